@@ -1,0 +1,147 @@
+#include "calendar/calendar_lines.h"
+
+#include "calendar/utf8_space.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace velloran {
+
+namespace {
+
+// Calendar programs on Windows sometimes write UTF-16 with a byte-order mark; everything after
+// reading works on UTF-8.
+QByteArray toUtf8(QByteArray bytes)
+{
+    const bool littleEndian = bytes.startsWith("\xFF\xFE");
+    if (littleEndian || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(littleEndian ? QStringConverter::Utf16LE
+                                            : QStringConverter::Utf16BE);
+        return QString(decoder(bytes)).toUtf8();
+    }
+    return bytes;
+}
+
+bool isContinuation(char first)
+{
+    return first == ' ' || first == '\t';
+}
+
+}  // namespace
+
+CalendarLines CalendarLines::fromBytes(QByteArray bytes)
+{
+    CalendarLines lines;
+    lines.m_text = toUtf8(std::move(bytes));
+    char *const text = lines.m_text.data();  // detaches: the lines are unfolded in place
+    const qsizetype size = lines.m_text.size();
+
+    qsizetype written = 0;    // end of the unfolded text so far
+    qsizetype openStart = -1; // start of the logical line being joined, if any
+    auto closeOpenLine = [&] {
+        if (openStart < 0)
+            return;
+        const qsizetype begin = openStart + utf8LeadingSpace(text + openStart, written - openStart);
+        const qsizetype end = written - utf8TrailingSpace(text + begin, written - begin);
+        if (end > begin) {
+            std::memmove(text + openStart, text + begin, size_t(end - begin));
+            written = openStart + (end - begin);
+            lines.m_ends.push_back(written);
+        } else {
+            written = openStart;
+        }
+        openStart = -1;
+    };
+
+    const qsizetype start = lines.m_text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    for (qsizetype pos = start; pos < size;) {
+        const char *found = static_cast<const char *>(
+            std::memchr(text + pos, '\n', size_t(size - pos)));
+        qsizetype lineEnd = found ? found - text : size;
+        // A bare CR also ends a line; look for one before the next LF.
+        if (const void *cr = std::memchr(text + pos, '\r', size_t(lineEnd - pos)))
+            lineEnd = static_cast<const char *>(cr) - text;
+        qsizetype next = lineEnd + 1;
+        if (lineEnd < size && text[lineEnd] == '\r' && next < size && text[next] == '\n')
+            ++next;
+
+        const qsizetype length = lineEnd - pos;
+        if (length > 0 && isContinuation(text[pos])) {
+            if (openStart >= 0) {
+                std::memmove(text + written, text + pos + 1, size_t(length - 1));
+                written += length - 1;
+            }
+        } else if (utf8LeadingSpace(text + pos, length) < length) {
+            closeOpenLine();
+            std::memmove(text + written, text + pos, size_t(length));
+            openStart = written;
+            written += length;
+        }
+        pos = next;
+    }
+    closeOpenLine();
+
+    lines.m_text.truncate(written);
+    if (written < size / 2)
+        lines.m_text.squeeze();
+    return lines;
+}
+
+QByteArrayView CalendarLines::at(qsizetype i) const
+{
+    const qsizetype begin = i == 0 ? 0 : m_ends[size_t(i - 1)];
+    return QByteArrayView(m_text.constData() + begin, m_ends[size_t(i)] - begin);
+}
+
+void CalendarLines::clear()
+{
+    m_text.clear();
+    m_ends.clear();
+}
+
+ReadOutcome readCalendarFile(const QString &path, CalendarLines &out)
+{
+    auto failure = [&path](const QString &reason) {
+        return ReadOutcome{false, QStringLiteral("The calendar file \u201C%1\u201D cannot be read: %2")
+                                      .arg(path, reason)};
+    };
+    // Only regular files: a folder cannot be read and a FIFO would block the program.
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return failure(QString::fromLocal8Bit(std::strerror(errno)));
+    if (S_ISDIR(info.st_mode))
+        return failure(QStringLiteral("it is a folder."));
+    if (!S_ISREG(info.st_mode))
+        return failure(QStringLiteral("it is not a regular file."));
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failure(file.errorString());
+    out = CalendarLines::fromBytes(std::move(bytes));
+    return {};
+}
+
+ReadOutcome refreshLineCache(const QString &path, QString &filesv, CalendarLines &calLines)
+{
+    if (!filesv.isEmpty() && path.compare(filesv, Qt::CaseInsensitive) == 0)
+        return {};
+    ReadOutcome outcome = readCalendarFile(path, calLines);
+    if (outcome.ok) {
+        filesv = path;
+    } else {
+        // Nothing stale stays behind, and choosing the same file again tries again.
+        calLines.clear();
+        filesv.clear();
+    }
+    return outcome;
+}
+
+}  // namespace velloran

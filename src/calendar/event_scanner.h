@@ -1,0 +1,40 @@
+#pragma once
+
+#include "calendar/calendar_lines.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <vector>
+
+namespace velloran {
+
+// The property lines of one VEVENT that the table uses, kept whole (name and parameters
+// included). Views point into the calendar's lines.
+struct RawEvent {
+    QByteArrayView start;       // the last DTSTART line
+    QByteArrayView end;         // the last DTEND line
+    QByteArrayView location;    // the last LOCATION line
+    QByteArrayView categories;  // the last CATEGORIES line
+    QByteArray summary;         // SUMMARY lines glued together
+    QByteArray description;     // DESCRIPTION lines glued together
+    std::vector<QByteArrayView> attendees;  // every ATTENDEE line
+};
+
+// Walks the lines and yields each VEVENT that is closed by END:VEVENT, in file order. Lines
+// outside events and inside alarms are skipped; a BEGIN:VEVENT inside an open event starts it
+// afresh. An alarm lasts until END:VALARM, even across events, as the lines say.
+class EventScanner {
+public:
+    explicit EventScanner(const CalendarLines &lines) : m_lines(lines) {}
+    bool next(RawEvent &event);
+
+private:
+    void capture(QByteArrayView line, RawEvent &event) const;
+
+    const CalendarLines &m_lines;
+    qsizetype m_index = 0;
+    bool m_inAlarm = false;
+};
+
+}  // namespace velloran

@@ -1,0 +1,120 @@
+#include "cli/cli_options.h"
+
+#include "calendar/columns.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+namespace velloran {
+
+namespace {
+
+const QStringList kRangeNames = {QStringLiteral("current-month"), QStringLiteral("last-month"),
+                                 QStringLiteral("from-today"), QStringLiteral("until-today"),
+                                 QStringLiteral("all")};
+
+std::optional<int> presetFrom(const QString &text)
+{
+    bool isNumber = false;
+    const int number = text.toInt(&isNumber);
+    if (isNumber)
+        return number >= 0 && number < kRangeNames.size() ? std::optional(number) : std::nullopt;
+    const qsizetype index = kRangeNames.indexOf(text);
+    return index >= 0 ? std::optional(int(index)) : std::nullopt;
+}
+
+ParsedCli usageError(const QString &message)
+{
+    return {ParsedCli::Action::UsageError, {}, message};
+}
+
+}  // namespace
+
+ParsedCli parseCliArguments(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Prints the events of an iCalendar file inside a date range as the CSV "
+                       "table that Velloran shows and exports."));
+    const QCommandLineOption range(
+        QStringLiteral("range"),
+        QStringLiteral("Date range preset: 0-4 or current-month, last-month, from-today, "
+                       "until-today, all."),
+        QStringLiteral("N|NAME"));
+    const QCommandLineOption from(QStringLiteral("from"),
+                                  QStringLiteral("First day of the range (00:00:00)."),
+                                  QStringLiteral("YYYY-MM-DD"));
+    const QCommandLineOption to(QStringLiteral("to"),
+                                QStringLiteral("Last day of the range (23:59:59)."),
+                                QStringLiteral("YYYY-MM-DD"));
+    const QCommandLineOption columns(
+        QStringLiteral("columns"),
+        QStringLiteral("Show flags of the eleven columns, e.g. 1.1.0.1.1.1.1.1.1.1.1."),
+        QStringLiteral("FLAGS"));
+    const QCommandLineOption sep(QStringLiteral("sep"),
+                                 QStringLiteral("Decimal separator of the hours: , or ."),
+                                 QStringLiteral("SEP"));
+    const QCommandLineOption sort(QStringLiteral("sort"),
+                                  QStringLiteral("Shown column to sort by, from 0 (ascending)."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption output(
+        QStringLiteral("output"),
+        QStringLiteral("Write to PATH (replaced as a whole) instead of standard output."),
+        QStringLiteral("PATH"));
+    parser.addOptions({range, from, to, columns, sep, sort, output});
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("FILE.ics"), QStringLiteral("The calendar file."));
+
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet(help))
+        return {ParsedCli::Action::Help, {}, parser.helpText()};
+    if (parser.isSet(version))
+        return {ParsedCli::Action::Version, {}, {}};
+
+    CliOptions options;
+    options.colStatus = parseShowFlags(newShowFlagsLine());
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1)
+        return usageError(QStringLiteral("Name exactly one calendar file."));
+    options.file = files.first();
+
+    if (parser.isSet(range)) {
+        const auto preset = presetFrom(parser.value(range));
+        if (!preset)
+            return usageError(QStringLiteral("Unknown range: %1").arg(parser.value(range)));
+        options.preset = *preset;
+    }
+    for (const auto &[option, day] : {std::pair(&from, &options.from), std::pair(&to, &options.to)}) {
+        if (!parser.isSet(*option))
+            continue;
+        const QDate date = QDate::fromString(parser.value(*option), Qt::ISODate);
+        if (!date.isValid())
+            return usageError(QStringLiteral("Not a date (YYYY-MM-DD): %1").arg(parser.value(*option)));
+        *day = date;
+    }
+    if (parser.isSet(columns)) {
+        static const QRegularExpression flagsForm(QStringLiteral("^[-+]?\\d+(\\.[-+]?\\d+)*$"));
+        if (!flagsForm.match(parser.value(columns)).hasMatch())
+            return usageError(QStringLiteral("Show flags are numbers joined with \".\": %1")
+                                  .arg(parser.value(columns)));
+        options.colStatus = parseShowFlags(parser.value(columns));
+    }
+    if (parser.isSet(sep)) {
+        const QString value = parser.value(sep);
+        if (value != u"," && value != u".")
+            return usageError(QStringLiteral("The separator is \",\" or \".\": %1").arg(value));
+        options.decSep = value.at(0);
+    }
+    if (parser.isSet(sort)) {
+        bool isNumber = false;
+        options.sortCol = parser.value(sort).toInt(&isNumber);
+        if (!isNumber || options.sortCol < 0)
+            return usageError(QStringLiteral("Not a column number: %1").arg(parser.value(sort)));
+    }
+    options.output = parser.value(output);
+    return {ParsedCli::Action::Run, options, {}};
+}
+
+}  // namespace velloran

@@ -1,0 +1,75 @@
+#include "calendar/calendar_lines.h"
+#include "calendar/date_range.h"
+#include "calendar/date_time.h"
+#include "calendar/table_builder.h"
+#include "cli/cli_options.h"
+#include "cli/table_output.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+namespace {
+
+enum ExitStatus { Success = 0, BadUsage = 1, FileError = 2 };
+
+void printTo(FILE *stream, const QString &text)
+{
+    QTextStream(stream) << text << (text.endsWith(u'\n') ? "" : "\n");
+}
+
+velloran::TableOptions tableOptions(const velloran::CliOptions &options)
+{
+    velloran::DateRange range =
+        velloran::dateRangeForPreset(options.preset, QDateTime::currentDateTime());
+    if (options.from)
+        range.from = velloran::makeDateTime(options.from->year(), options.from->month(),
+                                            options.from->day(), 0, 0, 0);
+    if (options.to)
+        range.to = velloran::makeDateTime(options.to->year(), options.to->month(),
+                                          options.to->day(), 23, 59, 59);
+    return {options.colStatus, range.from, range.to, options.decSep};
+}
+
+int run(const velloran::CliOptions &options)
+{
+    velloran::CalendarLines lines;
+    const auto read =
+        velloran::readCalendarFile(QDir::toNativeSeparators(options.file), lines);
+    if (!read.ok) {
+        printTo(stderr, read.error);
+        return FileError;
+    }
+    velloran::EventTable table = velloran::buildTable(lines, tableOptions(options));
+    table.sortBy(velloran::effectiveSortColumn(options.sortCol, table));
+    if (const QString error = velloran::writeTableCsv(table, options.output); !error.isEmpty()) {
+        printTo(stderr, error);
+        return FileError;
+    }
+    return Success;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("velloran-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELLORAN_VERSION));
+
+    const velloran::ParsedCli parsed = velloran::parseCliArguments(QCoreApplication::arguments());
+    switch (parsed.action) {
+    case velloran::ParsedCli::Action::Help:
+        printTo(stdout, parsed.text);
+        return Success;
+    case velloran::ParsedCli::Action::Version:
+        printTo(stdout, QStringLiteral("velloran-cli %1").arg(QCoreApplication::applicationVersion()));
+        return Success;
+    case velloran::ParsedCli::Action::UsageError:
+        printTo(stderr, parsed.text + QStringLiteral("\nTry velloran-cli --help."));
+        return BadUsage;
+    case velloran::ParsedCli::Action::Run:
+        break;
+    }
+    return run(parsed.options);
+}

@@ -1,0 +1,32 @@
+#include "cli/table_output.h"
+
+#include "export/csv_writer.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace velloran {
+
+QString writeTableCsv(const ShownTable &table, const QString &path)
+{
+    QString error;
+    if (path.isEmpty()) {
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly))
+            return out.errorString();
+        if (!writeCsv(table, out, &error) || !out.flush())
+            return QStringLiteral("Cannot write the table: %1").arg(error.isEmpty() ? out.errorString() : error);
+        return {};
+    }
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return QStringLiteral("Cannot create \u201C%1\u201D: %2").arg(path, out.errorString());
+    if (!writeCsv(table, out, &error) || !out.commit())
+        return QStringLiteral("Cannot write \u201C%1\u201D: %2")
+            .arg(path, error.isEmpty() ? out.errorString() : error);
+    return {};
+}
+
+}  // namespace velloran

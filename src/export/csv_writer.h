@@ -1,0 +1,18 @@
+#pragma once
+
+#include "calendar/shown_table.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+namespace velloran {
+
+// One CSV field: the text in double quotes (inner quotes doubled) followed by ";".
+void appendCsvField(QByteArray &line, QByteArrayView utf8);
+
+// Writes the heading line and every row as CSV (UTF-8, no byte-order mark, LF line ends).
+// Returns false with the device's error text when a write fails.
+bool writeCsv(const ShownTable &table, QIODevice &device, QString *error = nullptr);
+
+}  // namespace velloran
