@@ -1,5 +1,6 @@
 #include "calendar/calendar_lines.h"
 
+#include "calendar/huge_pages.h"
 #include "calendar/utf8_space.h"
 
 #include <QFile>
@@ -38,8 +39,11 @@ CalendarLines CalendarLines::fromBytes(QByteArray bytes)
 {
     CalendarLines lines;
     lines.m_text = toUtf8(std::move(bytes));
-    char *const text = lines.m_text.data();  // detaches: the lines are unfolded in place
     const qsizetype size = lines.m_text.size();
+    // Every line but the file's last one gives up its line end to the line feed written after
+    // it; one byte more makes room for the last.
+    lines.m_text.resize(size + 1);
+    char *const text = lines.m_text.data();  // the lines are unfolded in place
 
     qsizetype written = 0;    // end of the unfolded text so far
     qsizetype openStart = -1; // start of the logical line being joined, if any
@@ -51,7 +55,8 @@ CalendarLines CalendarLines::fromBytes(QByteArray bytes)
         if (end > begin) {
             std::memmove(text + openStart, text + begin, size_t(end - begin));
             written = openStart + (end - begin);
-            lines.m_ends.push_back(written);
+            text[written++] = '\n';
+            ++lines.m_count;
         } else {
             written = openStart;
         }
@@ -92,16 +97,32 @@ CalendarLines CalendarLines::fromBytes(QByteArray bytes)
     return lines;
 }
 
-QByteArrayView CalendarLines::at(qsizetype i) const
-{
-    const qsizetype begin = i == 0 ? 0 : m_ends[size_t(i - 1)];
-    return QByteArrayView(m_text.constData() + begin, m_ends[size_t(i)] - begin);
-}
-
 void CalendarLines::clear()
 {
     m_text.clear();
-    m_ends.clear();
+    m_count = 0;
+}
+
+bool CalendarLines::nextLine(qsizetype &offset, QByteArrayView &line) const
+{
+    if (offset >= m_text.size())
+        return false;
+    const char *const begin = m_text.constData() + offset;
+    const auto *end = static_cast<const char *>(
+        std::memchr(begin, '\n', size_t(m_text.size() - offset)));
+    line = QByteArrayView(begin, end - begin);
+    offset += line.size() + 1;
+    return true;
+}
+
+QList<QByteArrayView> CalendarLines::lines() const
+{
+    QList<QByteArrayView> all;
+    all.reserve(m_count);
+    QByteArrayView line;
+    for (qsizetype offset = 0; nextLine(offset, line);)
+        all.append(line);
+    return all;
 }
 
 ReadOutcome readCalendarFile(const QString &path, CalendarLines &out)
@@ -122,9 +143,22 @@ ReadOutcome readCalendarFile(const QString &path, CalendarLines &out)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failure(file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failure(file.errorString());
+    // Read into one buffer of the file's size (it may have changed since): no copies, and few
+    // page faults on a large file.
+    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    adviseHugePages(bytes.data(), bytes.size());
+    qsizetype total = 0;
+    for (;;) {
+        if (total == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const qint64 read = file.read(bytes.data() + total, bytes.size() - total);
+        if (read < 0)
+            return failure(file.errorString());
+        if (read == 0)
+            break;
+        total += read;
+    }
+    bytes.truncate(total);
     out = CalendarLines::fromBytes(std::move(bytes));
     return {};
 }

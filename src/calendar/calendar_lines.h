@@ -2,29 +2,37 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
-
-#include <vector>
 
 namespace velloran {
 
-// The logical lines of a calendar file: unfolded, trimmed, blank lines dropped, kept as UTF-8
-// in one buffer so that a large calendar costs little more than its own size.
+// The logical lines of a calendar file: unfolded, trimmed, blank lines dropped. They are kept as
+// UTF-8 in one buffer, each followed by a line feed (which no logical line contains), so a large
+// calendar costs no more than its own size.
 class CalendarLines {
 public:
     CalendarLines() = default;
     // Splits raw file bytes at CR, LF and CR LF and unfolds continuation lines (a leading space
-    // or tab continues the last kept line). A leading UTF-8 byte-order mark is skipped.
+    // or tab continues the last kept line). A leading UTF-8 byte-order mark is skipped, UTF-16
+    // with a byte-order mark is read as such.
     static CalendarLines fromBytes(QByteArray bytes);
 
-    qsizetype size() const { return qsizetype(m_ends.size()); }
-    bool isEmpty() const { return m_ends.empty(); }
-    QByteArrayView at(qsizetype i) const;
+    qsizetype size() const { return m_count; }
+    bool isEmpty() const { return m_count == 0; }
     void clear();
+
+    // Reads the line that starts at offset (0 for the first) and moves offset to the next one;
+    // false after the last line.
+    bool nextLine(qsizetype &offset, QByteArrayView &line) const;
+    QList<QByteArrayView> lines() const;
+
+    // Every line's bytes lie in this buffer; a table can share it instead of copying texts.
+    const QByteArray &buffer() const { return m_text; }
 
 private:
     QByteArray m_text;
-    std::vector<qsizetype> m_ends;
+    qsizetype m_count = 0;
 };
 
 struct ReadOutcome {

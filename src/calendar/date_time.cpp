@@ -4,8 +4,7 @@
 
 namespace velloran {
 
-QDateTime makeDateTime(int year, int month, int day, int hour, int minute, int second,
-                       const QTimeZone &zone)
+WallTime carriedWallTime(int year, int month, int day, int hour, int minute, int second)
 {
     // Carry months into years, then days and seconds through the calendar.
     const auto months = std::div(qint64(year) * 12 + (month - 1), qint64(12));
@@ -24,11 +23,18 @@ QDateTime makeDateTime(int year, int month, int day, int hour, int minute, int s
         secondOfDay += 86400;
         --dayCarry;
     }
-    const QDate date = QDate(int(yearCarried), int(monthIndex) + 1, 1).addDays(day - 1 + dayCarry);
-    if (!date.isValid())
+    return {QDate(int(yearCarried), int(monthIndex) + 1, 1).addDays(day - 1 + dayCarry),
+            int(secondOfDay)};
+}
+
+QDateTime makeDateTime(int year, int month, int day, int hour, int minute, int second,
+                       const QTimeZone &zone)
+{
+    const WallTime wall = carriedWallTime(year, month, day, hour, minute, second);
+    if (!wall.date.isValid())
         return {};
-    const QTime time = QTime::fromMSecsSinceStartOfDay(int(secondOfDay * 1000));
-    return zone.isValid() ? QDateTime(date, time, zone) : QDateTime(date, time);
+    const QTime time = QTime::fromMSecsSinceStartOfDay(wall.secondOfDay * 1000);
+    return zone.isValid() ? QDateTime(wall.date, time, zone) : QDateTime(wall.date, time);
 }
 
 }  // namespace velloran

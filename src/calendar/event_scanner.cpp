@@ -22,48 +22,71 @@ void glue(QByteArray &text, QByteArrayView line)
         text.append(line);
 }
 
+char upperFirst(QByteArrayView line)
+{
+    const char c = line.isEmpty() ? '\0' : line[0];
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
 }  // namespace
 
 bool EventScanner::next(RawEvent &event)
 {
     bool inEvent = false;
-    while (m_index < m_lines.size()) {
-        const QByteArrayView line = m_lines.at(m_index++);
-        if (equalsNoCase(line, "BEGIN:VEVENT")) {
+    QByteArrayView line;
+    while (m_lines.nextLine(m_offset, line)) {
+        const char first = upperFirst(line);
+        if (first == 'B' && equalsNoCase(line, "BEGIN:VEVENT")) {
             inEvent = true;
             clear(event);
         } else if (!inEvent) {
             continue;
-        } else if (equalsNoCase(line, "BEGIN:VALARM")) {
+        } else if (first == 'B' && equalsNoCase(line, "BEGIN:VALARM")) {
             m_inAlarm = true;
-        } else if (equalsNoCase(line, "END:VALARM")) {
+        } else if (first == 'E' && equalsNoCase(line, "END:VALARM")) {
             m_inAlarm = false;
-        } else if (equalsNoCase(line, "END:VEVENT")) {
+        } else if (first == 'E' && equalsNoCase(line, "END:VEVENT")) {
             return true;
         } else if (!m_inAlarm) {
-            capture(line, event);
+            capture(line, first, event);
         }
     }
     return false;
 }
 
-void EventScanner::capture(QByteArrayView line, RawEvent &event) const
+void EventScanner::capture(QByteArrayView line, char first, RawEvent &event) const
 {
-    const QByteArrayView name = propertyName(line);
-    if (startsWithNoCase(name, "DTSTART"))
-        event.start = line;
-    else if (startsWithNoCase(name, "DTEND"))
-        event.end = line;
-    else if (startsWithNoCase(name, "SUMMARY"))
-        glue(event.summary, line);
-    else if (startsWithNoCase(name, "LOCATION"))
-        event.location = line;
-    else if (startsWithNoCase(name, "DESCRIPTION"))
-        glue(event.description, line);
-    else if (startsWithNoCase(name, "CATEGORIES"))
-        event.categories = line;
-    else if (startsWithNoCase(name, "ATTENDEE"))
-        event.attendees.push_back(line);
+    // The names are tested as prefixes of the property name. None holds a ":" or a quote, so
+    // testing the line itself gives the same answer without finding where the name ends; no
+    // two start alike beyond their first letter but the three "D" names.
+    switch (first) {
+    case 'D':
+        if (startsWithNoCase(line, "DTSTART"))
+            event.start = line;
+        else if (startsWithNoCase(line, "DTEND"))
+            event.end = line;
+        else if (startsWithNoCase(line, "DESCRIPTION"))
+            glue(event.description, line);
+        break;
+    case 'S':
+        if (startsWithNoCase(line, "SUMMARY"))
+            glue(event.summary, line);
+        break;
+    case 'L':
+        if (startsWithNoCase(line, "LOCATION"))
+            event.location = line;
+        break;
+    case 'C':
+        if (startsWithNoCase(line, "CATEGORIES"))
+            event.categories = line;
+        break;
+    case 'A':
+        if (startsWithNoCase(line, "ATTENDEE"))
+            event.attendees.push_back(line);
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace velloran

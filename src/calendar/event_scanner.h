@@ -30,10 +30,10 @@ public:
     bool next(RawEvent &event);
 
 private:
-    void capture(QByteArrayView line, RawEvent &event) const;
+    void capture(QByteArrayView line, char first, RawEvent &event) const;
 
     const CalendarLines &m_lines;
-    qsizetype m_index = 0;
+    qsizetype m_offset = 0;
     bool m_inAlarm = false;
 };
 

@@ -6,6 +6,9 @@
 #include <QCollatorSortKey>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <functional>
 
 namespace velloran {
 
@@ -14,17 +17,26 @@ namespace {
 constexpr int kPixelsPerCharacter = 8;
 constexpr int kWidestColumn = 350;
 
+// Characters of a UTF-8 text: its bytes less the continuation bytes (10xxxxxx), counted eight
+// bytes at a time.
 qsizetype countCharacters(const char *text, qsizetype size)
 {
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        count += (uchar(text[i]) & 0xC0) != 0x80;
-    return count;
+    qsizetype continuations = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, text + i, 8);
+        continuations += std::popcount(word & ~(word << 1) & 0x8080808080808080ULL);
+    }
+    for (; i < size; ++i)
+        continuations += (uchar(text[i]) & 0xC0) == 0x80;
+    return size - continuations;
 }
 
 }  // namespace
 
-EventTable::EventTable(QList<int> columns) : m_columns(std::move(columns))
+EventTable::EventTable(QList<int> columns, QByteArray source)
+    : m_columns(std::move(columns)), m_source(std::move(source))
 {
     for (int column : m_columns)
         m_widths.append(columnModel().at(size_t(column)).startingWidth);
@@ -53,42 +65,50 @@ QString EventTable::heading(int column) const
 
 QString EventTable::cellText(int row, int column) const
 {
-    const int stored = m_order[size_t(row)];
-    const qsizetype begin = cellStart(stored, column);
-    return QString::fromUtf8(m_text.constData() + begin, cellEnd(stored, column) - begin);
+    const QByteArrayView text = storedCell(m_order[size_t(row)], column);
+    return QString::fromUtf8(text.data(), text.size());
 }
 
 QByteArray EventTable::cellUtf8(int row, int column) const
 {
-    return storedCellUtf8(m_order[size_t(row)], column);
+    const QByteArrayView text = storedCell(m_order[size_t(row)], column);
+    return QByteArray::fromRawData(text.data(), text.size());
 }
 
-QByteArray EventTable::storedCellUtf8(int storedRow, int column) const
+QByteArrayView EventTable::storedCell(int storedRow, int column) const
 {
-    const qsizetype begin = cellStart(storedRow, column);
-    return QByteArray::fromRawData(m_text.constData() + begin, cellEnd(storedRow, column) - begin);
+    const Cell cell = m_cells[size_t(storedRow) * size_t(columnCount()) + size_t(column)];
+    if (cell.offset < 0)
+        return QByteArrayView(m_source.constData() + ~cell.offset, cell.size);
+    return QByteArrayView(m_text.data() + cell.offset, cell.size);
 }
 
-qsizetype EventTable::cellStart(int storedRow, int column) const
+void EventTable::appendCell(Cell cell, const char *text)
 {
-    const size_t index = size_t(storedRow) * size_t(columnCount()) + size_t(column);
-    return index == 0 ? 0 : m_cellEnds[index - 1];
-}
-
-qsizetype EventTable::cellEnd(int storedRow, int column) const
-{
-    return m_cellEnds[size_t(storedRow) * size_t(columnCount()) + size_t(column)];
+    const int column = int(m_cells.size() % size_t(columnCount()));
+    const qsizetype characters = countCharacters(text, cell.size);
+    const int width = int(std::min<qsizetype>(characters * kPixelsPerCharacter, kWidestColumn));
+    m_widths[column] = std::max(m_widths[column], width);
+    m_cells.push_back(cell);
 }
 
 void EventTable::closeCell()
 {
-    const int column = int(m_cellEnds.size() % size_t(columnCount()));
-    const qsizetype characters = countCharacters(m_text.constData() + m_cellOpen,
-                                                 m_text.size() - m_cellOpen);
-    const int width = int(std::min<qsizetype>(characters * kPixelsPerCharacter, kWidestColumn));
-    m_widths[column] = std::max(m_widths[column], width);
-    m_cellEnds.push_back(m_text.size());
-    m_cellOpen = m_text.size();
+    appendCell({m_openStart, qsizetype(m_text.size()) - m_openStart}, m_text.data() + m_openStart);
+    m_openStart = qsizetype(m_text.size());
+}
+
+void EventTable::addCell(QByteArrayView utf8)
+{
+    const char *const source = m_source.constData();
+    const std::less<const char *> before;
+    if (!utf8.isEmpty() && !before(utf8.data(), source) &&
+        !before(source + m_source.size(), utf8.data() + utf8.size())) {
+        appendCell({~qsizetype(utf8.data() - source), utf8.size()}, utf8.data());
+        return;
+    }
+    m_text.append(utf8.data(), size_t(utf8.size()));
+    closeCell();
 }
 
 void EventTable::closeRow(const RowKeys &keys)
@@ -134,7 +154,7 @@ void EventTable::sortBy(int column, Qt::SortOrder order)
     std::vector<QCollatorSortKey> textKeys;
     textKeys.reserve(m_keys.size());
     for (int stored = 0; stored < int(m_keys.size()); ++stored)
-        textKeys.push_back(collator.sortKey(QString::fromUtf8(storedCellUtf8(stored, column))));
+        textKeys.push_back(collator.sortKey(QString::fromUtf8(storedCell(stored, column))));
     sortWith([&](int a, int b) { return textKeys[size_t(a)].compare(textKeys[size_t(b)]) < 0; });
 }
 

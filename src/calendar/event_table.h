@@ -4,9 +4,11 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QByteArrayView>
 #include <QStringList>
 #include <Qt>
 
+#include <string>
 #include <vector>
 
 namespace velloran {
@@ -21,11 +23,13 @@ struct RowKeys {
 };
 
 // The table built from a calendar: the shown columns, their headings and widths, and the rows.
-// Cell texts live in one UTF-8 buffer; sorting reorders an index, never the texts.
+// A cell that shows a calendar text unchanged points into the calendar's lines, which the table
+// shares; other cell texts live in one UTF-8 buffer of the table's own. Sorting reorders an
+// index, never the texts.
 class EventTable : public ShownTable {
 public:
     EventTable() = default;
-    explicit EventTable(QList<int> columns);
+    explicit EventTable(QList<int> columns, QByteArray source = {});
 
     const QList<int> &columns() const { return m_columns; }  // column-model indexes
     QStringList headings() const;
@@ -43,23 +47,29 @@ public:
     // other texts case-insensitively in the user's locale. Equal keys keep their order.
     void sortBy(int column, Qt::SortOrder order = Qt::AscendingOrder);
 
-    // Filling, one row at a time, its cells in shown-column order.
-    QByteArray &openCell() { return m_text; }  // append the cell's UTF-8 text, then closeCell
+    // Filling, one row at a time, its cells in shown-column order: either append the cell's
+    // UTF-8 text to openCell() and call closeCell(), or add a text with addCell().
+    std::string &openCell() { return m_text; }
     void closeCell();
+    void addCell(QByteArrayView utf8);  // shared when it lies in the source, copied otherwise
     void closeRow(const RowKeys &keys);
 
 private:
-    qsizetype cellStart(int storedRow, int column) const;
-    qsizetype cellEnd(int storedRow, int column) const;
-    QByteArray storedCellUtf8(int storedRow, int column) const;
+    struct Cell {
+        qsizetype offset;  // in the table's own text; ~offset (negative) in the source
+        qsizetype size;
+    };
+    void appendCell(Cell cell, const char *text);
+    QByteArrayView storedCell(int storedRow, int column) const;
 
     QList<int> m_columns;
     QList<int> m_widths;
-    QByteArray m_text;
-    std::vector<qsizetype> m_cellEnds;  // columnCount() per stored row
-    qsizetype m_cellOpen = 0;           // where the cell being filled starts
-    std::vector<RowKeys> m_keys;        // per stored row
-    std::vector<int> m_order;           // shown row -> stored row
+    QByteArray m_source;
+    std::string m_text;
+    qsizetype m_openStart = 0;    // where the cell being filled starts in m_text
+    std::vector<Cell> m_cells;    // columnCount() per stored row
+    std::vector<RowKeys> m_keys;  // per stored row
+    std::vector<int> m_order;     // shown row -> stored row
 };
 
 }  // namespace velloran

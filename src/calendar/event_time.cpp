@@ -28,13 +28,13 @@ QTimeZone zoneFromId(const QByteArray &id)
 
 }  // namespace
 
-QDateTime EventTimeReader::read(QByteArrayView line)
+std::optional<LocalMoment> EventTimeReader::read(QByteArrayView line)
 {
     QByteArrayView value = propertyValue(line);
     if (const qsizetype colon = value.indexOf(':'); colon >= 0)
         value = value.first(colon);
     if (value.isEmpty())
-        return {};
+        return std::nullopt;
 
     // Split at "T": exactly two pieces are a date and a time; otherwise the time is noon.
     qsizetype firstT = -1;
@@ -56,16 +56,26 @@ QDateTime EventTimeReader::read(QByteArrayView line)
         else if (const auto tzid = parameterValue(line, "TZID"))
             zone = zoneNamed(*tzid);
     }
-    const QDateTime moment =
-        makeDateTime(numberAt(date, 0, 4), numberAt(date, 4, 2),
-                     leadingInt(date.last(std::min<qsizetype>(2, date.size()))),
-                     numberAt(time, 0, 2), numberAt(time, 2, 2), numberAt(time, 4, 2), zone);
-    return zone.isValid() && moment.isValid() ? moment.toLocalTime() : moment;
+    const WallTime wall =
+        carriedWallTime(numberAt(date, 0, 4), numberAt(date, 4, 2),
+                        leadingInt(date.last(std::min<qsizetype>(2, date.size()))),
+                        numberAt(time, 0, 2), numberAt(time, 2, 2), numberAt(time, 4, 2));
+    if (!wall.date.isValid())
+        return std::nullopt;
+    return m_clock.fromWallTime(wall.date, wall.secondOfDay, zone);
 }
 
 QTimeZone EventTimeReader::zoneNamed(QByteArrayView tzid)
 {
-    const QByteArray key = tzid.toByteArray();
+    if (!m_lastTzid.isNull() && tzid == m_lastTzid)
+        return m_lastZone;
+    m_lastTzid = tzid.toByteArray();
+    m_lastZone = lookUpZone(m_lastTzid);
+    return m_lastZone;
+}
+
+QTimeZone EventTimeReader::lookUpZone(const QByteArray &key)
+{
     auto found = m_zones.constFind(key);
     if (found != m_zones.constEnd())
         return *found;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "calendar/local_clock.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QDateTime>
 #include <QHash>
 #include <QTimeZone>
+
+#include <optional>
 
 namespace velloran {
 
@@ -13,13 +16,17 @@ namespace velloran {
 // ("Z") or with a known TZID are converted to local time; others are local as written.
 class EventTimeReader {
 public:
-    // Invalid when the line has no usable value.
-    QDateTime read(QByteArrayView line);
+    // Nothing when the line has no usable value.
+    std::optional<LocalMoment> read(QByteArrayView line);
 
 private:
     QTimeZone zoneNamed(QByteArrayView tzid);
+    QTimeZone lookUpZone(const QByteArray &tzid);
 
     QHash<QByteArray, QTimeZone> m_zones;
+    QByteArray m_lastTzid;  // most calendars name one zone over and over
+    QTimeZone m_lastZone;
+    LocalClock m_clock;
 };
 
 }  // namespace velloran

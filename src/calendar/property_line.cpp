@@ -6,6 +6,13 @@ namespace velloran {
 
 qsizetype valueColon(QByteArrayView line)
 {
+    const char *const begin = line.data();
+    const void *colon = std::memchr(begin, ':', size_t(line.size()));
+    if (!colon)
+        return -1;
+    const qsizetype at = static_cast<const char *>(colon) - begin;
+    if (!std::memchr(begin, '"', size_t(at)))
+        return at;
     bool quoted = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const char c = line[i];
@@ -31,30 +38,13 @@ QByteArrayView propertyValue(QByteArrayView line)
 
 std::optional<QByteArrayView> parameterValue(QByteArrayView line, QByteArrayView name)
 {
-    const QByteArrayView head = propertyName(line);
-    bool quoted = false;
-    qsizetype partStart = -1;  // the first parameter follows the first ";"
-    for (qsizetype i = 0; i <= head.size(); ++i) {
-        const bool atEnd = i == head.size();
-        if (!atEnd && head[i] == '"')
-            quoted = !quoted;
-        if (!atEnd && (quoted || head[i] != ';'))
-            continue;
-        if (partStart >= 0) {
-            const QByteArrayView part = head.sliced(partStart, i - partStart);
-            if (part.size() > name.size() && part[name.size()] == '=' &&
-                startsWithNoCase(part, name)) {
-                QByteArrayView value = part.sliced(name.size() + 1);
-                if (value.startsWith('"'))
-                    value = value.sliced(1);
-                if (value.endsWith('"'))
-                    value.chop(1);
-                return value;
-            }
-        }
-        partStart = i + 1;
-    }
-    return std::nullopt;
+    std::optional<QByteArrayView> found;
+    forEachParameter(line, [&](QByteArrayView parameter, QByteArrayView value) {
+        if (equalsNoCase(parameter, name))
+            found = value;
+        return found.has_value();
+    });
+    return found;
 }
 
 bool equalsNoCase(QByteArrayView text, QByteArrayView keyword)
@@ -76,17 +66,17 @@ bool startsWithNoCase(QByteArrayView text, QByteArrayView keyword)
     return true;
 }
 
-void appendUnescaped(QByteArray &out, QByteArrayView value, EscapeStyle style)
+void appendUnescaped(std::string &out, QByteArrayView value, EscapeStyle style)
 {
     const char *p = value.data();
     const char *const end = p + value.size();
     while (p < end) {
         const char *backslash = static_cast<const char *>(std::memchr(p, '\\', size_t(end - p)));
         if (!backslash) {
-            out.append(p, end - p);
+            out.append(p, size_t(end - p));
             return;
         }
-        out.append(p, backslash - p);
+        out.append(p, size_t(backslash - p));
         p = backslash + 1;
         if (p == end)
             return;
@@ -101,7 +91,7 @@ void appendUnescaped(QByteArray &out, QByteArrayView value, EscapeStyle style)
                 out.append(", ");
             break;
         default:
-            out.append(escaped);
+            out.push_back(escaped);
         }
     }
 }

@@ -19,39 +19,47 @@ qint64 minutesBetween(qint64 startSeconds, qint64 endSeconds)
 }
 
 // Hours with two decimals, rounded to the nearest hundredth, with the chosen separator.
-void appendHours(QByteArray &out, qint64 minutes, char separator)
+void appendHours(std::string &out, qint64 minutes, char separator)
 {
     if (minutes < 0)
-        out.append('-');
+        out.push_back('-');
     const qint64 hundredths = (std::llabs(minutes) * 10 + 3) / 6;  // round(|minutes| * 100 / 60)
     appendPadded(out, hundredths / 100, 1);
-    out.append(separator);
+    out.push_back(separator);
     appendPadded(out, hundredths % 100, 2);
 }
 
-void appendAttendees(QByteArray &out, const std::vector<QByteArrayView> &attendees)
+void appendAttendees(std::string &out, const std::vector<QByteArrayView> &attendees)
 {
-    const qsizetype cellStart = out.size();
+    const size_t cellStart = out.size();
     for (QByteArrayView line : attendees) {
-        const auto name = parameterValue(line, "CN");
+        std::optional<QByteArrayView> name;
+        std::optional<QByteArrayView> email;
+        forEachParameter(line, [&](QByteArrayView parameter, QByteArrayView value) {
+            if (!name && equalsNoCase(parameter, "CN"))
+                name = value;
+            else if (!email && equalsNoCase(parameter, "EMAIL"))
+                email = value;
+            return false;
+        });
         if (!name)
             continue;
         if (out.size() > cellStart)
             out.append(", ");
-        out.append(*name);
-        if (const auto email = parameterValue(line, "EMAIL")) {
+        out.append(name->data(), size_t(name->size()));
+        if (email) {
             out.append(" (");
-            out.append(*email);
-            out.append(')');
+            out.append(email->data(), size_t(email->size()));
+            out.push_back(')');
         }
     }
 }
 
 class Builder {
 public:
-    Builder(const TableOptions &options, const QList<int> &shown)
+    Builder(const TableOptions &options, const QList<int> &shown, const QByteArray &source)
         : m_options(options),
-          m_table(shown),
+          m_table(shown, source),
           m_from(options.dateFrom.toSecsSinceEpoch()),
           m_to(options.dateTo.toSecsSinceEpoch()),
           m_separator(options.decSep == u'.' ? '.' : ',')
@@ -62,7 +70,8 @@ public:
     EventTable take() { return std::move(m_table); }
 
 private:
-    void appendCell(int column, const RawEvent &event);
+    void addCell(int column, const RawEvent &event);
+    void addText(QByteArrayView value, EscapeStyle style);
 
     const TableOptions &m_options;
     EventTable m_table;
@@ -72,69 +81,77 @@ private:
     EventTimeReader m_times;
     TextForms m_forms;
     int m_lineNo = 0;
-    // The moments of the event being added.
-    QDateTime m_start;
-    QDateTime m_end;
+    // The event being added.
+    LocalMoment m_start;
+    std::optional<LocalMoment> m_end;
     qint64 m_minutes = 0;
 };
 
 void Builder::add(const RawEvent &event)
 {
-    m_start = m_times.read(event.start);
-    if (!m_start.isValid())
+    const auto start = m_times.read(event.start);
+    if (!start)
         return;  // an event without a usable start has no place in the table
-    const qint64 start = m_start.toSecsSinceEpoch();
-    if (start < m_from)
+    if (start->epoch < m_from)
         return;
-    m_end = event.end.isEmpty() ? QDateTime() : m_times.read(event.end);
-    const bool hasEnd = m_end.isValid();
-    const qint64 end = hasEnd ? m_end.toSecsSinceEpoch() : 0;
-    if (hasEnd && end > m_to)
+    m_end = event.end.isEmpty() ? std::nullopt : m_times.read(event.end);
+    if (m_end && m_end->epoch > m_to)
         return;
-    m_minutes = hasEnd ? minutesBetween(start, end) : 0;
+    m_start = *start;
+    m_minutes = m_end ? minutesBetween(m_start.epoch, m_end->epoch) : 0;
     ++m_lineNo;
-    for (int column : m_table.columns()) {
-        appendCell(column, event);
-        m_table.closeCell();
-    }
-    m_table.closeRow({start, end, m_minutes, m_lineNo, hasEnd});
+    for (int column : m_table.columns())
+        addCell(column, event);
+    m_table.closeRow({m_start.epoch, m_end ? m_end->epoch : 0, m_minutes, m_lineNo, bool(m_end)});
 }
 
-void Builder::appendCell(int column, const RawEvent &event)
+void Builder::addCell(int column, const RawEvent &event)
 {
-    QByteArray &out = m_table.openCell();
+    std::string &out = m_table.openCell();
     switch (column) {
     case LineNo:
-        return appendPadded(out, m_lineNo, 4);
+        appendPadded(out, m_lineNo, 4);
+        break;
     case FromDate:
-        out.append(m_forms.longDate(m_start.date()));
-        return;
+        out.append(m_forms.longDate(m_start.date));
+        break;
     case StartAt:
-        return m_forms.appendDayAndTime(out, m_start.date(), m_start.time());
+        m_forms.appendDayAndTime(out, m_start.date, m_start.secondOfDay);
+        break;
     case ToDate:
-        if (m_end.isValid())
-            out.append(m_forms.longDate(m_end.date()));
-        return;
+        if (m_end)
+            out.append(m_forms.longDate(m_end->date));
+        break;
     case EndAt:
-        if (m_end.isValid())
-            m_forms.appendDayAndTime(out, m_end.date(), m_end.time());
-        return;
+        if (m_end)
+            m_forms.appendDayAndTime(out, m_end->date, m_end->secondOfDay);
+        break;
     case Summary:
-        return appendUnescaped(out, propertyValue(event.summary), EscapeStyle::Text);
+        return addText(propertyValue(event.summary), EscapeStyle::Text);
     case Categories:
-        out.append(propertyValue(event.categories));
-        return;
+        return m_table.addCell(propertyValue(event.categories));
     case Description:
-        return appendUnescaped(out, propertyValue(event.description), EscapeStyle::Text);
+        return addText(propertyValue(event.description), EscapeStyle::Text);
     case Location:
-        return appendUnescaped(out, propertyValue(event.location), EscapeStyle::Location);
+        return addText(propertyValue(event.location), EscapeStyle::Location);
     case Attendees:
-        return appendAttendees(out, event.attendees);
+        appendAttendees(out, event.attendees);
+        break;
     case Hours:
-        if (m_end.isValid())
+        if (m_end)
             appendHours(out, m_minutes, m_separator);
-        return;
+        break;
     }
+    m_table.closeCell();
+}
+
+// A text without escapes is shown as the calendar has it, so the table shares it.
+void Builder::addText(QByteArrayView value, EscapeStyle style)
+{
+    if (value.indexOf('\\') < 0)
+        return m_table.addCell(value);
+    appendUnescaped(m_table.openCell(), value, style);
+    m_table.closeCell();
 }
 
 }  // namespace
@@ -144,7 +161,7 @@ EventTable buildTable(const CalendarLines &lines, const TableOptions &options)
     const QList<int> shown = shownColumns(options.colStatus);
     if (shown.isEmpty())
         return EventTable();
-    Builder builder(options, shown);
+    Builder builder(options, shown, lines.buffer());
     EventScanner scanner(lines);
     RawEvent event;
     while (scanner.next(event))

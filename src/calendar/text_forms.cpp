@@ -2,38 +2,41 @@
 
 namespace velloran {
 
-const QByteArray &TextForms::longDate(QDate date)
+const std::string &TextForms::longDate(QDate date)
 {
     auto found = m_longDates.find(date.toJulianDay());
     if (found == m_longDates.end())
-        found = m_longDates.insert(date.toJulianDay(),
-                                   m_locale.toString(date, QLocale::LongFormat).toUtf8());
+        found = m_longDates.insert(
+            date.toJulianDay(), m_locale.toString(date, QLocale::LongFormat).toStdString());
     return *found;
 }
 
-const QByteArray &TextForms::shortTime(QTime time)
+const std::string &TextForms::shortTime(int secondOfDay)
 {
-    QByteArray &text = m_shortTimes[size_t(time.hour() * 60 + time.minute())];
-    if (text.isEmpty())
-        text = m_locale.toString(QTime(time.hour(), time.minute()), QLocale::ShortFormat).toUtf8();
+    const int minuteOfDay = secondOfDay / 60;
+    std::string &text = m_shortTimes[size_t(minuteOfDay)];
+    if (text.empty()) {
+        const QTime time(minuteOfDay / 60, minuteOfDay % 60);
+        text = m_locale.toString(time, QLocale::ShortFormat).toStdString();
+    }
     return text;
 }
 
-void TextForms::appendDayAndTime(QByteArray &out, QDate date, QTime time)
+void TextForms::appendDayAndTime(std::string &out, QDate date, int secondOfDay)
 {
     appendPadded(out, date.year(), 4);
-    out.append('-');
+    out.push_back('-');
     appendPadded(out, date.month(), 2);
-    out.append('-');
+    out.push_back('-');
     appendPadded(out, date.day(), 2);
-    out.append(' ');
-    out.append(shortTime(time));
+    out.push_back(' ');
+    out.append(shortTime(secondOfDay));
 }
 
-void appendPadded(QByteArray &out, qint64 value, int digits)
+void appendPadded(std::string &out, qint64 value, int digits)
 {
     if (value < 0) {
-        out.append('-');
+        out.push_back('-');
         value = -value;
     }
     char buffer[24];
@@ -42,10 +45,10 @@ void appendPadded(QByteArray &out, qint64 value, int digits)
         buffer[length++] = char('0' + value % 10);
         value /= 10;
     } while (value > 0);
-    for (int i = length; i < digits; ++i)
-        out.append('0');
+    if (length < digits)
+        out.append(size_t(digits - length), '0');
     while (length > 0)
-        out.append(buffer[--length]);
+        out.push_back(buffer[--length]);
 }
 
 }  // namespace velloran

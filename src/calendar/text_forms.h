@@ -7,6 +7,7 @@
 #include <QTime>
 
 #include <array>
+#include <string>
 
 namespace velloran {
 
@@ -14,18 +15,18 @@ namespace velloran {
 // same days and times many times over, so each text is made once.
 class TextForms {
 public:
-    const QByteArray &longDate(QDate date);
-    const QByteArray &shortTime(QTime time);
+    const std::string &longDate(QDate date);
+    const std::string &shortTime(int secondOfDay);
     // "yyyy-MM-dd" and the short time, as the "Start at" and "End at" columns show a moment.
-    void appendDayAndTime(QByteArray &out, QDate date, QTime time);
+    void appendDayAndTime(std::string &out, QDate date, int secondOfDay);
 
 private:
     QLocale m_locale;
-    QHash<qint64, QByteArray> m_longDates;
-    std::array<QByteArray, 24 * 60> m_shortTimes;
+    QHash<qint64, std::string> m_longDates;
+    std::array<std::string, 24 * 60> m_shortTimes;
 };
 
 // Appends value with at least the given number of digits, zero-padded ("0000" gives 0042).
-void appendPadded(QByteArray &out, qint64 value, int digits);
+void appendPadded(std::string &out, qint64 value, int digits);
 
 }  // namespace velloran

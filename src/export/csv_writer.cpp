@@ -6,9 +6,9 @@ namespace {
 
 constexpr qsizetype kFlushSize = 1 << 16;
 
-bool flush(QByteArray &buffer, QIODevice &device, QString *error)
+bool flush(std::string &buffer, QIODevice &device, QString *error)
 {
-    if (!buffer.isEmpty() && device.write(buffer) != buffer.size()) {
+    if (!buffer.empty() && device.write(buffer.data(), qint64(buffer.size())) != qint64(buffer.size())) {
         if (error)
             *error = device.errorString();
         return false;
@@ -19,29 +19,29 @@ bool flush(QByteArray &buffer, QIODevice &device, QString *error)
 
 }  // namespace
 
-void appendCsvField(QByteArray &line, QByteArrayView utf8)
+void appendCsvField(std::string &line, QByteArrayView utf8)
 {
-    line.append('"');
+    line.push_back('"');
     for (qsizetype quote; (quote = utf8.indexOf('"')) >= 0; utf8 = utf8.sliced(quote + 1)) {
-        line.append(utf8.first(quote + 1));
-        line.append('"');
+        line.append(utf8.data(), size_t(quote + 1));
+        line.push_back('"');
     }
-    line.append(utf8);
+    line.append(utf8.data(), size_t(utf8.size()));
     line.append("\";");
 }
 
 bool writeCsv(const ShownTable &table, QIODevice &device, QString *error)
 {
-    QByteArray buffer;
+    std::string buffer;
     buffer.reserve(kFlushSize + 4096);
     for (int column = 0; column < table.columnCount(); ++column)
         appendCsvField(buffer, table.heading(column).toUtf8());
-    buffer.append('\n');
+    buffer.push_back('\n');
     for (int row = 0; row < table.rowCount(); ++row) {
         for (int column = 0; column < table.columnCount(); ++column)
             appendCsvField(buffer, table.cellUtf8(row, column));
-        buffer.append('\n');
-        if (buffer.size() >= kFlushSize && !flush(buffer, device, error))
+        buffer.push_back('\n');
+        if (qsizetype(buffer.size()) >= kFlushSize && !flush(buffer, device, error))
             return false;
     }
     return flush(buffer, device, error);

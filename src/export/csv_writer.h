@@ -6,10 +6,12 @@
 #include <QIODevice>
 #include <QString>
 
+#include <string>
+
 namespace velloran {
 
 // One CSV field: the text in double quotes (inner quotes doubled) followed by ";".
-void appendCsvField(QByteArray &line, QByteArrayView utf8);
+void appendCsvField(std::string &line, QByteArrayView utf8);
 
 // Writes the heading line and every row as CSV (UTF-8, no byte-order mark, LF line ends).
 // Returns false with the device's error text when a write fails.
