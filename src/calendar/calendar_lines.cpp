@@ -33,17 +33,15 @@ bool isContinuation(char first)
     return first == ' ' || first == '\t';
 }
 
-}  // namespace
-
-CalendarLines CalendarLines::fromBytes(QByteArray bytes)
+// Unfolds the lines in place, each logical line followed by a line feed; returns their count.
+qsizetype unfold(QByteArray &bytes)
 {
-    CalendarLines lines;
-    lines.m_text = toUtf8(std::move(bytes));
-    const qsizetype size = lines.m_text.size();
+    const qsizetype size = bytes.size();
     // Every line but the file's last one gives up its line end to the line feed written after
     // it; one byte more makes room for the last.
-    lines.m_text.resize(size + 1);
-    char *const text = lines.m_text.data();  // the lines are unfolded in place
+    bytes.resize(size + 1);
+    char *const text = bytes.data();
+    qsizetype count = 0;
 
     qsizetype written = 0;    // end of the unfolded text so far
     qsizetype openStart = -1; // start of the logical line being joined, if any
@@ -56,14 +54,14 @@ CalendarLines CalendarLines::fromBytes(QByteArray bytes)
             std::memmove(text + openStart, text + begin, size_t(end - begin));
             written = openStart + (end - begin);
             text[written++] = '\n';
-            ++lines.m_count;
+            ++count;
         } else {
             written = openStart;
         }
         openStart = -1;
     };
 
-    const qsizetype start = lines.m_text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     for (qsizetype pos = start; pos < size;) {
         const char *found = static_cast<const char *>(
             std::memchr(text + pos, '\n', size_t(size - pos)));
@@ -91,25 +89,55 @@ CalendarLines CalendarLines::fromBytes(QByteArray bytes)
     }
     closeOpenLine();
 
-    lines.m_text.truncate(written);
+    bytes.truncate(written);
     if (written < size / 2)
-        lines.m_text.squeeze();
+        bytes.squeeze();
+    return count;
+}
+
+}  // namespace
+
+CalendarLines CalendarLines::fromBytes(QByteArray bytes)
+{
+    auto data = std::make_shared<Data>();
+    data->text = toUtf8(std::move(bytes));
+    data->count = unfold(data->text);
+    CalendarLines lines;
+    lines.m_data = data;
+    data->events = EventIndex::scan(lines);
     return lines;
 }
 
 void CalendarLines::clear()
 {
-    m_text.clear();
-    m_count = 0;
+    m_data.reset();
+}
+
+qsizetype CalendarLines::size() const
+{
+    return m_data ? m_data->count : 0;
+}
+
+const QByteArray &CalendarLines::buffer() const
+{
+    static const QByteArray none;
+    return m_data ? m_data->text : none;
+}
+
+const EventIndex &CalendarLines::events() const
+{
+    static const EventIndex none;
+    return m_data ? m_data->events : none;
 }
 
 bool CalendarLines::nextLine(qsizetype &offset, QByteArrayView &line) const
 {
-    if (offset >= m_text.size())
+    const QByteArray &text = buffer();
+    if (offset >= text.size())
         return false;
-    const char *const begin = m_text.constData() + offset;
+    const char *const begin = text.constData() + offset;
     const auto *end = static_cast<const char *>(
-        std::memchr(begin, '\n', size_t(m_text.size() - offset)));
+        std::memchr(begin, '\n', size_t(text.size() - offset)));
     line = QByteArrayView(begin, end - begin);
     offset += line.size() + 1;
     return true;
@@ -118,7 +146,7 @@ bool CalendarLines::nextLine(qsizetype &offset, QByteArrayView &line) const
 QList<QByteArrayView> CalendarLines::lines() const
 {
     QList<QByteArrayView> all;
-    all.reserve(m_count);
+    all.reserve(size());
     QByteArrayView line;
     for (qsizetype offset = 0; nextLine(offset, line);)
         all.append(line);

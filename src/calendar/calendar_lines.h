@@ -1,15 +1,20 @@
 #pragma once
 
+#include "calendar/event_index.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace velloran {
 
 // The logical lines of a calendar file: unfolded, trimmed, blank lines dropped. They are kept as
 // UTF-8 in one buffer, each followed by a line feed (which no logical line contains), so a large
-// calendar costs no more than its own size.
+// calendar costs no more than its own size; with them, the file's events as scanned once. Copies
+// share the lines.
 class CalendarLines {
 public:
     CalendarLines() = default;
@@ -18,8 +23,8 @@ public:
     // with a byte-order mark is read as such.
     static CalendarLines fromBytes(QByteArray bytes);
 
-    qsizetype size() const { return m_count; }
-    bool isEmpty() const { return m_count == 0; }
+    qsizetype size() const;
+    bool isEmpty() const { return size() == 0; }
     void clear();
 
     // Reads the line that starts at offset (0 for the first) and moves offset to the next one;
@@ -27,12 +32,19 @@ public:
     bool nextLine(qsizetype &offset, QByteArrayView &line) const;
     QList<QByteArrayView> lines() const;
 
-    // Every line's bytes lie in this buffer; a table can share it instead of copying texts.
-    const QByteArray &buffer() const { return m_text; }
+    // Every line's bytes lie in this buffer.
+    const QByteArray &buffer() const;
+    const EventIndex &events() const;
+    // Keeps the lines and events alive for a table whose cells point into them.
+    std::shared_ptr<const void> keepAlive() const { return m_data; }
 
 private:
-    QByteArray m_text;
-    qsizetype m_count = 0;
+    struct Data {
+        QByteArray text;
+        qsizetype count = 0;
+        EventIndex events;
+    };
+    std::shared_ptr<const Data> m_data;
 };
 
 struct ReadOutcome {

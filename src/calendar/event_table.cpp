@@ -6,9 +6,7 @@
 #include <QCollatorSortKey>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
-#include <functional>
 
 namespace velloran {
 
@@ -26,7 +24,10 @@ qsizetype countCharacters(const char *text, qsizetype size)
     for (; i + 8 <= size; i += 8) {
         quint64 word;
         std::memcpy(&word, text + i, 8);
-        continuations += std::popcount(word & ~(word << 1) & 0x8080808080808080ULL);
+        // One bit per continuation byte, at the top of its byte; shifted to the bottom, a
+        // multiplication adds the eight bytes up in the top one.
+        const quint64 marks = (word & ~(word << 1) & 0x8080808080808080ULL) >> 7;
+        continuations += qsizetype((marks * 0x0101010101010101ULL) >> 56);
     }
     for (; i < size; ++i)
         continuations += (uchar(text[i]) & 0xC0) == 0x80;
@@ -35,8 +36,10 @@ qsizetype countCharacters(const char *text, qsizetype size)
 
 }  // namespace
 
-EventTable::EventTable(QList<int> columns, QByteArray source)
-    : m_columns(std::move(columns)), m_source(std::move(source))
+EventTable::EventTable(QList<int> columns, CalendarLines calendar, char separator)
+    : m_columns(std::move(columns)),
+      m_calendar(std::move(calendar)),
+      m_formatter(std::in_place, m_calendar.events(), separator)
 {
     for (int column : m_columns)
         m_widths.append(columnModel().at(size_t(column)).startingWidth);
@@ -65,56 +68,64 @@ QString EventTable::heading(int column) const
 
 QString EventTable::cellText(int row, int column) const
 {
-    const QByteArrayView text = storedCell(m_order[size_t(row)], column);
-    return QString::fromUtf8(text.data(), text.size());
+    std::string text;
+    appendStoredCell(m_order[size_t(row)], column, text);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-QByteArray EventTable::cellUtf8(int row, int column) const
+void EventTable::appendCellUtf8(int row, int column, std::string &out) const
 {
-    const QByteArrayView text = storedCell(m_order[size_t(row)], column);
-    return QByteArray::fromRawData(text.data(), text.size());
+    appendStoredCell(m_order[size_t(row)], column, out);
 }
 
-QByteArrayView EventTable::storedCell(int storedRow, int column) const
+const ScannedEvent &EventTable::eventOf(int storedRow) const
 {
-    const Cell cell = m_cells[size_t(storedRow) * size_t(columnCount()) + size_t(column)];
-    if (cell.offset < 0)
-        return QByteArrayView(m_source.constData() + ~cell.offset, cell.size);
-    return QByteArrayView(m_text.data() + cell.offset, cell.size);
+    return m_calendar.events()[m_rows[size_t(storedRow)].event];
 }
 
-void EventTable::appendCell(Cell cell, const char *text)
+void EventTable::appendStoredCell(int storedRow, int column, std::string &out) const
 {
-    const int column = int(m_cells.size() % size_t(columnCount()));
-    const qsizetype characters = countCharacters(text, cell.size);
-    const int width = int(std::min<qsizetype>(characters * kPixelsPerCharacter, kWidestColumn));
-    m_widths[column] = std::max(m_widths[column], width);
-    m_cells.push_back(cell);
+    const ScannedEvent &event = eventOf(storedRow);
+    const int modelColumn = m_columns.at(column);
+    if (const auto shared = m_formatter->sharedText(modelColumn, event))
+        out.append(shared->data(), size_t(shared->size()));
+    else
+        m_formatter->append(out, modelColumn, event, m_rows[size_t(storedRow)].lineNo);
 }
 
-void EventTable::closeCell()
+RowKeys EventTable::storedKeys(int storedRow) const
 {
-    appendCell({m_openStart, qsizetype(m_text.size()) - m_openStart}, m_text.data() + m_openStart);
-    m_openStart = qsizetype(m_text.size());
-}
-
-void EventTable::addCell(QByteArrayView utf8)
-{
-    const char *const source = m_source.constData();
-    const std::less<const char *> before;
-    if (!utf8.isEmpty() && !before(utf8.data(), source) &&
-        !before(source + m_source.size(), utf8.data() + utf8.size())) {
-        appendCell({~qsizetype(utf8.data() - source), utf8.size()}, utf8.data());
-        return;
+    const ScannedEvent &event = eventOf(storedRow);
+    RowKeys keys;
+    keys.start = event.start->epoch;
+    keys.lineNo = m_rows[size_t(storedRow)].lineNo;
+    if (event.end) {
+        keys.hasEnd = true;
+        keys.end = event.end->epoch;
+        keys.minutes = minutesBetween(*event.start, *event.end);
     }
-    m_text.append(utf8.data(), size_t(utf8.size()));
-    closeCell();
+    return keys;
 }
 
-void EventTable::closeRow(const RowKeys &keys)
+void EventTable::addRow(size_t event, int lineNo)
 {
-    m_order.push_back(int(m_keys.size()));
-    m_keys.push_back(keys);
+    m_rows.push_back({event, lineNo});
+    m_order.push_back(int(m_rows.size() - 1));
+    const ScannedEvent &scanned = m_calendar.events()[event];
+    for (int column = 0; column < columnCount(); ++column) {
+        const int modelColumn = m_columns.at(column);
+        QByteArrayView text;
+        if (const auto shared = m_formatter->sharedText(modelColumn, scanned)) {
+            text = *shared;
+        } else {
+            m_scratch.clear();
+            m_formatter->append(m_scratch, modelColumn, scanned, lineNo);
+            text = QByteArrayView(m_scratch.data(), qsizetype(m_scratch.size()));
+        }
+        const qsizetype characters = countCharacters(text.data(), text.size());
+        const int width = int(std::min<qsizetype>(characters * kPixelsPerCharacter, kWidestColumn));
+        m_widths[column] = std::max(m_widths[column], width);
+    }
 }
 
 void EventTable::sortBy(int column, Qt::SortOrder order)
@@ -128,33 +139,38 @@ void EventTable::sortBy(int column, Qt::SortOrder order)
             std::stable_sort(m_order.begin(), m_order.end(),
                              [&less](int a, int b) { return less(b, a); });
     };
-    const auto key = [this](int stored) -> const RowKeys & { return m_keys[size_t(stored)]; };
+    auto sortByKey = [&](auto keyOf) {
+        std::vector<decltype(keyOf(RowKeys()))> keys;
+        keys.reserve(m_rows.size());
+        for (int stored = 0; stored < int(m_rows.size()); ++stored)
+            keys.push_back(keyOf(storedKeys(stored)));
+        sortWith([&keys](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    };
     switch (m_columns.at(column)) {
     case LineNo:
-        return sortWith([&](int a, int b) { return key(a).lineNo < key(b).lineNo; });
+        return sortByKey([](const RowKeys &k) { return k.lineNo; });
     case FromDate:
     case StartAt:
-        return sortWith([&](int a, int b) { return key(a).start < key(b).start; });
+        return sortByKey([](const RowKeys &k) { return k.start; });
     case ToDate:
     case EndAt:
         // Events without an end come first, as their empty cells would.
-        return sortWith([&](int a, int b) {
-            return std::pair(key(a).hasEnd, key(a).end) < std::pair(key(b).hasEnd, key(b).end);
-        });
+        return sortByKey([](const RowKeys &k) { return std::pair(k.hasEnd, k.end); });
     case Hours:
-        return sortWith([&](int a, int b) {
-            return std::pair(key(a).hasEnd, key(a).minutes) <
-                   std::pair(key(b).hasEnd, key(b).minutes);
-        });
+        return sortByKey([](const RowKeys &k) { return std::pair(k.hasEnd, k.minutes); });
     default:
         break;
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<QCollatorSortKey> textKeys;
-    textKeys.reserve(m_keys.size());
-    for (int stored = 0; stored < int(m_keys.size()); ++stored)
-        textKeys.push_back(collator.sortKey(QString::fromUtf8(storedCell(stored, column))));
+    textKeys.reserve(m_rows.size());
+    for (int stored = 0; stored < int(m_rows.size()); ++stored) {
+        m_scratch.clear();
+        appendStoredCell(stored, column, m_scratch);
+        textKeys.push_back(collator.sortKey(
+            QString::fromUtf8(m_scratch.data(), qsizetype(m_scratch.size()))));
+    }
     sortWith([&](int a, int b) { return textKeys[size_t(a)].compare(textKeys[size_t(b)]) < 0; });
 }
 

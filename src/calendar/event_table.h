@@ -1,13 +1,15 @@
 #pragma once
 
+#include "calendar/calendar_lines.h"
+#include "calendar/cell_formatter.h"
 #include "calendar/shown_table.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QByteArrayView>
 #include <QStringList>
 #include <Qt>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,13 +25,13 @@ struct RowKeys {
 };
 
 // The table built from a calendar: the shown columns, their headings and widths, and the rows.
-// A cell that shows a calendar text unchanged points into the calendar's lines, which the table
-// shares; other cell texts live in one UTF-8 buffer of the table's own. Sorting reorders an
-// index, never the texts.
+// A row refers to its event in the calendar, which the table keeps alive; cell texts are made
+// when asked for, so a table of a hundred thousand events costs little memory and a rebuild
+// little time. Sorting reorders an index.
 class EventTable : public ShownTable {
 public:
     EventTable() = default;
-    explicit EventTable(QList<int> columns, QByteArray source = {});
+    EventTable(QList<int> columns, CalendarLines calendar, char separator);
 
     const QList<int> &columns() const { return m_columns; }  // column-model indexes
     QStringList headings() const;
@@ -40,36 +42,33 @@ public:
     int columnCount() const override { return int(m_columns.size()); }
     QString heading(int column) const override;
     QString cellText(int row, int column) const override;
-    QByteArray cellUtf8(int row, int column) const override;
-    const RowKeys &keys(int row) const { return m_keys[size_t(m_order[size_t(row)])]; }
+    void appendCellUtf8(int row, int column, std::string &out) const override;
+    RowKeys keys(int row) const { return storedKeys(m_order[size_t(row)]); }
 
     // Stable sort by a shown column: times chronologically, "Line No" and "Hours" numerically,
     // other texts case-insensitively in the user's locale. Equal keys keep their order.
     void sortBy(int column, Qt::SortOrder order = Qt::AscendingOrder);
 
-    // Filling, one row at a time, its cells in shown-column order: either append the cell's
-    // UTF-8 text to openCell() and call closeCell(), or add a text with addCell().
-    std::string &openCell() { return m_text; }
-    void closeCell();
-    void addCell(QByteArrayView utf8);  // shared when it lies in the source, copied otherwise
-    void closeRow(const RowKeys &keys);
+    // Adds the row of an event of the calendar, numbered lineNo, and widens the columns for it.
+    void addRow(size_t event, int lineNo);
 
 private:
-    struct Cell {
-        qsizetype offset;  // in the table's own text; ~offset (negative) in the source
-        qsizetype size;
+    struct Row {
+        size_t event;
+        int lineNo;
     };
-    void appendCell(Cell cell, const char *text);
-    QByteArrayView storedCell(int storedRow, int column) const;
+    const ScannedEvent &eventOf(int storedRow) const;
+    RowKeys storedKeys(int storedRow) const;
+    void appendStoredCell(int storedRow, int column, std::string &out) const;
 
     QList<int> m_columns;
     QList<int> m_widths;
-    QByteArray m_source;
-    std::string m_text;
-    qsizetype m_openStart = 0;    // where the cell being filled starts in m_text
-    std::vector<Cell> m_cells;    // columnCount() per stored row
-    std::vector<RowKeys> m_keys;  // per stored row
-    std::vector<int> m_order;     // shown row -> stored row
+    CalendarLines m_calendar;
+    // Making a text fills caches of text forms, which reading the table may do.
+    mutable std::optional<CellFormatter> m_formatter;
+    std::string m_scratch;
+    std::vector<Row> m_rows;
+    std::vector<int> m_order;  // shown row -> stored row
 };
 
 }  // namespace velloran

@@ -24,11 +24,15 @@ const std::string &TextForms::shortTime(int secondOfDay)
 
 void TextForms::appendDayAndTime(std::string &out, QDate date, int secondOfDay)
 {
-    appendPadded(out, date.year(), 4);
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    appendPadded(out, year, 4);
     out.push_back('-');
-    appendPadded(out, date.month(), 2);
+    appendPadded(out, month, 2);
     out.push_back('-');
-    appendPadded(out, date.day(), 2);
+    appendPadded(out, day, 2);
     out.push_back(' ');
     out.append(shortTime(secondOfDay));
 }

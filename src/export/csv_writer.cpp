@@ -37,9 +37,13 @@ bool writeCsv(const ShownTable &table, QIODevice &device, QString *error)
     for (int column = 0; column < table.columnCount(); ++column)
         appendCsvField(buffer, table.heading(column).toUtf8());
     buffer.push_back('\n');
+    std::string cell;
     for (int row = 0; row < table.rowCount(); ++row) {
-        for (int column = 0; column < table.columnCount(); ++column)
-            appendCsvField(buffer, table.cellUtf8(row, column));
+        for (int column = 0; column < table.columnCount(); ++column) {
+            cell.clear();
+            table.appendCellUtf8(row, column, cell);
+            appendCsvField(buffer, QByteArrayView(cell.data(), qsizetype(cell.size())));
+        }
         buffer.push_back('\n');
         if (qsizetype(buffer.size()) >= kFlushSize && !flush(buffer, device, error))
             return false;

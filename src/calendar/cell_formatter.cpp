@@ -1,0 +1,124 @@
+#include "calendar/cell_formatter.h"
+
+#include "calendar/columns.h"
+#include "calendar/property_line.h"
+
+#include <cstdlib>
+
+namespace velloran {
+
+namespace {
+
+// Hours with two decimals, rounded to the nearest hundredth, with the chosen separator.
+void appendHours(std::string &out, qint64 minutes, char separator)
+{
+    if (minutes < 0)
+        out.push_back('-');
+    const qint64 hundredths = (std::llabs(minutes) * 10 + 3) / 6;  // round(|minutes| * 100 / 60)
+    appendPadded(out, hundredths / 100, 1);
+    out.push_back(separator);
+    appendPadded(out, hundredths % 100, 2);
+}
+
+// Each attendee with a name gives it, then its address in parentheses when it has one.
+void appendAttendees(std::string &out, const EventIndex &events, const ScannedEvent &event)
+{
+    for (size_t i = event.firstAttendee; i < event.firstAttendee + event.attendeeCount; ++i) {
+        std::optional<QByteArrayView> name;
+        std::optional<QByteArrayView> email;
+        forEachParameter(events.attendee(i), [&](QByteArrayView parameter, QByteArrayView value) {
+            if (!name && equalsNoCase(parameter, "CN"))
+                name = value;
+            else if (!email && equalsNoCase(parameter, "EMAIL"))
+                email = value;
+            return false;
+        });
+        if (!name)
+            continue;
+        if (!out.empty())
+            out.append(", ");
+        out.append(name->data(), size_t(name->size()));
+        if (email) {
+            out.append(" (");
+            out.append(email->data(), size_t(email->size()));
+            out.push_back(')');
+        }
+    }
+}
+
+struct TextColumn {
+    const RawText *text;
+    std::optional<EscapeStyle> escapes;  // nothing: shown as written
+};
+
+std::optional<TextColumn> textColumn(int column, const ScannedEvent &event)
+{
+    switch (column) {
+    case Summary:
+        return TextColumn{&event.summary, EscapeStyle::Text};
+    case Description:
+        return TextColumn{&event.description, EscapeStyle::Text};
+    case Location:
+        return TextColumn{&event.location, EscapeStyle::Location};
+    case Categories:
+        return TextColumn{&event.categories, std::nullopt};
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+qint64 minutesBetween(const LocalMoment &start, const LocalMoment &end)
+{
+    return (end.epoch - start.epoch) / 60;
+}
+
+std::optional<QByteArrayView> CellFormatter::sharedText(int column,
+                                                        const ScannedEvent &event) const
+{
+    const auto text = textColumn(column, event);
+    if (!text || (text->escapes && text->text->escaped))
+        return std::nullopt;
+    return text->text->value;
+}
+
+void CellFormatter::append(std::string &out, int column, const ScannedEvent &event, int lineNo)
+{
+    if (const auto text = textColumn(column, event)) {
+        const QByteArrayView value = text->text->value;
+        if (text->escapes && text->text->escaped)
+            appendUnescaped(out, value, *text->escapes);
+        else
+            out.append(value.data(), size_t(value.size()));
+        return;
+    }
+    const LocalMoment &start = *event.start;
+    switch (column) {
+    case LineNo:
+        return appendPadded(out, lineNo, 4);
+    case FromDate:
+        out.append(m_forms.longDate(start.date));
+        return;
+    case StartAt:
+        return m_forms.appendDayAndTime(out, start.date, start.secondOfDay);
+    case ToDate:
+        if (event.end)
+            out.append(m_forms.longDate(event.end->date));
+        return;
+    case EndAt:
+        if (event.end)
+            m_forms.appendDayAndTime(out, event.end->date, event.end->secondOfDay);
+        return;
+    case Attendees:
+        return appendAttendees(out, *m_events, event);
+    case Hours:
+        if (event.end)
+            appendHours(out, minutesBetween(start, *event.end), m_separator);
+        return;
+    default:
+        return;
+    }
+}
+
+}  // namespace velloran

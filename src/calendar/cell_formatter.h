@@ -1,0 +1,35 @@
+#pragma once
+
+#include "calendar/event_index.h"
+#include "calendar/text_forms.h"
+
+#include <QByteArrayView>
+
+#include <optional>
+#include <string>
+
+namespace velloran {
+
+// Whole minutes from start to end: seconds below a full minute are dropped, toward zero.
+qint64 minutesBetween(const LocalMoment &start, const LocalMoment &end);
+
+// Makes the text of one cell of an event's row, in UTF-8.
+class CellFormatter {
+public:
+    CellFormatter(const EventIndex &events, char separator)
+        : m_events(&events), m_separator(separator)
+    {
+    }
+
+    // The text when the calendar holds it as shown (no escapes to decode), so it can be shared.
+    std::optional<QByteArrayView> sharedText(int column, const ScannedEvent &event) const;
+    // Appends the cell's text; lineNo is the row's running number.
+    void append(std::string &out, int column, const ScannedEvent &event, int lineNo);
+
+private:
+    const EventIndex *m_events;
+    char m_separator;
+    TextForms m_forms;
+};
+
+}  // namespace velloran
