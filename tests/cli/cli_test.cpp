@@ -1,0 +1,184 @@
+// velloran-cli run as a user runs it: arguments in, CSV or a message out, an exit status.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliRun runCli(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_GB.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(VELLORAN_CLI), arguments);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(VELLORAN_FIXTURES "/cli/") + QString::fromUtf8(name);
+}
+
+const QByteArray kHeadings =
+    "\"Line No\";\"From date\";\"Start at\";\"To date\";\"End at\";\"Summary\";\"Categories\";"
+    "\"Description\";\"Location\";\"Attendees\";\"Hours\";\n";
+
+TEST(Cli, PrintsEveryColumnOfTheEventsInRangeInFileOrder)
+{
+    const CliRun run = runCli({QStringLiteral("--range"), QStringLiteral("all"),
+                            fixture("four-events.ics")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, QByteArray());
+    EXPECT_EQ(run.out.toStdString(),
+              (kHeadings +
+                  "\"0001\";\"Tuesday, 5 March 2024\";\"2024-03-05 09:00\";\"Tuesday, 5 March "
+                  "2024\";\"2024-03-05 10:30\";\"Workshop \"\"Alpha\"\"\";\"\";\"\";\"Room "
+                  "2\";\"\";\"1,50\";\n"
+                  "\"0002\";\"Monday, 4 March 2024\";\"2024-03-04 14:00\";\"Monday, 4 March "
+                  "2024\";\"2024-03-04 15:15\";\"call with berlin\";\"\";\"\";\"Phone\";\"\";"
+                  "\"1,25\";\n"
+                  "\"0003\";\"Wednesday, 6 March 2024\";\"2024-03-06 12:00\";\"Thursday, 7 "
+                  "March 2024\";\"2024-03-07 12:00\";\"Billing day\";\"\";\"\";\"\";\"\";"
+                  "\"24,00\";\n"
+                  "\"0004\";\"Monday, 1 April 2024\";\"2024-04-01 08:00\";\"Monday, 1 April "
+                  "2024\";\"2024-04-01 08:20\";\"April review\";\"\";\"\";\"\";\"\";\"0,33\";\n")
+                  .toStdString());
+}
+
+TEST(Cli, OptionsChooseRangeColumnsSeparatorAndSort)
+{
+    struct Case {
+        QStringList options;
+        QByteArray expected;
+    };
+    const QByteArray summaryAndHours = "\"Summary\";\"Hours\";\n";
+    const QStringList summaryHoursOnly = {QStringLiteral("--columns"),
+                                          QStringLiteral("0.0.0.0.0.1.0.0.0.0.1")};
+    const Case cases[] = {
+        {summaryHoursOnly + QStringList{QStringLiteral("--from"), QStringLiteral("2024-03-05"),
+                                        QStringLiteral("--to"), QStringLiteral("2024-03-06")},
+         // The all-day event of 6 March ends at noon on the 7th, after the range.
+         summaryAndHours + "\"Workshop \"\"Alpha\"\"\";\"1,50\";\n"},
+        {summaryHoursOnly + QStringList{QStringLiteral("--range"), QStringLiteral("4"),
+                                        QStringLiteral("--sep"), QStringLiteral("."),
+                                        QStringLiteral("--sort"), QStringLiteral("0")},
+         summaryAndHours +
+             "\"April review\";\"0.33\";\n\"Billing day\";\"24.00\";\n\"call with berlin\";"
+             "\"1.25\";\n\"Workshop \"\"Alpha\"\"\";\"1.50\";\n"},
+        {summaryHoursOnly + QStringList{QStringLiteral("--range"), QStringLiteral("all"),
+                                        QStringLiteral("--sort"), QStringLiteral("1")},
+         summaryAndHours +
+             "\"April review\";\"0,33\";\n\"call with berlin\";\"1,25\";\n\"Workshop "
+             "\"\"Alpha\"\"\";\"1,50\";\n\"Billing day\";\"24,00\";\n"},
+        // A column past the shown ones sorts by the first.
+        {QStringList{QStringLiteral("--columns"), QStringLiteral("0.1.1.0.0.0.0.0.0.0.0"),
+                     QStringLiteral("--from"), QStringLiteral("2024-03-04"),
+                     QStringLiteral("--to"), QStringLiteral("2024-03-05"),
+                     QStringLiteral("--sort"), QStringLiteral("7")},
+         "\"From date\";\"Start at\";\n\"Monday, 4 March 2024\";\"2024-03-04 14:00\";\n"
+         "\"Tuesday, 5 March 2024\";\"2024-03-05 09:00\";\n"},
+        // Every column hidden: no columns, no rows.
+        {QStringList{QStringLiteral("--columns"), QStringLiteral("0.0.0.0.0.0.0.0.0.0.0"),
+                     QStringLiteral("--range"), QStringLiteral("all")},
+         "\n"},
+    };
+    for (const Case &c : cases) {
+        const CliRun run = runCli(c.options + QStringList{fixture("four-events.ics")});
+        EXPECT_EQ(run.status, 0) << c.options.join(u' ').toStdString();
+        EXPECT_EQ(run.out.toStdString(), c.expected.toStdString())
+            << c.options.join(u' ').toStdString();
+    }
+}
+
+TEST(Cli, OutputFileHoldsWhatStandardOutputWouldAndReplacesAnOldFile)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("table.csv"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(10000, 'x'));
+    old.close();
+
+    const QStringList arguments = {QStringLiteral("--range"), QStringLiteral("all"),
+                                   fixture("four-events.ics")};
+    const CliRun toFile = runCli(QStringList{QStringLiteral("--output"), path} + arguments);
+    EXPECT_EQ(toFile.status, 0);
+    EXPECT_TRUE(toFile.out.isEmpty());
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), runCli(arguments).out);
+}
+
+TEST(Cli, BadUsageExitsWithOneAndSaysWhy)
+{
+    const QString file = fixture("four-events.ics");
+    const QList<QStringList> cases = {
+        {QStringLiteral("--bogus"), file},
+        {},
+        {file, file},
+        {QStringLiteral("--range"), QStringLiteral("5"), file},
+        {QStringLiteral("--range"), QStringLiteral("next-year"), file},
+        {QStringLiteral("--from"), QStringLiteral("5.3.2024"), file},
+        {QStringLiteral("--to"), QStringLiteral("2024-02-30"), file},
+        {QStringLiteral("--sep"), QStringLiteral(";"), file},
+        {QStringLiteral("--columns"), QStringLiteral("yes"), file},
+        {QStringLiteral("--sort"), QStringLiteral("-1"), file},
+    };
+    for (const QStringList &arguments : cases) {
+        const CliRun run = runCli(arguments);
+        EXPECT_EQ(run.status, 1) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << arguments.join(u' ').toStdString();
+        EXPECT_FALSE(run.err.isEmpty()) << arguments.join(u' ').toStdString();
+    }
+}
+
+TEST(Cli, UnreadableCalendarExitsWithTwoNamingTheFile)
+{
+    QTemporaryDir folder;
+    const QString missing = folder.filePath(QStringLiteral("missing.ics"));
+    for (const QString &path : {missing, folder.path()}) {
+        const CliRun run = runCli({path});
+        EXPECT_EQ(run.status, 2) << path.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.contains(QDir::toNativeSeparators(path).toUtf8())) << run.err.data();
+    }
+}
+
+TEST(Cli, OutputThatCannotBeWrittenExitsWithTwo)
+{
+    QTemporaryDir folder;
+    const CliRun run = runCli({QStringLiteral("--output"),
+                            folder.filePath(QStringLiteral("no/such/folder/table.csv")),
+                            fixture("four-events.ics")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains("table.csv")) << run.err.data();
+}
+
+TEST(Cli, HelpAndVersion)
+{
+    const CliRun help = runCli({QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    for (const char *option : {"--range", "--from", "--to", "--columns", "--sep", "--sort",
+                               "--output"})
+        EXPECT_TRUE(help.out.contains(option)) << option;
+    const CliRun version = runCli({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.startsWith("velloran-cli " VELLORAN_VERSION)) << version.out.data();
+}
+
+}  // namespace
