@@ -6,6 +6,8 @@ namespace velloran {
 
 qsizetype valueColon(QByteArrayView line)
 {
+    if (line.isEmpty())
+        return -1;
     const char *const begin = line.data();
     const void *colon = std::memchr(begin, ':', size_t(line.size()));
     if (!colon)
