@@ -23,6 +23,7 @@ void appendHours(std::string &out, qint64 minutes, char separator)
 // Each attendee with a name gives it, then its address in parentheses when it has one.
 void appendAttendees(std::string &out, const EventIndex &events, const ScannedEvent &event)
 {
+    const size_t cellStart = out.size();
     for (size_t i = event.firstAttendee; i < event.firstAttendee + event.attendeeCount; ++i) {
         std::optional<QByteArrayView> name;
         std::optional<QByteArrayView> email;
@@ -35,7 +36,7 @@ void appendAttendees(std::string &out, const EventIndex &events, const ScannedEv
         });
         if (!name)
             continue;
-        if (!out.empty())
+        if (out.size() > cellStart)
             out.append(", ");
         out.append(name->data(), size_t(name->size()));
         if (email) {

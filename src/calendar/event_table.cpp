@@ -4,6 +4,7 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QHash>
 
 #include <algorithm>
 #include <cstring>
@@ -140,38 +141,66 @@ void EventTable::sortBy(int column, Qt::SortOrder order)
                              [&less](int a, int b) { return less(b, a); });
     };
     auto sortByKey = [&](auto keyOf) {
-        std::vector<decltype(keyOf(RowKeys()))> keys;
+        std::vector<decltype(keyOf(RowKeys(), 0))> keys;
         keys.reserve(m_rows.size());
         for (int stored = 0; stored < int(m_rows.size()); ++stored)
-            keys.push_back(keyOf(storedKeys(stored)));
+            keys.push_back(keyOf(storedKeys(stored), stored));
         sortWith([&keys](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
     };
     switch (m_columns.at(column)) {
     case LineNo:
-        return sortByKey([](const RowKeys &k) { return k.lineNo; });
+        return sortByKey([](const RowKeys &k, int) { return k.lineNo; });
     case FromDate:
     case StartAt:
-        return sortByKey([](const RowKeys &k) { return k.start; });
+        return sortByKey([](const RowKeys &k, int) { return k.start; });
     case ToDate:
     case EndAt:
         // Events without an end come first, as their empty cells would.
-        return sortByKey([](const RowKeys &k) { return std::pair(k.hasEnd, k.end); });
+        return sortByKey([](const RowKeys &k, int) { return std::pair(k.hasEnd, k.end); });
     case Hours:
-        return sortByKey([](const RowKeys &k) { return std::pair(k.hasEnd, k.minutes); });
+        return sortByKey([](const RowKeys &k, int) { return std::pair(k.hasEnd, k.minutes); });
     default:
         break;
     }
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<QCollatorSortKey> textKeys;
-    textKeys.reserve(m_rows.size());
+    const std::vector<int> ranks = textRanks(column);
+    sortByKey([&ranks](const RowKeys &, int stored) { return ranks[size_t(stored)]; });
+}
+
+// The rank of each stored row's text in the column among the column's distinct texts, in the
+// locale's order ignoring case. Calendars repeat their texts, so each distinct one is collated
+// once and rows compare as integers.
+std::vector<int> EventTable::textRanks(int column)
+{
+    QHash<QByteArray, int> distinct;
+    std::vector<int> ranks(m_rows.size());
     for (int stored = 0; stored < int(m_rows.size()); ++stored) {
         m_scratch.clear();
         appendStoredCell(stored, column, m_scratch);
-        textKeys.push_back(collator.sortKey(
-            QString::fromUtf8(m_scratch.data(), qsizetype(m_scratch.size()))));
+        const QByteArray text(m_scratch.data(), qsizetype(m_scratch.size()));
+        auto found = distinct.constFind(text);
+        if (found == distinct.constEnd())
+            found = distinct.insert(text, int(distinct.size()));
+        ranks[size_t(stored)] = *found;
     }
-    sortWith([&](int a, int b) { return textKeys[size_t(a)].compare(textKeys[size_t(b)]) < 0; });
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<std::pair<QCollatorSortKey, int>> keys;
+    keys.reserve(size_t(distinct.size()));
+    for (auto it = distinct.cbegin(); it != distinct.cend(); ++it)
+        keys.emplace_back(collator.sortKey(QString::fromUtf8(it.key())), it.value());
+    std::sort(keys.begin(), keys.end(),
+              [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
+    // Texts that collate equal share a rank, so their rows keep their order.
+    std::vector<int> rankOfDistinct(keys.size());
+    int rank = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0 && keys[i - 1].first.compare(keys[i].first) < 0)
+            ++rank;
+        rankOfDistinct[size_t(keys[i].second)] = rank;
+    }
+    for (int &r : ranks)
+        r = rankOfDistinct[size_t(r)];
+    return ranks;
 }
 
 }  // namespace velloran

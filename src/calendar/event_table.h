@@ -60,6 +60,7 @@ private:
     const ScannedEvent &eventOf(int storedRow) const;
     RowKeys storedKeys(int storedRow) const;
     void appendStoredCell(int storedRow, int column, std::string &out) const;
+    std::vector<int> textRanks(int column);
 
     QList<int> m_columns;
     QList<int> m_widths;
