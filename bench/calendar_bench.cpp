@@ -1,0 +1,184 @@
+// calendar_bench [--runs N] FILE.ics
+//
+// Times the steps the program takes on a calendar, each the median of N runs (default 5):
+//   read_ms          readCalendarFile: read the file, unfold it, prepare it for scanning
+//   build_ms         scan the lines and build the table: all columns, separator ","
+//   build_faults     minor page faults during one such build: fresh memory the build touched
+//   rebuild_sep_ms   the same lines again with separator "." (what a separator change costs)
+//   rebuild_cols_ms  the same lines again with Description and Attendees hidden
+//   cells_ms         every cell of a fresh all-column table read as UTF-8, as the CSV export does
+//   sort_summary_ms  EventTable::sortBy on "Summary" (locale-aware text) of a fresh table
+//   sort_start_ms    EventTable::sortBy on "Start at" (chronological), for comparison
+// and the row count, the number of logical lines, the file size and the peak resident set size
+// (once after reading, once at the end). The range is 1904-01-01 00:00:00 to 2099-12-31
+// 23:59:59, so every event in a generated calendar is listed.
+
+#include "calendar/calendar_lines.h"
+#include "calendar/columns.h"
+#include "calendar/event_table.h"
+#include "calendar/table_builder.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace velloran;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// step returns the milliseconds of the part that counts, so a run can prepare untimed.
+double medianMs(int runs, const std::function<double()> &step) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) times.push_back(step());
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+rusage selfUsage() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage;
+}
+
+TableOptions fullRange(QList<int> colStatus, QChar decSep) {
+    TableOptions options;
+    options.colStatus = std::move(colStatus);
+    options.dateFrom = QDateTime(QDate(1904, 1, 1), QTime(0, 0, 0));
+    options.dateTo = QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59));
+    options.decSep = decSep;
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);  // locale and time zone set up as in the program
+
+    int runs = 5;
+    int arg = 1;
+    if (arg + 1 < argc && std::strcmp(argv[arg], "--runs") == 0) {
+        runs = std::max(1, std::atoi(argv[arg + 1]));
+        arg += 2;
+    }
+    if (arg + 1 != argc) {
+        std::fprintf(stderr, "usage: %s [--runs N] FILE.ics\n", argv[0]);
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[arg]);
+    std::error_code sizeError;
+    const auto fileBytes = std::filesystem::file_size(argv[arg], sizeError);
+    if (sizeError) {
+        std::fprintf(stderr, "calendar_bench: %s: %s\n", argv[arg], sizeError.message().c_str());
+        return 1;
+    }
+
+    CalendarLines lines;
+    bool readOk = true;
+    const double readMs = medianMs(runs, [&] {
+        lines.clear();
+        const auto start = Clock::now();
+        const ReadOutcome outcome = readCalendarFile(path, lines);
+        const double ms = msSince(start);
+        if (!outcome.ok) {
+            std::fprintf(stderr, "calendar_bench: %s\n", qPrintable(outcome.error));
+            readOk = false;
+        }
+        return ms;
+    });
+    if (!readOk) return 1;
+    const long rssAfterRead = selfUsage().ru_maxrss;
+
+    const QList<int> allColumns(kColumnCount, 1);
+    QList<int> fewerColumns = allColumns;
+    fewerColumns[Description] = 0;
+    fewerColumns[Attendees] = 0;
+
+    int rows = 0;
+    std::vector<long> faults;  // of each run of the last timeBuild
+    auto timeBuild = [&](const TableOptions &options) {
+        faults.clear();
+        return medianMs(runs, [&] {
+            const long faultsBefore = selfUsage().ru_minflt;
+            const auto start = Clock::now();
+            const EventTable table = buildTable(lines, options);
+            const double ms = msSince(start);
+            faults.push_back(selfUsage().ru_minflt - faultsBefore);
+            rows = table.rowCount();
+            return ms;
+        });
+    };
+    const double buildMs = timeBuild(fullRange(allColumns, u','));
+    std::sort(faults.begin(), faults.end());
+    const long buildFaults = faults[faults.size() / 2];
+    const int rowsFirst = rows;
+    const double rebuildSepMs = timeBuild(fullRange(allColumns, u'.'));
+    const double rebuildColsMs = timeBuild(fullRange(fewerColumns, u','));
+    if (rows != rowsFirst) {
+        std::fprintf(stderr, "calendar_bench: rebuild listed %d rows, first build %d\n", rows,
+                     rowsFirst);
+        return 1;
+    }
+
+    std::size_t cellBytes = 0;
+    const double cellsMs = medianMs(runs, [&] {
+        const EventTable table = buildTable(lines, fullRange(allColumns, u','));
+        std::string cell;
+        cellBytes = 0;
+        const auto start = Clock::now();
+        for (int row = 0; row < table.rowCount(); ++row) {
+            for (int column = 0; column < table.columnCount(); ++column) {
+                cell.clear();
+                table.appendCellUtf8(row, column, cell);
+                cellBytes += cell.size();
+            }
+        }
+        return msSince(start);
+    });
+
+    auto timeSort = [&](Column column) {
+        const TableOptions options = fullRange(allColumns, u',');
+        return medianMs(runs, [&] {
+            EventTable table = buildTable(lines, options);  // every run sorts the file order
+            const int shown = int(table.columns().indexOf(int(column)));
+            const auto start = Clock::now();
+            table.sortBy(shown, Qt::AscendingOrder);
+            return msSince(start);
+        });
+    };
+    const double sortSummaryMs = timeSort(Summary);
+    const double sortStartMs = timeSort(StartAt);
+
+    std::printf("file_bytes        %llu\n", static_cast<unsigned long long>(fileBytes));
+    std::printf("lines             %lld\n", static_cast<long long>(lines.size()));
+    std::printf("rows              %d\n", rowsFirst);
+    std::printf("read_ms           %.2f\n", readMs);
+    std::printf("build_ms          %.2f\n", buildMs);
+    std::printf("build_faults      %ld\n", buildFaults);
+    std::printf("rebuild_sep_ms    %.2f\n", rebuildSepMs);
+    std::printf("rebuild_cols_ms   %.2f\n", rebuildColsMs);
+    std::printf("cells_ms          %.2f\n", cellsMs);
+    std::printf("cell_bytes        %zu\n", cellBytes);
+    std::printf("sort_summary_ms   %.2f\n", sortSummaryMs);
+    std::printf("sort_start_ms     %.2f\n", sortStartMs);
+    std::printf("rss_after_read_kb %ld\n", rssAfterRead);
+    std::printf("peak_rss_kb       %ld\n", selfUsage().ru_maxrss);
+    return 0;
+}

@@ -1,0 +1,532 @@
+// The table built from the scan: "Line No", the shown columns, widths, sorting, every column
+// hidden, the row keys and effectiveSortColumn.
+
+#include "calendar/table_builder.h"
+
+#include "test_support.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace velloran;
+using vtest::build;
+using vtest::cell;
+using vtest::columnTexts;
+using vtest::local;
+using vtest::longDate;
+using vtest::oneEvent;
+using vtest::startAt;
+
+namespace {
+
+// A calendar of n events, one per minute from 1 January 2024 09:00, ten minutes long.
+QByteArray generatedCalendar(int n) {
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    const QDateTime first = local(2024, 1, 1, 9, 0);
+    for (int i = 0; i < n; ++i) {
+        const QDateTime start = first.addSecs(qint64(i) * 60);
+        const QDateTime end = start.addSecs(600);
+        text += "BEGIN:VEVENT\r\nDTSTART:" + start.toString(u"yyyyMMdd'T'HHmmss"_s).toLatin1() +
+                "\r\nDTEND:" + end.toString(u"yyyyMMdd'T'HHmmss"_s).toLatin1() +
+                "\r\nSUMMARY:Event " + QByteArray::number(i + 1) + "\r\nEND:VEVENT\r\n";
+    }
+    text += "END:VCALENDAR\r\n";
+    return text;
+}
+
+// Events by summary and start; the end is one hour later unless given.
+QByteArray events(std::initializer_list<std::pair<const char *, const char *>> list) {
+    QByteArray text = "BEGIN:VCALENDAR\n";
+    for (const auto &[summary, props] : list)
+        text += QByteArray("BEGIN:VEVENT\nSUMMARY:") + summary + "\n" + props + "\nEND:VEVENT\n";
+    text += "END:VCALENDAR\n";
+    return vtest::crlf(text.constData());
+}
+
+TableOptions withFlags(QList<int> flags) {
+    TableOptions options = vtest::wideOptions();
+    options.colStatus = std::move(flags);
+    return options;
+}
+
+// --- Line No -------------------------------------------------------------------------------------
+
+TEST(LineNo, NumbersOnlyTheListedEvents) {
+    const TableOptions march =
+        vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 31, 23, 59, 59));
+    const EventTable table =
+        build(events({{"feb", "DTSTART:20240215T090000"},
+                      {"in 1", "DTSTART:20240305T090000"},
+                      {"apr", "DTSTART:20240301T090000\nDTEND:20240401T090000"},
+                      {"in 2", "DTSTART:20240306T090000"},
+                      {"in 3", "DTSTART:20240307T090000\nDTEND:20240307T100000"}}),
+              march);
+    EXPECT_EQ(columnTexts(table, Summary), (QStringList{u"in 1"_s, u"in 2"_s, u"in 3"_s}));
+    EXPECT_EQ(columnTexts(table, LineNo), (QStringList{u"0001"_s, u"0002"_s, u"0003"_s}));
+    for (int row = 0; row < table.rowCount(); ++row) EXPECT_EQ(table.keys(row).lineNo, row + 1);
+}
+
+TEST(LineNo, FourDigitsThenFiveFrom10000) {
+    const EventTable table = build(generatedCalendar(10001), vtest::wideOptions());
+    ASSERT_EQ(table.rowCount(), 10001);
+    EXPECT_EQ(cell(table, 0, LineNo), u"0001"_s);
+    EXPECT_EQ(cell(table, 8, LineNo), u"0009"_s);
+    EXPECT_EQ(cell(table, 99, LineNo), u"0100"_s);
+    EXPECT_EQ(cell(table, 998, LineNo), u"0999"_s);
+    EXPECT_EQ(cell(table, 999, LineNo), u"1000"_s);
+    EXPECT_EQ(cell(table, 9998, LineNo), u"9999"_s);
+    EXPECT_EQ(cell(table, 9999, LineNo), u"10000"_s);
+    EXPECT_EQ(cell(table, 10000, LineNo), u"10001"_s);
+    EXPECT_EQ(cell(table, 10000, Summary), u"Event 10001"_s);
+    EXPECT_EQ(table.keys(10000).lineNo, 10001);
+    // Five characters: 40 pixels, still below the starting width.
+    EXPECT_EQ(table.widths()[0], 56);
+}
+
+// --- shown columns -------------------------------------------------------------------------------
+
+const char *kRichEvent =
+    "DTSTART:20240305T093000\nDTEND:20240305T110000\nSUMMARY:Review\n"
+    "CATEGORIES:Work\nDESCRIPTION:Quarterly\nLOCATION:Room 2\n"
+    "ATTENDEE;CN=Ann:mailto:ann@example.com\n";
+
+TEST(ShownColumns, AllShown) {
+    const EventTable table = build(oneEvent(kRichEvent), vtest::wideOptions());
+    ASSERT_EQ(table.columnCount(), 11);
+    EXPECT_EQ(table.columns(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    ASSERT_EQ(table.rowCount(), 1);
+    const QDate d(2024, 3, 5);
+    const QStringList expected{
+        u"0001"_s,   longDate(d), startAt(d, QTime(9, 30)), longDate(d), startAt(d, QTime(11, 0)),
+        u"Review"_s, u"Work"_s,   u"Quarterly"_s,           u"Room 2"_s, u"Ann"_s,
+        u"1.50"_s};
+    for (int c = 0; c < 11; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(table.cellText(0, c), expected[c]);
+        EXPECT_EQ(vtest::cellUtf8(table, 0, c), expected[c].toUtf8());
+        EXPECT_EQ(table.heading(c), columnHeading(c));
+    }
+    QStringList headings;
+    for (int c = 0; c < 11; ++c) headings << columnHeading(c);
+    EXPECT_EQ(table.headings(), headings);
+}
+
+TEST(ShownColumns, HidingLineNoShiftsTheColumnsLeft) {
+    QList<int> flags = vtest::allShown();
+    flags[LineNo] = 0;
+    const EventTable all = build(oneEvent(kRichEvent), vtest::wideOptions());
+    const EventTable table = build(oneEvent(kRichEvent), withFlags(flags));
+    ASSERT_EQ(table.columnCount(), 10);
+    EXPECT_EQ(table.columns(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(table.heading(0), u"From date"_s);
+    ASSERT_EQ(table.rowCount(), 1);
+    for (int c = 0; c < 10; ++c) EXPECT_EQ(table.cellText(0, c), all.cellText(0, c + 1)) << c;
+    EXPECT_EQ(table.widths().size(), 10);
+}
+
+struct SubsetCase {
+    const char *name;
+    QList<int> flags;
+    QList<int> columns;
+};
+
+TEST(ShownColumns, CellsOfShownColumnsOnlyInIndexOrder) {
+    const std::vector<SubsetCase> cases{
+        {"summary and hours", {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, {Summary, Hours}},
+        {"start at hidden", {1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1}, {0, 1, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"values above 1 show, -1 hides",
+         {2, -1, 5, 0, 0, 0, 0, 0, 0, 1, 0},
+         {LineNo, StartAt, Attendees}},
+        {"only hours", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {Hours}},
+    };
+    const EventTable all = build(oneEvent(kRichEvent), vtest::wideOptions());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const EventTable table = build(oneEvent(kRichEvent), withFlags(c.flags));
+        EXPECT_EQ(table.columns(), c.columns);
+        ASSERT_EQ(table.columnCount(), c.columns.size());
+        ASSERT_EQ(table.rowCount(), 1);
+        ASSERT_EQ(table.widths().size(), c.columns.size());
+        for (int i = 0; i < table.columnCount(); ++i) {
+            EXPECT_EQ(table.heading(i), columnHeading(c.columns[i]));
+            EXPECT_EQ(table.cellText(0, i), all.cellText(0, c.columns[i]));
+            EXPECT_EQ(table.widths()[i], all.widths()[c.columns[i]]);
+        }
+    }
+}
+
+TEST(ShownColumns, EveryColumnHiddenGivesNoRows) {
+    const EventTable table = build(oneEvent(kRichEvent), withFlags(QList<int>(11, 0)));
+    EXPECT_EQ(table.columnCount(), 0);
+    EXPECT_EQ(table.rowCount(), 0);
+    EXPECT_TRUE(table.widths().isEmpty());
+    EXPECT_TRUE(table.headings().isEmpty());
+    EXPECT_EQ(effectiveSortColumn(0, table), 0);
+    EXPECT_EQ(effectiveSortColumn(3, table), 0);
+
+    const EventTable empty = emptyTable(QList<int>(11, 0));
+    EXPECT_EQ(empty.columnCount(), 0);
+    EXPECT_EQ(empty.rowCount(), 0);
+}
+
+TEST(ShownColumns, EmptyTableHasHeadingsAndStartingWidths) {
+    const EventTable table = emptyTable(vtest::allShown());
+    EXPECT_EQ(table.rowCount(), 0);
+    EXPECT_EQ(table.columnCount(), 11);
+    EXPECT_EQ(table.widths(), (QList<int>{56, 72, 64, 56, 50, 50, 100, 100, 100, 100, 50}));
+    EXPECT_EQ(table.heading(10), u"Hours"_s);
+
+    const EventTable some = emptyTable({0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    EXPECT_EQ(some.columns(), (QList<int>{FromDate, Summary, Hours}));
+    EXPECT_EQ(some.headings(), (QStringList{u"From date"_s, u"Summary"_s, u"Hours"_s}));
+    EXPECT_EQ(some.widths(), (QList<int>{72, 50, 50}));
+}
+
+TEST(ShownColumns, NoEventsGiveColumnsAndHeadingsWithoutRows) {
+    const EventTable table = build("BEGIN:VCALENDAR\nVERSION:2.0\nEND:VCALENDAR\n");
+    EXPECT_EQ(table.columnCount(), 11);
+    EXPECT_EQ(table.rowCount(), 0);
+    EXPECT_EQ(table.widths(), (QList<int>{56, 72, 64, 56, 50, 50, 100, 100, 100, 100, 50}));
+
+    const EventTable none = buildTable(CalendarLines(), vtest::wideOptions());
+    EXPECT_EQ(none.columnCount(), 11);
+    EXPECT_EQ(none.rowCount(), 0);
+}
+
+TEST(ShownColumns, TableOutlivesTheLinesItWasBuiltFrom) {
+    CalendarLines lines = CalendarLines::fromBytes(oneEvent(kRichEvent));
+    const EventTable table = buildTable(lines, vtest::wideOptions());
+    lines = CalendarLines::fromBytes(oneEvent("DTSTART:20250101T000000\nSUMMARY:replaced\n"));
+    lines.clear();
+    ASSERT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(cell(table, 0, Summary), u"Review"_s);
+    EXPECT_EQ(cell(table, 0, Location), u"Room 2"_s);
+    EXPECT_EQ(cell(table, 0, Categories), u"Work"_s);
+    EXPECT_EQ(vtest::cellUtf8(table, 0, Description), QByteArray("Quarterly"));
+}
+
+// --- widths --------------------------------------------------------------------------------------
+
+struct WidthCase {
+    const char *name;
+    QString summary;
+    int width;
+};
+
+TEST(Widths, EightPixelsPerCharacterBetweenStartingWidthAnd350) {
+    const std::vector<WidthCase> cases{
+        {"empty keeps the starting width", u""_s, 50},
+        {"short keeps the starting width", u"Hi"_s, 50},
+        {"6 characters: 48 < 50", u"Review"_s, 50},
+        {"7 characters: 56", u"Reviews"_s, 56},
+        {"10 characters: 80", u"0123456789"_s, 80},
+        {"43 characters: 344", QString(43, u'x'), 344},
+        {"44 characters: capped at 350", QString(44, u'x'), 350},
+        {"60 characters: 350", QString(60, u'x'), 350},
+        {"characters, not UTF-8 bytes", QString(9, QChar(0x00e9)), 72},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray props = "DTSTART:20240305T090000\nSUMMARY:" + c.summary.toUtf8() + "\n";
+        const EventTable table = build(oneEvent(props.constData()), vtest::wideOptions());
+        ASSERT_EQ(table.rowCount(), 1);
+        EXPECT_EQ(table.widths()[Summary], c.width);
+    }
+}
+
+struct DecodedWidthCase {
+    const char *name;
+    const char *properties;
+    int column;
+    int width;
+};
+
+TEST(Widths, MeasureTheShownTextNotTheRawLine) {
+    const std::vector<DecodedWidthCase> cases{
+        {"escaped commas in a summary: 20 characters shown, 40 written",
+         "SUMMARY:\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\n", Summary, 160},
+        {"summary parameters do not count",
+         "SUMMARY;LANGUAGE=en-US;X-SOMETHING=long-value:0123456789\n", Summary, 80},
+        {"location line breaks become two characters", "LOCATION:aaaaaa\\nbbbbbb\\ncccccc\n",
+         Location, 176},
+        {"description: 14 backslashes shown, 28 written",
+         "DESCRIPTION:\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\n", Description,
+         112},
+        {"attendee text: name and address",
+         "ATTENDEE;CN=\"Ann "
+         "Smith\";EMAIL=\"ann.smith@example.com\";RSVP=TRUE:mailto:ann.smith@example.com\n",
+         Attendees, 8 * 33},
+        {"attendee without CN adds no width",
+         "ATTENDEE;ROLE=REQ-PARTICIPANT;PARTSTAT=NEEDS-ACTION;RSVP=TRUE;EMAIL=someone@example.com:"
+         "mailto:someone@example.com\n",
+         Attendees, 100},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const EventTable table = build(vtest::timedEvent(c.properties), vtest::wideOptions());
+        ASSERT_EQ(table.rowCount(), 1);
+        EXPECT_EQ(table.widths()[c.column], c.width);
+        EXPECT_EQ(table.widths()[c.column],
+                  std::max(columnModel()[size_t(c.column)].startingWidth,
+                           std::min(350, 8 * int(cell(table, 0, c.column).size()))));
+    }
+}
+
+TEST(Widths, NeverShrinkAndOnlyListedRowsCount) {
+    const QByteArray longText(30, 'L');
+    const QByteArray hugeText(60, 'H');
+    const QByteArray text =
+        "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20240305T090000\nSUMMARY:" + longText +
+        "\nEND:VEVENT\nBEGIN:VEVENT\nDTSTART:20240306T090000\nSUMMARY:short\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nDTSTART:20240415T090000\nSUMMARY:" +
+        hugeText + "\nLOCATION:" + hugeText + "\nEND:VEVENT\nEND:VCALENDAR\n";
+    const TableOptions march =
+        vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 31, 23, 59, 59));
+    // The April event is listed: no end, so only its start is tested.
+    const EventTable table = build(vtest::crlf(text.constData()), march);
+    ASSERT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(table.widths()[Summary], 350);
+
+    const TableOptions early =
+        vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 31, 23, 59, 59));
+    QByteArray withEnd = text;
+    withEnd.replace("DTSTART:20240415T090000", "DTSTART:20240415T090000\nDTEND:20240415T100000");
+    const EventTable limited = build(vtest::crlf(withEnd.constData()), early);
+    ASSERT_EQ(limited.rowCount(), 2);
+    EXPECT_EQ(limited.widths()[Summary], 240);   // 30 characters, not shrunk by "short"
+    EXPECT_EQ(limited.widths()[Location], 100);  // the excluded event's location does not count
+}
+
+TEST(Widths, FollowTheLongestCellOfEveryShownColumn) {
+    const EventTable table = build(oneEvent(kRichEvent), vtest::wideOptions());
+    ASSERT_EQ(table.rowCount(), 1);
+    for (int c = 0; c < table.columnCount(); ++c) {
+        SCOPED_TRACE(c);
+        const int starting = columnModel()[size_t(table.columns()[c])].startingWidth;
+        const int wanted = std::min(350, 8 * int(table.cellText(0, c).size()));
+        EXPECT_EQ(table.widths()[c], std::max(starting, wanted));
+    }
+}
+
+// --- sorting -------------------------------------------------------------------------------------
+
+QStringList sortedSummaries(const QByteArray &ics, int column, Qt::SortOrder order,
+                            const TableOptions &options = vtest::wideOptions()) {
+    EventTable table = build(ics, options);
+    table.sortBy(column, order);
+    return columnTexts(table, Summary);
+}
+
+struct SortCase {
+    const char *name;
+    QByteArray ics;
+    int column;  // list-box column, all columns shown
+    QStringList ascending;
+    QStringList descending;
+};
+
+TEST(Sorting, ByColumnKind) {
+    const std::vector<SortCase> cases{
+        {"From date chronologically, not by weekday name",
+         events({{"Mon 4", "DTSTART:20240304T090000"},
+                 {"Fri 1", "DTSTART:20240301T090000"},
+                 {"Sat 2", "DTSTART:20240302T090000"},
+                 {"Wed 2023", "DTSTART:20231227T090000"}}),
+         FromDate,
+         {u"Wed 2023"_s, u"Fri 1"_s, u"Sat 2"_s, u"Mon 4"_s},
+         {u"Mon 4"_s, u"Sat 2"_s, u"Fri 1"_s, u"Wed 2023"_s}},
+        {"Start at chronologically, not by the clock text",
+         events({{"9:30", "DTSTART:20240305T093000"},
+                 {"13:00", "DTSTART:20240305T130000"},
+                 {"10:00", "DTSTART:20240305T100000"},
+                 {"1:00", "DTSTART:20240305T010000"}}),
+         StartAt,
+         {u"1:00"_s, u"9:30"_s, u"10:00"_s, u"13:00"_s},
+         {u"13:00"_s, u"10:00"_s, u"9:30"_s, u"1:00"_s}},
+        {"To date chronologically",
+         events({{"b", "DTSTART:20240301T090000\nDTEND:20240304T090000"},
+                 {"a", "DTSTART:20240301T090000\nDTEND:20240301T100000"},
+                 {"c", "DTSTART:20240301T090000\nDTEND:20240311T090000"}}),
+         ToDate,
+         {u"a"_s, u"b"_s, u"c"_s},
+         {u"c"_s, u"b"_s, u"a"_s}},
+        {"End at chronologically",
+         events({{"11", "DTSTART:20240305T090000\nDTEND:20240305T110000"},
+                 {"9", "DTSTART:20240305T080000\nDTEND:20240305T090000"},
+                 {"15", "DTSTART:20240305T080000\nDTEND:20240305T150000"}}),
+         EndAt,
+         {u"9"_s, u"11"_s, u"15"_s},
+         {u"15"_s, u"11"_s, u"9"_s}},
+        {"Hours numerically",
+         events({{"10", "DTSTART:20240305T000000\nDTEND:20240305T100000"},
+                 {"2", "DTSTART:20240305T090000\nDTEND:20240305T110000"},
+                 {"-1", "DTSTART:20240305T090000\nDTEND:20240305T080000"},
+                 {"0.5", "DTSTART:20240305T090000\nDTEND:20240305T093000"},
+                 {"100", "DTSTART:20240301T000000\nDTEND:20240305T040000"}}),
+         Hours,
+         {u"-1"_s, u"0.5"_s, u"2"_s, u"10"_s, u"100"_s},
+         {u"100"_s, u"10"_s, u"2"_s, u"0.5"_s, u"-1"_s}},
+        {"Summary case-insensitively",
+         events({{"cherry", "DTSTART:20240305T090000"},
+                 {"Banana", "DTSTART:20240306T090000"},
+                 {"apple", "DTSTART:20240307T090000"}}),
+         Summary,
+         {u"apple"_s, u"Banana"_s, u"cherry"_s},
+         {u"cherry"_s, u"Banana"_s, u"apple"_s}},
+        {"Summary locale-aware",
+         events({{"Zebra", "DTSTART:20240305T090000"},
+                 {"\xC3\x84pfel", "DTSTART:20240306T090000"},
+                 {"apfel", "DTSTART:20240307T090000"},
+                 {"Birne", "DTSTART:20240308T090000"}}),
+         Summary,
+         {u"apfel"_s, u"\u00c4pfel"_s, u"Birne"_s, u"Zebra"_s},
+         {u"Zebra"_s, u"Birne"_s, u"\u00c4pfel"_s, u"apfel"_s}},
+        {"Line No numerically after another sort",
+         events({{"c", "DTSTART:20240305T090000"},
+                 {"a", "DTSTART:20240306T090000"},
+                 {"b", "DTSTART:20240307T090000"}}),
+         LineNo,
+         {u"c"_s, u"a"_s, u"b"_s},
+         {u"b"_s, u"a"_s, u"c"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sortedSummaries(c.ics, c.column, Qt::AscendingOrder), c.ascending);
+        EXPECT_EQ(sortedSummaries(c.ics, c.column, Qt::DescendingOrder), c.descending);
+    }
+}
+
+TEST(Sorting, HoursNumericallyWithACommaSeparator) {
+    const QByteArray ics = events({{"10", "DTSTART:20240305T000000\nDTEND:20240305T100000"},
+                                   {"2", "DTSTART:20240305T090000\nDTEND:20240305T110000"},
+                                   {"-1", "DTSTART:20240305T090000\nDTEND:20240305T080000"}});
+    EXPECT_EQ(sortedSummaries(ics, Hours, Qt::AscendingOrder, vtest::wideOptions(u',')),
+              (QStringList{u"-1"_s, u"2"_s, u"10"_s}));
+}
+
+TEST(Sorting, StableForEqualKeysInBothDirections) {
+    const QByteArray ics = events({{"same", "DTSTART:20240305T090000"},
+                                   {"other", "DTSTART:20240306T090000"},
+                                   {"Same", "DTSTART:20240307T090000"},
+                                   {"SAME", "DTSTART:20240308T090000"}});
+    EventTable table = build(ics, vtest::wideOptions());
+    table.sortBy(Summary, Qt::AscendingOrder);
+    EXPECT_EQ(columnTexts(table, LineNo),
+              (QStringList{u"0002"_s, u"0001"_s, u"0003"_s, u"0004"_s}));
+    table.sortBy(Summary, Qt::DescendingOrder);
+    EXPECT_EQ(columnTexts(table, LineNo),
+              (QStringList{u"0001"_s, u"0003"_s, u"0004"_s, u"0002"_s}));
+
+    // Equal start times keep file order.
+    const QByteArray sameStart = events({{"x", "DTSTART:20240305T090000"},
+                                         {"y", "DTSTART:20240305T090000"},
+                                         {"w", "DTSTART:20240301T090000"},
+                                         {"z", "DTSTART:20240305T090000"}});
+    EXPECT_EQ(sortedSummaries(sameStart, StartAt, Qt::AscendingOrder),
+              (QStringList{u"w"_s, u"x"_s, u"y"_s, u"z"_s}));
+    EXPECT_EQ(sortedSummaries(sameStart, StartAt, Qt::DescendingOrder),
+              (QStringList{u"x"_s, u"y"_s, u"z"_s, u"w"_s}));
+}
+
+TEST(Sorting, LineNoNumericallyPast9999) {
+    EventTable table = build(generatedCalendar(10001), vtest::wideOptions());
+    table.sortBy(LineNo, Qt::DescendingOrder);
+    EXPECT_EQ(cell(table, 0, LineNo), u"10001"_s);
+    EXPECT_EQ(cell(table, 1, LineNo), u"10000"_s);
+    EXPECT_EQ(cell(table, 2, LineNo), u"9999"_s);
+    table.sortBy(LineNo, Qt::AscendingOrder);
+    EXPECT_EQ(cell(table, 0, LineNo), u"0001"_s);
+    EXPECT_EQ(cell(table, 10000, LineNo), u"10001"_s);
+}
+
+TEST(Sorting, ColumnIsCountedAmongTheShownColumns) {
+    QList<int> flags = vtest::allShown();
+    flags[LineNo] = 0;
+    const QByteArray ics = events({{"Mon 4", "DTSTART:20240304T090000"},
+                                   {"Fri 1", "DTSTART:20240301T090000"},
+                                   {"Sat 2", "DTSTART:20240302T090000"}});
+    EventTable table = build(ics, withFlags(flags));
+    table.sortBy(0);  // "From date" now
+    EXPECT_EQ(columnTexts(table, Summary), (QStringList{u"Fri 1"_s, u"Sat 2"_s, u"Mon 4"_s}));
+    table.sortBy(4);  // "Summary"
+    EXPECT_EQ(columnTexts(table, Summary), (QStringList{u"Fri 1"_s, u"Mon 4"_s, u"Sat 2"_s}));
+}
+
+TEST(Sorting, KindFollowsTheColumnModelIndexWhenColumnsAreHidden) {
+    QList<int> flags = vtest::allShown();
+    flags[LineNo] = 0;
+    flags[FromDate] = 0;
+    const QByteArray ics = events({{"10", "DTSTART:20240305T130000\nDTEND:20240305T230000"},
+                                   {"2", "DTSTART:20240305T093000\nDTEND:20240305T113000"},
+                                   {"-1", "DTSTART:20240305T100000\nDTEND:20240305T090000"}});
+    EventTable table = build(ics, withFlags(flags));
+    ASSERT_EQ(table.columns()[0], StartAt);
+    ASSERT_EQ(table.columns()[8], Hours);
+    table.sortBy(8);  // Hours, numerically
+    EXPECT_EQ(columnTexts(table, Summary), (QStringList{u"-1"_s, u"2"_s, u"10"_s}));
+    table.sortBy(0);  // Start at, chronologically: 9:30 AM, 10:00 AM, 1:00 PM
+    EXPECT_EQ(columnTexts(table, Summary), (QStringList{u"2"_s, u"-1"_s, u"10"_s}));
+    table.sortBy(1, Qt::DescendingOrder);  // To date
+    EXPECT_EQ(columnTexts(table, Summary), (QStringList{u"10"_s, u"2"_s, u"-1"_s}));
+}
+
+TEST(Sorting, TextColumnsMadeFromCalendarText) {
+    const QByteArray ics =
+        events({{"one",
+                 "DTSTART:20240305T090000\nLOCATION:zurich\nCATEGORIES:b\nDESCRIPTION:Middle\n"
+                 "ATTENDEE;CN=bob:mailto:b@example.com"},
+                {"two",
+                 "DTSTART:20240306T090000\nLOCATION:Amsterdam\nCATEGORIES:C\nDESCRIPTION:after\n"
+                 "ATTENDEE;CN=Carl:mailto:c@example.com"},
+                {"three",
+                 "DTSTART:20240307T090000\nLOCATION:berlin\nCATEGORIES:a\nDESCRIPTION:zebra\n"
+                 "ATTENDEE;CN=Alice:mailto:a@example.com\nATTENDEE;CN=Zed:mailto:z@example.com"}});
+    EXPECT_EQ(sortedSummaries(ics, Location, Qt::AscendingOrder),
+              (QStringList{u"two"_s, u"three"_s, u"one"_s}));
+    EXPECT_EQ(sortedSummaries(ics, Categories, Qt::AscendingOrder),
+              (QStringList{u"three"_s, u"one"_s, u"two"_s}));
+    EXPECT_EQ(sortedSummaries(ics, Description, Qt::AscendingOrder),
+              (QStringList{u"two"_s, u"one"_s, u"three"_s}));
+    EXPECT_EQ(sortedSummaries(ics, Attendees, Qt::AscendingOrder),
+              (QStringList{u"three"_s, u"one"_s, u"two"_s}));
+    EXPECT_EQ(sortedSummaries(ics, Attendees, Qt::DescendingOrder),
+              (QStringList{u"two"_s, u"one"_s, u"three"_s}));
+}
+
+TEST(Sorting, KeysFollowTheRows) {
+    const QByteArray ics = events({{"late", "DTSTART:20240305T120000\nDTEND:20240305T133000"},
+                                   {"early", "DTSTART:20240305T080000"}});
+    EventTable table = build(ics, vtest::wideOptions());
+    ASSERT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(table.keys(0).lineNo, 1);
+    EXPECT_TRUE(table.keys(0).hasEnd);
+    EXPECT_EQ(table.keys(0).start, local(2024, 3, 5, 12).toSecsSinceEpoch());
+    EXPECT_EQ(table.keys(0).end, local(2024, 3, 5, 13, 30).toSecsSinceEpoch());
+    EXPECT_EQ(table.keys(0).minutes, 90);
+    EXPECT_FALSE(table.keys(1).hasEnd);
+    table.sortBy(StartAt);
+    EXPECT_EQ(cell(table, 0, Summary), u"early"_s);
+    EXPECT_EQ(table.keys(0).lineNo, 2);
+    EXPECT_EQ(table.keys(0).start, local(2024, 3, 5, 8).toSecsSinceEpoch());
+    EXPECT_EQ(table.keys(1).lineNo, 1);
+}
+
+TEST(Sorting, EffectiveSortColumn) {
+    const EventTable all = emptyTable(vtest::allShown());
+    QList<int> flags = vtest::allShown();
+    flags[LineNo] = 0;
+    const EventTable ten = emptyTable(flags);
+    const EventTable three = emptyTable({0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    EXPECT_EQ(effectiveSortColumn(0, all), 0);
+    EXPECT_EQ(effectiveSortColumn(5, all), 5);
+    EXPECT_EQ(effectiveSortColumn(10, all), 10);
+    EXPECT_EQ(effectiveSortColumn(11, all), 0);
+    EXPECT_EQ(effectiveSortColumn(-1, all), 0);
+    EXPECT_EQ(effectiveSortColumn(9, ten), 9);
+    EXPECT_EQ(effectiveSortColumn(10, ten), 0);
+    EXPECT_EQ(effectiveSortColumn(2, three), 2);
+    EXPECT_EQ(effectiveSortColumn(3, three), 0);
+    EXPECT_EQ(effectiveSortColumn(7, three), 0);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#pragma once
+
+// Shared helpers of the core calendar tests: the pinned zone and locale, inline calendars,
+// and readable failure output for Qt types.
+
+#include "calendar/calendar_lines.h"
+#include "calendar/columns.h"
+#include "calendar/event_table.h"
+#include "calendar/table_builder.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+void PrintTo(const QString &text, std::ostream *os);
+void PrintTo(const QByteArray &bytes, std::ostream *os);
+void PrintTo(const QDateTime &dt, std::ostream *os);
+void PrintTo(const QDate &date, std::ostream *os);
+void PrintTo(const QStringList &list, std::ostream *os);
+void PrintTo(const QList<int> &list, std::ostream *os);
+QT_END_NAMESPACE
+
+namespace vtest {
+
+using namespace Qt::Literals::StringLiterals;
+
+// The locale every test starts with; tests that switch it use LocaleGuard.
+QLocale pinnedLocale();
+
+class LocaleGuard {
+public:
+    explicit LocaleGuard(const QLocale &locale) : m_saved(QLocale()) {
+        QLocale::setDefault(locale);
+    }
+    ~LocaleGuard() { QLocale::setDefault(m_saved); }
+    LocaleGuard(const LocaleGuard &) = delete;
+    LocaleGuard &operator=(const LocaleGuard &) = delete;
+
+private:
+    QLocale m_saved;
+};
+
+inline QDateTime local(int y, int m, int d, int h = 0, int mi = 0, int s = 0) {
+    return QDateTime(QDate(y, m, d), QTime(h, mi, s));
+}
+
+inline QList<int> allShown() {
+    return QList<int>(velloran::kColumnCount, 1);
+}
+
+// Every event from 1904 to 2099 is inside this range.
+velloran::TableOptions wideOptions(QChar decSep = u'.');
+velloran::TableOptions rangeOptions(const QDateTime &from, const QDateTime &to,
+                                    QChar decSep = u'.');
+
+// Text written with "\n" line ends, turned into CR LF as calendar programs write it.
+QByteArray crlf(const char *text);
+velloran::CalendarLines linesFrom(const char *text);
+QStringList linesOf(const velloran::CalendarLines &lines);
+
+velloran::EventTable build(const char *text, const velloran::TableOptions &options = wideOptions());
+velloran::EventTable build(const QByteArray &bytes, const velloran::TableOptions &options);
+
+// One calendar with one event: the given properties between BEGIN:VEVENT and END:VEVENT.
+QByteArray oneEvent(const char *properties);
+// The same with DTSTART 2024-03-05 09:00 and DTEND 2024-03-05 10:30 (local) put first.
+QByteArray timedEvent(const char *properties);
+
+// The cell of a column-model index in a row, or "<hidden>" when the column is not shown.
+QString cell(const velloran::EventTable &table, int row, int column);
+QStringList columnTexts(const velloran::EventTable &table, int column);
+// A cell as the exports read it: UTF-8 appended to a buffer.
+QByteArray cellUtf8(const velloran::ShownTable &table, int row, int shownColumn);
+
+// The expected text forms in the current default locale.
+QString longDate(QDate date);
+QString startAt(QDate date, QTime time);
+
+}  // namespace vtest
