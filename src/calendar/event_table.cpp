@@ -42,8 +42,6 @@ EventTable::EventTable(QList<int> columns, CalendarLines calendar, char separato
       m_calendar(std::move(calendar)),
       m_formatter(std::in_place, m_calendar.events(), separator)
 {
-    for (int column : m_columns)
-        m_widths.append(columnModel().at(size_t(column)).startingWidth);
 }
 
 QStringList EventTable::headings() const
@@ -57,7 +55,7 @@ QStringList EventTable::headings() const
 int EventTable::totalWidth() const
 {
     int total = 0;
-    for (int width : m_widths)
+    for (int width : widths())
         total += width;
     return total;
 }
@@ -112,21 +110,35 @@ void EventTable::addRow(size_t event, int lineNo)
 {
     m_rows.push_back({event, lineNo});
     m_order.push_back(int(m_rows.size() - 1));
-    const ScannedEvent &scanned = m_calendar.events()[event];
-    for (int column = 0; column < columnCount(); ++column) {
-        const int modelColumn = m_columns.at(column);
-        QByteArrayView text;
-        if (const auto shared = m_formatter->sharedText(modelColumn, scanned)) {
-            text = *shared;
-        } else {
-            m_scratch.clear();
-            m_formatter->append(m_scratch, modelColumn, scanned, lineNo);
-            text = QByteArrayView(m_scratch.data(), qsizetype(m_scratch.size()));
+    m_widths.clear();
+}
+
+const QList<int> &EventTable::widths() const
+{
+    if (!m_widths.isEmpty() || m_columns.isEmpty())
+        return m_widths;
+    for (int column : m_columns)
+        m_widths.append(columnModel().at(size_t(column)).startingWidth);
+    std::string text;
+    for (const Row &row : m_rows) {
+        const ScannedEvent &event = m_calendar.events()[row.event];
+        for (int column = 0; column < columnCount(); ++column) {
+            const int modelColumn = m_columns.at(column);
+            QByteArrayView cell;
+            if (const auto shared = m_formatter->sharedText(modelColumn, event)) {
+                cell = *shared;
+            } else {
+                text.clear();
+                m_formatter->append(text, modelColumn, event, row.lineNo);
+                cell = QByteArrayView(text.data(), qsizetype(text.size()));
+            }
+            const qsizetype characters = countCharacters(cell.data(), cell.size());
+            const int width =
+                int(std::min<qsizetype>(characters * kPixelsPerCharacter, kWidestColumn));
+            m_widths[column] = std::max(m_widths[column], width);
         }
-        const qsizetype characters = countCharacters(text.data(), text.size());
-        const int width = int(std::min<qsizetype>(characters * kPixelsPerCharacter, kWidestColumn));
-        m_widths[column] = std::max(m_widths[column], width);
     }
+    return m_widths;
 }
 
 void EventTable::sortBy(int column, Qt::SortOrder order)

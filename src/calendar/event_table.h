@@ -35,7 +35,9 @@ public:
 
     const QList<int> &columns() const { return m_columns; }  // column-model indexes
     QStringList headings() const;
-    const QList<int> &widths() const { return m_widths; }  // pixels, one per shown column
+    // Pixels, one per shown column: 8 per character of the longest text, at least the column's
+    // starting width, at most 350. Measured when first asked for.
+    const QList<int> &widths() const;
     int totalWidth() const;
 
     int rowCount() const override { return int(m_order.size()); }
@@ -49,7 +51,7 @@ public:
     // other texts case-insensitively in the user's locale. Equal keys keep their order.
     void sortBy(int column, Qt::SortOrder order = Qt::AscendingOrder);
 
-    // Adds the row of an event of the calendar, numbered lineNo, and widens the columns for it.
+    // Adds the row of an event of the calendar, numbered lineNo.
     void addRow(size_t event, int lineNo);
 
 private:
@@ -63,7 +65,7 @@ private:
     std::vector<int> textRanks(int column);
 
     QList<int> m_columns;
-    QList<int> m_widths;
+    mutable QList<int> m_widths;  // empty until measured
     CalendarLines m_calendar;
     // Making a text fills caches of text forms, which reading the table may do.
     mutable std::optional<CellFormatter> m_formatter;
