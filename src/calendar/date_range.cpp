@@ -71,6 +71,29 @@ DateRange dateRangeForPreset(int preset, const QDateTime &now)
     return range;
 }
 
+DateRange withPickedStart(const DateRange &range, const QDateTime &picked)
+{
+    DateRange result = range;
+    result.from = withTime(picked, 0, 0, 0);
+    if (result.to < result.from) {
+        // Day 0 of the next month is the last day of this one.
+        const QDate start = result.from.date();
+        result.to = makeDateTime(start.year(), start.month() + 1, 0, 23, 59, 59);
+    }
+    return result;
+}
+
+DateRange withPickedEnd(const DateRange &range, const QDateTime &picked)
+{
+    DateRange result = range;
+    result.to = withTime(picked, 23, 59, 59);
+    if (result.to < result.from) {
+        const QDate end = result.to.date();
+        result.from = makeDateTime(end.year(), end.month(), 1, 0, 0, 0);
+    }
+    return result;
+}
+
 QString abbreviatedDate(QDate date)
 {
     // Qt has no medium date form: derive it from the locale's long form by dropping the weekday

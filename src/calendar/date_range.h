@@ -18,6 +18,15 @@ QStringList dateRangePresetNames();
 // The range of a preset at the moment now (local time). A preset outside 0 to 4 counts as 0.
 DateRange dateRangeForPreset(int preset, const QDateTime &now);
 
+// The range after the start's date picker answered picked: the start becomes that day at
+// 00:00:00, and an end that now lies before it moves to the last day of the start's month, so
+// the range never runs backwards.
+DateRange withPickedStart(const DateRange &range, const QDateTime &picked);
+
+// The range after the end's date picker answered picked: the end becomes that day at 23:59:59,
+// and a start that now lies after it moves to day 1 of the end's month.
+DateRange withPickedEnd(const DateRange &range, const QDateTime &picked);
+
 // A date in the user's abbreviated form with a short month name, such as "5 Mar 2024".
 QString abbreviatedDate(QDate date);
 

@@ -1,1 +1,221 @@
-// placeholder
+#include "ui/wcalendar.h"
+
+#include "calendar/date_time.h"
+#include "ui/modal.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace velloran {
+
+namespace {
+
+// The years the picker offers; they also bound the presets' "begin" and "end of the file".
+constexpr int kFirstYear = 1904;
+constexpr int kLastYear = 2099;
+constexpr int kCells = 37;
+
+// Every fourth year is a leap year: exact for the supported years.
+int daysInMonth(int year, int month) {
+    switch (month) {
+        case 2:
+            return year % 4 == 0 ? 29 : 28;
+        case 4:
+        case 6:
+        case 9:
+        case 11:
+            return 30;
+        default:
+            return 31;
+    }
+}
+
+// The same time of day on another day; parts out of range carry over.
+QDateTime withDate(const QDateTime &moment, int year, int month, int day) {
+    const QTime time = moment.time();
+    return makeDateTime(year, month, day, time.hour(), time.minute(), time.second());
+}
+
+QDateTime firstOfMonth(const QDateTime &moment) {
+    if (!moment.isValid()) return {};
+    return withDate(moment, moment.date().year(), moment.date().month(), 1);
+}
+
+template <typename Control>
+Control *place(QWidget *parent, const QString &name, const QRect &geometry) {
+    auto *control = new Control(parent);
+    control->setObjectName(name);
+    control->setGeometry(geometry);
+    return control;
+}
+
+}  // namespace
+
+wCalendar::wCalendar(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint) {
+    setObjectName(u"wCalendar"_s);
+    setWindowTitle(u"Choose a Date"_s);
+    setModal(true);
+    resize(213, 229);
+
+    const QFont geneva(u"Geneva"_s, 10);
+    QFont system = font();
+    system.setPointSize(10);
+
+    PopupMonth = place<QComboBox>(this, u"PopupMonth"_s, {14, 13, 90, 16});
+    PopupMonth->setFont(geneva);
+    PopupMonth->addItems({u"January"_s, u"February"_s, u"March"_s, u"April"_s, u"May"_s, u"June"_s,
+                          u"July"_s, u"August"_s, u"September"_s, u"October"_s, u"November"_s,
+                          u"December"_s});
+
+    PopupYear = place<QComboBox>(this, u"PopupYear"_s, {112, 13, 79, 16});
+    PopupYear->setFont(geneva);
+    PopupYear->clear();
+    for (int year = kFirstYear; year <= kLastYear; ++year)
+        PopupYear->addItem(QString::number(year));
+
+    const QString headings = u"SMTWTFS"_s;
+    QFont bold = geneva;
+    bold.setBold(true);
+    for (int index = 0; index < 7; ++index) {
+        auto *label =
+            place<QLabel>(this, u"StaticText1_%1"_s.arg(index), {13 + 27 * index, 41, 24, 16});
+        label->setText(headings.at(index));
+        label->setFont(bold);
+        label->setAlignment(Qt::AlignCenter);
+        const bool weekend = index == 0 || index == 6;
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText,
+                         weekend ? QColor(0xFF, 0x00, 0x02) : QColor(0x47, 0x50, 0xFF));
+        label->setPalette(palette);
+        StaticText1.append(label);
+    }
+
+    for (int index = 0; index < kCells; ++index) {
+        auto *button = place<QToolButton>(this, u"BevelButton1_%1"_s.arg(index),
+                                          {13 + 27 * (index % 7), 61 + 23 * (index / 7), 24, 22});
+        button->setFont(geneva);
+        button->setFocusPolicy(Qt::NoFocus);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, Qt::black);
+        button->setPalette(palette);
+        connect(button, &QToolButton::clicked, this, [this, index] { BevelButton1_Action(index); });
+        BevelButton1.append(button);
+    }
+
+    // Enter must not flip the month: none of the navigation buttons is a default button.
+    PushButton2 = place<QPushButton>(this, u"PushButton2"_s, {61, 200, 26, 16});
+    PushButton2->setText(u"<"_s);
+    PushButton2->setFont(system);
+    PushButton2->setAutoDefault(false);
+    PushButton3 = place<QPushButton>(this, u"PushButton3"_s, {94, 200, 26, 16});
+    PushButton3->setText(u"-"_s);
+    PushButton3->setFont(geneva);
+    PushButton3->setAutoDefault(false);
+    PushButton1 = place<QPushButton>(this, u"PushButton1"_s, {127, 200, 26, 16});
+    PushButton1->setText(u">"_s);
+    PushButton1->setFont(system);
+    PushButton1->setAutoDefault(false);
+
+    connect(PopupMonth, &QComboBox::currentIndexChanged, this, &wCalendar::PopupMonth_Change);
+    connect(PopupYear, &QComboBox::currentIndexChanged, this, &wCalendar::PopupYear_Change);
+    connect(PushButton1, &QPushButton::clicked, this, &wCalendar::PushButton1_Action);
+    connect(PushButton2, &QPushButton::clicked, this, &wCalendar::PushButton2_Action);
+    connect(PushButton3, &QPushButton::clicked, this, &wCalendar::PushButton3_Action);
+}
+
+double wCalendar::GetDate(const QDateTime &date) {
+    whichDate = firstOfMonth(date);
+    update();
+    showModal(*this);
+    return double(whichDate.toSecsSinceEpoch());
+}
+
+void wCalendar::update() {
+    // A date without a year in the pop-up (a clock far off, a range edited by hand) shows the
+    // nearest supported year rather than an unselectable one.
+    if (!whichDate.isValid()) whichDate = firstOfMonth(now());
+    const QDate shown = whichDate.date();
+    const int year = std::clamp(shown.year(), kFirstYear, kLastYear);
+    if (year != shown.year()) whichDate = withDate(whichDate, year, shown.month(), 1);
+
+    const int month = whichDate.date().month();
+    {
+        // The handlers would only set the same month and year again.
+        const QSignalBlocker monthBlocker(PopupMonth);
+        const QSignalBlocker yearBlocker(PopupYear);
+        PopupMonth->setCurrentIndex(month - 1);
+        PopupYear->setCurrentIndex(year - kFirstYear);
+    }
+
+    const int days = daysInMonth(year, month);
+    const int weekday = QDate(year, month, 1).dayOfWeek() % 7 + 1;  // 1 = Sunday
+    for (int index = 0; index < kCells; ++index) {
+        const int day = index - weekday + 2;
+        QToolButton *button = BevelButton1.at(index);
+        const bool inMonth = day >= 1 && day <= days;
+        if (inMonth) button->setText(QString::number(day));
+        button->setVisible(inMonth);
+    }
+}
+
+void wCalendar::PopupMonth_Change(int index) {
+    if (index < 0) return;
+    const QDate shown = whichDate.date();
+    whichDate = withDate(whichDate, shown.year(), index + 1, shown.day());
+    update();
+}
+
+void wCalendar::PopupYear_Change(int index) {
+    if (index < 0) return;
+    const QDate shown = whichDate.date();
+    whichDate = withDate(whichDate, PopupYear->itemText(index).toInt(), shown.month(), shown.day());
+    update();
+}
+
+void wCalendar::BevelButton1_Action(int index) {
+    if (index < 0 || index >= BevelButton1.size()) return;
+    const QDate shown = whichDate.date();
+    whichDate =
+        withDate(whichDate, shown.year(), shown.month(), BevelButton1.at(index)->text().toInt());
+    accept();
+}
+
+void wCalendar::PushButton1_Action() {
+    const int month = PopupMonth->currentIndex() + 1;
+    const int year = PopupYear->currentText().toInt();
+    if (month == 12 && year < kLastYear) {
+        PopupYear->setCurrentIndex(PopupYear->currentIndex() + 1);
+        PopupMonth->setCurrentIndex(0);
+    } else if (month < 12) {
+        PopupMonth->setCurrentIndex(month);
+    }
+}
+
+void wCalendar::PushButton2_Action() {
+    const int month = PopupMonth->currentIndex() + 1;
+    const int year = PopupYear->currentText().toInt();
+    if (month == 1 && year > kFirstYear) {
+        PopupYear->setCurrentIndex(PopupYear->currentIndex() - 1);
+        PopupMonth->setCurrentIndex(11);
+    } else if (month > 1) {
+        PopupMonth->setCurrentIndex(month - 2);
+    }
+}
+
+void wCalendar::PushButton3_Action() {
+    whichDate = firstOfMonth(now());
+    update();
+}
+
+}  // namespace velloran

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDialog>
+#include <QList>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace velloran {
+
+// The date picker: a month and a year pop-up over a grid of day buttons. GetDate shows it
+// modally and answers the picked day; the caller creates a fresh window for every question.
+class wCalendar : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit wCalendar(QWidget *parent = nullptr);
+
+    // Shows the month of date and returns the total seconds of the picked day, keeping date's
+    // time of day. Closing the window instead answers day 1 of the month then shown.
+    double GetDate(const QDateTime &date);
+
+    QComboBox *PopupMonth = nullptr;
+    QComboBox *PopupYear = nullptr;
+    QList<QLabel *> StaticText1;         // weekday headings, Sunday first
+    QList<QToolButton *> BevelButton1;   // day cells, seven to a row, Sunday first
+    QPushButton *PushButton2 = nullptr;  // "<"
+    QPushButton *PushButton3 = nullptr;  // "-"
+    QPushButton *PushButton1 = nullptr;  // ">"
+
+    // The picker's working date: day 1 of the month shown until a day is picked.
+    QDateTime whichDate;
+    // The clock behind "-"; tests set their own.
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+
+public Q_SLOTS:
+    void update();
+    void PopupMonth_Change(int index);
+    void PopupYear_Change(int index);
+    void BevelButton1_Action(int index);
+    void PushButton1_Action();
+    void PushButton2_Action();
+    void PushButton3_Action();
+};
+
+}  // namespace velloran
