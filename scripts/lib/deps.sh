@@ -1,7 +1,10 @@
 # Installs the Debian packages Velloran needs to build, test and run, when they are missing.
 # Sourced by scripts/run and scripts/test.
 
-VELLORAN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev)
+VELLORAN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libgtest-dev
+    fonts-dejavu-core)
+# What it takes to show the real window without a display and to look at it.
+VELLORAN_DISPLAY_PACKAGES=(xvfb xdotool imagemagick)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

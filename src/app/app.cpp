@@ -1,1 +1,265 @@
-// placeholder
+#include "app/app.h"
+
+#include "app/window1.h"
+#include "calendar/columns.h"
+#include "calendar/date_range.h"
+#include "calendar/table_builder.h"
+#include "export/csv_writer.h"
+#include "net/update_check.h"
+#include "ui/event_table_model.h"
+#include "ui/file_dialogs.h"
+#include "ui/modal.h"
+#include "ui/pictures.h"
+#include "ui/wabout.h"
+#include "ui/wmessage.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileOpenEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace velloran {
+
+namespace {
+
+// Ends every wait cursor set by a long operation, so a message is read with the arrow.
+void restoreArrowCursor()
+{
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+QString desktopFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+}  // namespace
+
+App::App(int &argc, char **argv)
+    : QApplication(argc, argv), downloadServer(defaultDownloadServer())
+{
+    setApplicationName(QStringLiteral("Velloran"));
+    setApplicationVersion(QStringLiteral(VELLORAN_VERSION));
+    setWindowIcon(icon());
+    openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    m_window = new Window1;
+    m_window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
+}
+
+App::~App()
+{
+    delete m_window;
+}
+
+Window1 *App::window() const
+{
+    return m_window;
+}
+
+bool App::event(QEvent *event)
+{
+    if (event->type() == QEvent::FileOpen) {
+        Event_OpenDocument(static_cast<QFileOpenEvent *>(event)->file());
+        return true;
+    }
+    return QApplication::event(event);
+}
+
+void App::Event_Open()
+{
+    m_updateCheck = new UpdateCheck(this);
+    Preferences(QStringLiteral("R"));
+    m_window->show();
+    m_window->Event_Open();
+    startUpdateCheck();
+}
+
+void App::Event_Close()
+{
+    Preferences(QStringLiteral("S"));
+}
+
+void App::Event_OpenDocument(const QString &path)
+{
+    file = QDir::toNativeSeparators(path);
+    ProcessFile();
+}
+
+bool App::Event_HandleAppleEvent(const std::optional<QStringList> &files,
+                                 const QString &eventClass, const QString &eventId)
+{
+    if (eventClass != u"aevt" || eventId != u"odoc")
+        return false;
+    if (!files || files->isEmpty())
+        return true;
+    file = QDir::toNativeSeparators(files->first());
+    ProcessFile();
+    return true;
+}
+
+bool App::_FileOpen_Action()
+{
+    GetFile();
+    return true;
+}
+
+bool App::_FileClose_Action()
+{
+    if (m_window)
+        m_window->close();
+    return true;
+}
+
+bool App::_Preferences_Action()
+{
+    // The preferences window arrives with the stored settings; until then there is nothing to
+    // show.
+    return true;
+}
+
+bool App::_HelpAboutVelloran_Action()
+{
+    wAbout about(m_window);
+    showModal(about);
+    return true;
+}
+
+void App::GetFile()
+{
+    restoreArrowCursor();
+    const QString chosen = FileDialogs::openFile(m_window, QStringLiteral("Open .ics Calendar File"),
+                                                 desktopFolder());
+    // Cancelling keeps the file that was open, so a later rebuild still shows it.
+    if (chosen.isEmpty())
+        return;
+    file = QDir::toNativeSeparators(chosen);
+    ProcessFile();
+}
+
+void App::ProcessFile()
+{
+    if (!m_window)
+        return;
+    if (file.isEmpty()) {
+        m_window->showEmptyTable(emptyTable(colStatus));
+        return;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const ReadOutcome read = refreshLineCache(file, filesv, calLines);
+    if (!read.ok) {
+        m_window->showEmptyTable(emptyTable(colStatus));
+        showMessage(read.error);
+        return;
+    }
+    m_window->showTable(buildTable(calLines, {colStatus, dateFrom, dateTo,
+                                              decSep == u"." ? u'.' : u','}),
+                        QFileInfo(file).fileName());
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void App::Preferences(const QString &mode)
+{
+    // Until the preferences file is read and written, every start has the settings of a new
+    // one.
+    if (mode == u"R") {
+        colStatus = parseShowFlags(newShowFlagsLine());
+        decSep = QStringLiteral(",");
+        sortCol = 0;
+        dateRange = 0;
+    }
+}
+
+void App::setDateRange()
+{
+    const DateRange range = dateRangeForPreset(dateRange, now());
+    dateFrom = range.from;
+    dateTo = range.to;
+    if (m_window) {
+        m_window->editDateFrom->setText(abbreviatedDate(dateFrom.date()));
+        m_window->editDateTo->setText(abbreviatedDate(dateTo.date()));
+    }
+}
+
+void App::ExportDataCSV()
+{
+    const QDate today = now().date();
+    restoreArrowCursor();
+    const QString name = file.isEmpty() ? QString() : QFileInfo(file).fileName();
+    const QString suggested = QDir(desktopFolder())
+                                  .filePath(today.toString(QStringLiteral("yyyy-MM-dd")) + u'_' +
+                                            name + QStringLiteral("_export.csv"));
+    const QString path =
+        FileDialogs::saveFile(m_window, QStringLiteral("Export to CSV"), suggested);
+    if (path.isEmpty())
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // Written aside and put in place at the end: a failure never leaves half a file where a
+    // good one was.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) {
+        const QString error = out.errorString();
+        showMessage(error.isEmpty() ? QStringLiteral("Unable create the CSV in this folder. The "
+                                                     "cause may be the 'write' permission?")
+                                    : error);
+        return;
+    }
+    QString error;
+    if (!writeCsv(m_window->model().table(), out, &error) || !out.commit()) {
+        showMessage(QStringLiteral("The CSV file could not be written: %1")
+                        .arg(error.isEmpty() ? out.errorString() : error));
+        return;
+    }
+    showMessage(QStringLiteral("Export to CSV successful!"));
+}
+
+wMessage &App::messageWindow()
+{
+    if (!m_message) {
+        m_message = new wMessage(msgOK, m_window);
+        m_message->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return *m_message;
+}
+
+void App::showInMessageWindow(const QString &text, bool question)
+{
+    restoreArrowCursor();
+    wMessage &window = messageWindow();
+    window.setQuestion(question);
+    window.setText(text);
+    showModal(window);
+}
+
+void App::showMessage(const QString &text)
+{
+    showInMessageWindow(text, false);
+}
+
+void App::askQuestion(const QString &text)
+{
+    showInMessageWindow(text, true);
+}
+
+void App::startUpdateCheck()
+{
+    connect(m_updateCheck, &UpdateCheck::newerVersionFound, this, &App::offerNewerVersion);
+    m_updateCheck->start(versionFileUrl(downloadServer), QStringLiteral(VELLORAN_VERSION));
+}
+
+void App::offerNewerVersion(const QString &version)
+{
+    askQuestion(QStringLiteral("A new version (v%1) is available. Would like to go to the "
+                               "download page?")
+                    .arg(version));
+    if (msgOK == 1)
+        openUrl(downloadPageUrl(downloadServer));
+}
+
+}  // namespace velloran

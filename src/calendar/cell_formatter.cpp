@@ -9,17 +9,6 @@ namespace velloran {
 
 namespace {
 
-// Hours with two decimals, rounded to the nearest hundredth, with the chosen separator.
-void appendHours(std::string &out, qint64 minutes, char separator)
-{
-    if (minutes < 0)
-        out.push_back('-');
-    const qint64 hundredths = (std::llabs(minutes) * 10 + 3) / 6;  // round(|minutes| * 100 / 60)
-    appendPadded(out, hundredths / 100, 1);
-    out.push_back(separator);
-    appendPadded(out, hundredths % 100, 2);
-}
-
 // Each attendee with a name gives it, then its address in parentheses when it has one.
 void appendAttendees(std::string &out, const EventIndex &events, const ScannedEvent &event)
 {
@@ -75,6 +64,22 @@ qint64 minutesBetween(const LocalMoment &start, const LocalMoment &end)
     return (end.epoch - start.epoch) / 60;
 }
 
+qint64 hundredthsOfHours(qint64 minutes)
+{
+    // round(minutes * 100 / 60), away from zero; a whole number of minutes never falls halfway.
+    const qint64 magnitude = (std::llabs(minutes) * 10 + 3) / 6;
+    return minutes < 0 ? -magnitude : magnitude;
+}
+
+void appendHours(std::string &out, qint64 hundredths, char separator)
+{
+    if (hundredths < 0)
+        out.push_back('-');
+    appendPadded(out, std::llabs(hundredths) / 100, 1);
+    out.push_back(separator);
+    appendPadded(out, std::llabs(hundredths) % 100, 2);
+}
+
 std::optional<QByteArrayView> CellFormatter::sharedText(int column,
                                                         const ScannedEvent &event) const
 {
@@ -115,7 +120,7 @@ void CellFormatter::append(std::string &out, int column, const ScannedEvent &eve
         return appendAttendees(out, *m_events, event);
     case Hours:
         if (event.end)
-            appendHours(out, minutesBetween(start, *event.end), m_separator);
+            appendHours(out, hundredthsOfHours(minutesBetween(start, *event.end)), m_separator);
         return;
     default:
         return;

@@ -12,6 +12,10 @@ namespace velloran {
 
 // Whole minutes from start to end: seconds below a full minute are dropped, toward zero.
 qint64 minutesBetween(const LocalMoment &start, const LocalMoment &end);
+// Hours in hundredths, rounded to the nearest, as the "Hours" column shows them.
+qint64 hundredthsOfHours(qint64 minutes);
+// Hours as the "Hours" column writes them: at least one digit, the separator, two decimals.
+void appendHours(std::string &out, qint64 hundredths, char separator);
 
 // Makes the text of one cell of an event's row, in UTF-8.
 class CellFormatter {

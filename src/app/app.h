@@ -1,0 +1,90 @@
+#pragma once
+
+#include "calendar/calendar_lines.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace velloran {
+
+class UpdateCheck;
+class Window1;
+class wMessage;
+
+// The application object: the program's shared state, which the windows read and write
+// directly, and its main operations.
+class App : public QApplication {
+    Q_OBJECT
+
+public:
+    App(int &argc, char **argv);
+    ~App() override;
+
+    static App *instance() { return static_cast<App *>(QCoreApplication::instance()); }
+
+    // --- state -----------------------------------------------------------------------------
+    QString file;           // native path of the calendar file chosen; empty: none
+    qint64 msgOK = 0;       // answer of the message window: 1 = OK, 0 = Cancel
+    QList<int> colStatus;   // show flags of the eleven columns
+    QString decSep;         // decimal separator of "Hours": "," or "."
+    QStringList MySQL;      // connection settings
+    QStringList MySQLtable; // the target table's columns
+    QStringList MySQLmatch; // mapping of the table's columns and the extra fields
+    int sortCol = 0;        // sorted column, counted among the shown columns
+    CalendarLines calLines; // the lines of the file read last
+    QString filesv;         // native path of the file calLines came from
+    int dateRange = 0;      // start-up date-range preset
+    QDateTime dateFrom;     // first moment listed
+    QDateTime dateTo;       // last moment listed
+
+    // Where the outside world is reached; tests point these elsewhere.
+    QUrl downloadServer;
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    std::function<void(const QUrl &)> openUrl;
+
+    Window1 *window() const;
+
+    // --- operations ------------------------------------------------------------------------
+    // "aevt"/"odoc" with the list of files it carries (nothing when it has no list).
+    bool Event_HandleAppleEvent(const std::optional<QStringList> &files, const QString &eventClass,
+                                const QString &eventId);
+    void Event_OpenDocument(const QString &path);
+    void Event_Open();
+    void Event_Close();
+
+    bool _FileOpen_Action();
+    bool _HelpAboutVelloran_Action();
+    bool _FileClose_Action();
+    bool _Preferences_Action();
+
+    void GetFile();
+    void ProcessFile();
+    void Preferences(const QString &mode);
+    void ExportDataCSV();
+    void showMessage(const QString &text);
+    // The one question the program asks; the answer is left in msgOK.
+    void askQuestion(const QString &text);
+    void setDateRange();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    wMessage &messageWindow();
+    void showInMessageWindow(const QString &text, bool question);
+    void startUpdateCheck();
+    void offerNewerVersion(const QString &version);
+
+    QPointer<Window1> m_window;
+    QPointer<wMessage> m_message;
+    UpdateCheck *m_updateCheck = nullptr;
+};
+
+}  // namespace velloran

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QMenuBar>
+
+class QAction;
+class QMenu;
+
+namespace velloran {
+
+// File, Edit and Help. The Edit commands act on the control that has the keyboard focus.
+class MenuBar1 : public QMenuBar {
+    Q_OBJECT
+
+public:
+    explicit MenuBar1(QWidget *parent = nullptr);
+
+    QMenu *FileMenu;
+    QAction *FileOpen;
+    QAction *FileClose;
+    QAction *FileQuit;
+    QMenu *EditMenu;
+    QAction *EditUndo;
+    QAction *EditCut;
+    QAction *EditCopy;
+    QAction *EditPaste;
+    QAction *EditClear;
+    QAction *EditSelectAll;
+    QAction *Preferences;
+    QMenu *HelpMenu;
+    QAction *HelpAboutVelloran;
+};
+
+}  // namespace velloran

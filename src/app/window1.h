@@ -1,0 +1,117 @@
+#pragma once
+
+#include "calendar/event_table.h"
+
+#include <QMainWindow>
+#include <QTableView>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace velloran {
+
+class EventTableModel;
+class MenuBar1;
+
+// The list box: a table view that copies its selected rows, with the headings, as
+// tab-separated text, ready for an invoice or a spreadsheet.
+class EventTableView : public QTableView {
+    Q_OBJECT
+
+public:
+    using QTableView::QTableView;
+    QString selectedRowsText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// The data window: the table of events, the date range with its pickers, the column
+// switches, the separator and the export buttons. Everything it shows lives in App.
+class Window1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit Window1(QWidget *parent = nullptr);
+
+    QLabel *Label1;
+    QLineEdit *editDateFrom;
+    QPushButton *PushButton2;
+    QLabel *Label2;
+    QLineEdit *editDateTo;
+    QPushButton *PushButton3;
+    EventTableView *Listbox1;
+    QLabel *statusLine;  // "N events · H hours" of the listed events
+    QGroupBox *GroupBox1;
+    QCheckBox *cbLineNo;
+    QComboBox *PopupMenu1;
+    QCheckBox *cbDateF;
+    QCheckBox *cbTimeF;
+    QCheckBox *cbDateT;
+    QCheckBox *cbTimeT;
+    QCheckBox *cbSummary;
+    QCheckBox *cbDescr;
+    QCheckBox *cbCategories;
+    QCheckBox *cbLocation;
+    QCheckBox *cbAttendees;
+    QCheckBox *cbHours;
+    QPushButton *btnExportCSV;
+    QPushButton *btnExportMySQL;
+    MenuBar1 *menuBar1;
+
+    EventTableModel &model() const { return *m_model; }
+    // The check box of a column-model index.
+    QCheckBox *columnBox(int column) const;
+
+    // Shows a table ProcessFile built: headings, widths, rows sorted by sortCol, the title and
+    // a wider window when the columns need it.
+    void showTable(EventTable table, const QString &fileName);
+    // The table of no file: the shown columns' headings and no rows.
+    void showEmptyTable(EventTable table);
+
+public Q_SLOTS:
+    void Event_Open();
+    void Event_DropObject(const QString &path);
+    void Listbox1_SortColumn(int column);
+    void PopupMenu1_Change(int index);
+    void cbLineNo_Action();
+    void cbDateF_Action();
+    void cbTimeF_Action();
+    void cbDateT_Action();
+    void cbTimeT_Action();
+    void cbSummary_Action();
+    void cbCategories_Action();
+    void cbDescr_Action();
+    void cbLocation_Action();
+    void cbAttendees_Action();
+    void cbHours_Action();
+    void PushButton2_Action();
+    void PushButton3_Action();
+    void btnExportCSV_Action();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildControls(QWidget *area);
+    void layOutAnchoredControls();
+    void columnSwitched(int column);
+    void applyWidths();
+    void updateStatusLine();
+
+    EventTableModel *m_model;
+    QWidget *m_area;
+    int m_sortedColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};
+
+// The first ".ics" file among dropped local files, or an empty text.
+QString firstCalendarFile(const QList<QUrl> &urls);
+
+}  // namespace velloran

@@ -1,0 +1,230 @@
+// The data window driven as a user drives it: opening, switching columns and the separator,
+// sorting, dropping files, copying rows.
+
+#include "app_fixture.h"
+
+#include "app/menu_bar.h"
+#include "ui/file_dialogs.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+
+using vtest::AppTest;
+
+namespace {
+
+const QStringList kAllHeadings = {
+    QStringLiteral("Line No"),    QStringLiteral("From date"), QStringLiteral("Start at"),
+    QStringLiteral("To date"),    QStringLiteral("End at"),    QStringLiteral("Summary"),
+    QStringLiteral("Categories"), QStringLiteral("Description"), QStringLiteral("Location"),
+    QStringLiteral("Attendees"),  QStringLiteral("Hours")};
+
+TEST_F(AppTest, StartsWithAnEmptyDisabledTableAndTheRangeOfThePreset)
+{
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Untitled"));
+    EXPECT_FALSE(window().Listbox1->isEnabled());
+    EXPECT_EQ(table().rowCount(), 0);
+    EXPECT_EQ(app().dateFrom, QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(app().dateTo, QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59)));
+    EXPECT_EQ(window().editDateFrom->text(), QStringLiteral("1 Mar 2024"));
+    EXPECT_EQ(window().editDateTo->text(), QStringLiteral("31 Mar 2024"));
+    EXPECT_EQ(window().PopupMenu1->currentText(), QStringLiteral(","));
+    for (int column = 0; column < 11; ++column)
+        EXPECT_TRUE(window().columnBox(column)->isChecked()) << column;
+}
+
+TEST_F(AppTest, OpeningAFileShowsItsEventsInRange)
+{
+    open(copyFixture("cli/four-events.ics", QStringLiteral("work.ics")));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("work.ics"));
+    EXPECT_TRUE(window().Listbox1->isEnabled());
+    EXPECT_EQ(headings(), kAllHeadings);
+    // The April event lies outside March.
+    EXPECT_EQ(column(5), (QStringList{QStringLiteral("Workshop \"Alpha\""),
+                                      QStringLiteral("call with berlin"),
+                                      QStringLiteral("Billing day")}));
+    EXPECT_EQ(column(10), (QStringList{QStringLiteral("1,50"), QStringLiteral("1,25"),
+                                       QStringLiteral("24,00")}));
+    EXPECT_EQ(window().statusLine->text(), QStringLiteral("3 events \u00B7 26,75 hours"));
+    // Widths come from the table: "Wednesday, 6 March 2024" has 23 characters.
+    EXPECT_EQ(window().Listbox1->columnWidth(1), 23 * 8);
+    EXPECT_EQ(window().Listbox1->columnWidth(0), 56);
+}
+
+TEST_F(AppTest, CancellingTheOpenDialogKeepsTheTable)
+{
+    open(copyFixture("cli/four-events.ics"));
+    open(QString());
+    EXPECT_EQ(table().rowCount(), 3);
+    window().cbHours->click();  // a rebuild still shows the file
+    EXPECT_EQ(table().rowCount(), 3);
+    EXPECT_EQ(app().file, QDir::toNativeSeparators(folder.filePath(QStringLiteral("four-events.ics"))));
+}
+
+TEST_F(AppTest, ColumnSwitchesAndSeparatorRebuildFromTheLinesInMemory)
+{
+    const QString path = copyFixture("cli/four-events.ics");
+    open(path);
+    QFile::remove(path);  // a rebuild never reads the file again
+
+    window().cbTimeF->click();
+    EXPECT_EQ(app().colStatus.at(2), 0);
+    EXPECT_FALSE(headings().contains(QStringLiteral("Start at")));
+    EXPECT_EQ(table().rowCount(), 3);
+
+    window().PopupMenu1->setCurrentIndex(1);
+    Q_EMIT window().PopupMenu1->activated(1);
+    EXPECT_EQ(app().decSep, QStringLiteral("."));
+    EXPECT_EQ(column(table().columnCount() - 1).first(), QStringLiteral("1.50"));
+    EXPECT_EQ(window().statusLine->text(), QStringLiteral("3 events \u00B7 26.75 hours"));
+
+    for (int column = 0; column < 11; ++column) {
+        if (window().columnBox(column)->isChecked())
+            window().columnBox(column)->click();
+    }
+    EXPECT_EQ(table().columnCount(), 0);
+    EXPECT_EQ(table().rowCount(), 0);
+}
+
+TEST_F(AppTest, HeadingClickSortsAndRemembersTheShownColumn)
+{
+    open(copyFixture("cli/four-events.ics"));
+    window().cbLineNo->click();
+    window().cbDateF->click();
+    // Start at, To date, End at, Summary...: "Summary" is shown column 3.
+    window().Listbox1_SortColumn(3);
+    EXPECT_EQ(app().sortCol, 3);
+    EXPECT_EQ(column(3), (QStringList{QStringLiteral("Billing day"),
+                                      QStringLiteral("call with berlin"),
+                                      QStringLiteral("Workshop \"Alpha\"")}));
+    window().Listbox1_SortColumn(3);
+    EXPECT_EQ(column(3).first(), QStringLiteral("Workshop \"Alpha\""));
+    // A rebuild sorts by the remembered column again.
+    window().cbHours->click();
+    EXPECT_EQ(app().sortCol, 3);
+    EXPECT_EQ(table().heading(3), QStringLiteral("Summary"));
+}
+
+TEST_F(AppTest, DroppedCalendarFilesOpenOthersAreRefused)
+{
+    const QString calendar = copyFixture("cli/four-events.ics", QStringLiteral("dropped.ICS"));
+    const QString text = writeFile(QStringLiteral("notes.txt"), "BEGIN:VEVENT\n");
+    EXPECT_EQ(velloran::firstCalendarFile({QUrl::fromLocalFile(text)}), QString());
+    EXPECT_EQ(velloran::firstCalendarFile(
+                  {QUrl::fromLocalFile(text), QUrl::fromLocalFile(calendar),
+                   QUrl::fromLocalFile(folder.filePath(QStringLiteral("second.ics")))}),
+              calendar);
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(calendar)});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window(), &drop);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("dropped.ICS"));
+    EXPECT_EQ(table().rowCount(), 3);
+
+    QMimeData other;
+    other.setUrls({QUrl::fromLocalFile(text)});
+    QDragEnterEvent refused(QPoint(100, 100), Qt::CopyAction, &other, Qt::LeftButton,
+                            Qt::NoModifier);
+    refused.ignore();
+    QCoreApplication::sendEvent(&window(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(AppTest, UnreadableFileSaysWhyAndLeavesTheHeadings)
+{
+    const QString missing = folder.filePath(QStringLiteral("gone.ics"));
+    open(missing);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QDir::toNativeSeparators(missing)));
+    EXPECT_EQ(headings(), kAllHeadings);
+    EXPECT_EQ(table().rowCount(), 0);
+}
+
+TEST_F(AppTest, CopyGivesTheSelectedRowsWithHeadingsAsTabSeparatedText)
+{
+    open(copyFixture("cli/four-events.ics"));
+    for (int column = 0; column < 11; ++column) {
+        if (column != 5 && column != 10)
+            window().columnBox(column)->click();
+    }
+    window().Listbox1->selectRow(0);  // sorted by Summary, the first shown column
+    window().Listbox1->setFocus();
+    window().menuBar1->EditCopy->trigger();
+    // Focus may not follow in an offscreen test run; the table's own key handling is the same.
+    if (QGuiApplication::clipboard()->text().isEmpty())
+        QTest::keyClick(window().Listbox1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("Summary\tHours\nBilling day\t24,00\n"));
+}
+
+TEST_F(AppTest, MenusHaveTheirCaptionsAndShortcuts)
+{
+    const velloran::MenuBar1 &menus = *window().menuBar1;
+    EXPECT_EQ(menus.FileMenu->title(), QStringLiteral("&File"));
+    EXPECT_EQ(menus.EditMenu->title(), QStringLiteral("&Edit"));
+    EXPECT_EQ(menus.HelpMenu->title(), QStringLiteral("Help"));
+    EXPECT_EQ(menus.FileOpen->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_EQ(menus.FileClose->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+    EXPECT_EQ(menus.Preferences->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
+    EXPECT_TRUE(menus.EditClear->shortcut().isEmpty());
+    EXPECT_EQ(menus.EditClear->text(), QStringLiteral("&Delete"));
+    EXPECT_EQ(menus.FileQuit->text(), QStringLiteral("E&xit"));
+    EXPECT_EQ(menus.HelpAboutVelloran->text(), QStringLiteral("About Velloran..."));
+
+    velloran::FileDialogs::presetNextAnswer(copyFixture("cli/four-events.ics"));
+    menus.FileOpen->trigger();
+    EXPECT_EQ(velloran::FileDialogs::lastTitle(), QStringLiteral("Open .ics Calendar File"));
+    EXPECT_EQ(table().rowCount(), 3);
+
+    menus.HelpAboutVelloran->trigger();
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("wAbout")});
+}
+
+TEST_F(AppTest, AppleOpenDocumentEventOpensTheFirstFileOnly)
+{
+    const QString first = copyFixture("cli/four-events.ics", QStringLiteral("first.ics"));
+    EXPECT_FALSE(app().Event_HandleAppleEvent(QStringList{first}, QStringLiteral("aevt"),
+                                              QStringLiteral("oapp")));
+    EXPECT_TRUE(app().Event_HandleAppleEvent(std::nullopt, QStringLiteral("aevt"),
+                                             QStringLiteral("odoc")));
+    EXPECT_EQ(table().rowCount(), 0);
+    EXPECT_TRUE(app().Event_HandleAppleEvent(
+        QStringList{first, folder.filePath(QStringLiteral("b.ics")),
+                    folder.filePath(QStringLiteral("c.ics"))},
+        QStringLiteral("aevt"), QStringLiteral("odoc")));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("first.ics"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(AppTest, DatePickerButtonsMoveTheRangeAndRebuild)
+{
+    open(copyFixture("cli/four-events.ics"));
+    // The user picks 5 March as the start: the events of 4 March drop out.
+    driveDialog = [](QDialog &dialog) {
+        for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>()) {
+            if (button->objectName().startsWith(u"BevelButton1") && button->text() == u"5")
+                return QTest::mouseClick(button, Qt::LeftButton);
+        }
+        FAIL() << "no day button 5";
+    };
+    window().PushButton2_Action();
+    ASSERT_EQ(dialogs, QStringList{QStringLiteral("wCalendar")});
+    EXPECT_EQ(app().dateFrom, QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(window().editDateFrom->text(), QStringLiteral("5 Mar 2024"));
+    EXPECT_EQ(table().rowCount(), 2);
+}
+
+}  // namespace
