@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,21 @@ TEST_F(AppTest, StartsWithAnEmptyDisabledTableAndTheRangeOfThePreset)
     EXPECT_EQ(window().PopupMenu1->currentText(), QStringLiteral(","));
     for (int column = 0; column < 11; ++column)
         EXPECT_TRUE(window().columnBox(column)->isChecked()) << column;
+}
+
+TEST_F(AppTest, ResizingGrowsTheTableAndKeepsTheColumnSwitchesAtTheBottomLeft)
+{
+    QWidget &area = *window().centralWidget();
+    EXPECT_EQ(area.size(), QSize(873, 561));
+    EXPECT_EQ(window().minimumSize(), QSize(64, 64));
+    EXPECT_EQ(window().GroupBox1->geometry(), QRect(20, 446, 833, 95));
+    const QSize before = window().size();
+    const QRect table = window().Listbox1->geometry();
+    window().resize(before + QSize(200, 100));
+    EXPECT_EQ(window().Listbox1->geometry(), table.adjusted(0, 0, 200, 100));
+    EXPECT_EQ(window().GroupBox1->geometry(), QRect(20, 546, 833, 95));
+    EXPECT_EQ(window().editDateTo->geometry(), QRect(453, 13, 130, 22));
+    window().resize(before);
 }
 
 TEST_F(AppTest, OpeningAFileShowsItsEventsInRange)
@@ -191,6 +207,16 @@ TEST_F(AppTest, MenusHaveTheirCaptionsAndShortcuts)
 
     menus.HelpAboutVelloran->trigger();
     EXPECT_EQ(dialogs, QStringList{QStringLiteral("wAbout")});
+}
+
+TEST_F(AppTest, CtrlOOpensTheOpenDialogFromTheKeyboard)
+{
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    velloran::FileDialogs::presetNextAnswer(copyFixture("cli/four-events.ics"));
+    QTest::keyClick(&window(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(velloran::FileDialogs::lastTitle(), QStringLiteral("Open .ics Calendar File"));
+    EXPECT_EQ(table().rowCount(), 3);
 }
 
 TEST_F(AppTest, AppleOpenDocumentEventOpensTheFirstFileOnly)
