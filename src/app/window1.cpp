@@ -321,12 +321,16 @@ void Window1::cbLocation_Action() { columnSwitched(Location); }
 void Window1::cbAttendees_Action() { columnSwitched(Attendees); }
 void Window1::cbHours_Action() { columnSwitched(Hours); }
 
-void Window1::PushButton2_Action()
+// The day the user picks in the date picker, which opens on the month of the given date.
+QDateTime Window1::pickDate(const QDateTime &date)
+{
+    wCalendar picker(this);
+    return QDateTime::fromSecsSinceEpoch(qint64(picker.GetDate(date)));
+}
+
+void Window1::applyRange(const DateRange &range)
 {
     App *app = App::instance();
-    wCalendar picker(this);
-    const QDateTime picked = QDateTime::fromSecsSinceEpoch(qint64(picker.GetDate(app->dateFrom)));
-    const DateRange range = withPickedStart({app->dateFrom, app->dateTo}, picked);
     app->dateFrom = range.from;
     app->dateTo = range.to;
     editDateFrom->setText(abbreviatedDate(range.from.date()));
@@ -334,17 +338,16 @@ void Window1::PushButton2_Action()
     app->ProcessFile();
 }
 
+void Window1::PushButton2_Action()
+{
+    App *app = App::instance();
+    applyRange(withPickedStart({app->dateFrom, app->dateTo}, pickDate(app->dateFrom)));
+}
+
 void Window1::PushButton3_Action()
 {
     App *app = App::instance();
-    wCalendar picker(this);
-    const QDateTime picked = QDateTime::fromSecsSinceEpoch(qint64(picker.GetDate(app->dateTo)));
-    const DateRange range = withPickedEnd({app->dateFrom, app->dateTo}, picked);
-    app->dateFrom = range.from;
-    app->dateTo = range.to;
-    editDateFrom->setText(abbreviatedDate(range.from.date()));
-    editDateTo->setText(abbreviatedDate(range.to.date()));
-    app->ProcessFile();
+    applyRange(withPickedEnd({app->dateFrom, app->dateTo}, pickDate(app->dateTo)));
 }
 
 void Window1::btnExportCSV_Action()

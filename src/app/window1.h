@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/date_range.h"
 #include "calendar/event_table.h"
 
 #include <QMainWindow>
@@ -102,6 +103,8 @@ private:
     void buildControls(QWidget *area);
     void layOutAnchoredControls();
     void columnSwitched(int column);
+    QDateTime pickDate(const QDateTime &date);
+    void applyRange(const DateRange &range);
     void applyWidths();
     void updateStatusLine();
 
