@@ -1,0 +1,203 @@
+// gui_bench [--runs N] FILE.ics
+//
+// Drives the real data window on a display (under Xvfb in bench/run-gui) and prints, each the
+// median of N runs (default 5), the time from a user action until its result is on screen:
+//   open_ms           the file chosen and read anew, until the list box is painted
+//   column_switch_ms  a click on "Description", until painted (the clicks alternately hide and
+//                     show the column, 2N of them)
+//   sort_summary_ms   a click on the "Summary" heading of a table in file order, until painted
+//   csv_export_ms     "Export to CSV..." of all rows to a temporary file, the save dialog
+//                     answered at once and the closing message not waited for
+// and rows, the number of rows listed. The range is 1904-01-01 00:00:00 to 2099-12-31 23:59:59,
+// so every event of a generated calendar is listed.
+
+#include "app/app.h"
+#include "app/window1.h"
+#include "calendar/columns.h"
+#include "ui/event_table_model.h"
+#include "ui/file_dialogs.h"
+#include "ui/modal.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QEvent>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+using namespace velloran;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msBetween(Clock::time_point start, Clock::time_point end) {
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+// step returns the milliseconds of the part that counts, so a run can prepare untimed.
+double medianMs(int runs, const std::function<double()> &step) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) times.push_back(step());
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Counts the paint events that reach the list box's viewport: the rows on screen are drawn
+// there, so its paint is when the user sees the table.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget *watched) : viewport(watched) {
+        viewport->installEventFilter(this);
+    }
+    QWidget *const viewport;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Runs the event loop until the viewport has been painted and 10 ms pass without another
+// paint, and returns when the last painting round ended. A view paints again after its delayed
+// layout (scroll bars, sections), a few milliseconds after the first paint; the table has
+// settled only after that. A round that paints also flushes the window to the X server, so its
+// end is when the table is on screen. Exits when nothing is painted for a minute: no display.
+Clock::time_point waitForPaint(PaintWatch &watch) {
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    const auto settle = std::chrono::milliseconds(10);
+    Clock::time_point end{};
+    bool painted = false;
+    while (!painted || Clock::now() - end < settle) {
+        watch.paints = 0;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (watch.paints > 0) {
+            painted = true;
+            end = Clock::now();
+        }
+        if (!painted && Clock::now() > deadline) {
+            std::fprintf(stderr, "gui_bench: the table was never painted (no display?)\n");
+            std::exit(1);
+        }
+    }
+    return end;
+}
+
+// Times an action from its start to the end of the last paint that shows its result.
+double untilPainted(PaintWatch &watch, const std::function<void()> &action) {
+    watch.paints = 0;
+    const auto start = Clock::now();
+    action();
+    // The action schedules its own repaint; asking again costs nothing and makes sure one comes.
+    watch.viewport->update();
+    return msBetween(start, waitForPaint(watch));
+}
+
+int shownIndex(const EventTable &table, int column) {
+    return int(table.columns().indexOf(column));
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    // As the program's main() does, so the window has the same size on screen.
+    QApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    int runs = 5;
+    int arg = 1;
+    if (arg + 1 < argc && std::strcmp(argv[arg], "--runs") == 0) {
+        runs = std::max(1, std::atoi(argv[arg + 1]));
+        arg += 2;
+    }
+    if (arg + 1 != argc) {
+        std::fprintf(stderr, "usage: gui_bench [--runs N] FILE.ics\n");
+        return 2;
+    }
+    const QString path = QFileInfo(QString::fromLocal8Bit(argv[arg])).absoluteFilePath();
+
+    int appArgc = 1;  // the program takes no options; the file is not opened at start-up
+    App app(appArgc, argv);
+    // The update check would ask the network and may show a question; it is refused at once.
+    app.downloadServer = QUrl(QStringLiteral("http://127.0.0.1:9/"));
+    // Messages ("Export to CSV successful!") are answered at once instead of waiting.
+    modalRunner() = [](QDialog &) { return 0; };
+    app.Event_Open();
+    app.dateFrom = QDateTime(QDate(1904, 1, 1), QTime(0, 0, 0));
+    app.dateTo = QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59));
+
+    Window1 &window = *app.window();
+    PaintWatch watch(window.Listbox1->viewport());
+    waitForPaint(watch);  // the empty window on screen
+
+    // Each open starts from no file, as the first open after start-up does; one untimed open
+    // first brings the file into the page cache and lets the window grow to the table's width.
+    auto open = [&] {
+        app.file = path;
+        app.ProcessFile();
+    };
+    auto closeFile = [&] {
+        app.file.clear();
+        app.filesv.clear();
+        app.calLines.clear();
+        app.ProcessFile();
+        waitForPaint(watch);
+    };
+    untilPainted(watch, open);
+    const double openMs = medianMs(runs, [&] {
+        closeFile();
+        return untilPainted(watch, open);
+    });
+    const int rows = window.model().table().rowCount();
+    if (rows == 0) {
+        std::fprintf(stderr, "gui_bench: no events listed from %s\n", argv[arg]);
+        return 1;
+    }
+
+    const double switchMs =
+        medianMs(2 * runs, [&] { return untilPainted(watch, [&] { window.cbDescr->click(); }); });
+
+    // The sort starts from file order each time: a click on "Line No" first, untimed.
+    const EventTable &table = window.model().table();
+    const int lineNo = shownIndex(table, LineNo);
+    const int summary = shownIndex(table, Summary);
+    if (lineNo < 0 || summary < 0) {
+        std::fprintf(stderr, "gui_bench: Line No or Summary not shown\n");
+        return 1;
+    }
+    const double sortMs = medianMs(runs, [&] {
+        window.Listbox1_SortColumn(lineNo);
+        waitForPaint(watch);
+        return untilPainted(watch, [&] { window.Listbox1_SortColumn(summary); });
+    });
+
+    QTemporaryDir folder;
+    const QString csv = folder.filePath(QStringLiteral("export.csv"));
+    const double exportMs = medianMs(runs, [&] {
+        FileDialogs::presetNextAnswer(csv);
+        const auto start = Clock::now();
+        window.btnExportCSV->click();
+        return msBetween(start, Clock::now());
+    });
+    if (QFileInfo(csv).size() == 0) {
+        std::fprintf(stderr, "gui_bench: the CSV export wrote nothing\n");
+        return 1;
+    }
+
+    std::printf("rows %d\n", rows);
+    std::printf("open_ms %.1f\n", openMs);
+    std::printf("column_switch_ms %.1f\n", switchMs);
+    std::printf("sort_summary_ms %.1f\n", sortMs);
+    std::printf("csv_export_ms %.1f\n", exportMs);
+    return 0;
+}
