@@ -1,10 +1,13 @@
 # Installs the Debian packages Velloran needs to build, test and run, when they are missing.
-# Sourced by scripts/run and scripts/test.
+# Sourced by scripts/run, scripts/test and scripts/try-mysql.
 
 VELLORAN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libgtest-dev
-    fonts-dejavu-core)
+    libmariadb-dev fonts-dejavu-core)
 # What it takes to show the real window without a display and to look at it.
 VELLORAN_DISPLAY_PACKAGES=(xvfb xdotool imagemagick)
+# The throwaway MariaDB server of the tests and of scripts/try-mysql (scripts/lib/mariadb.sh);
+# a system service that installing it may start is never used.
+VELLORAN_MYSQL_PACKAGES=(mariadb-server mariadb-client)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -6,6 +6,8 @@
 #include "calendar/table_builder.h"
 #include "export/csv_writer.h"
 #include "net/update_check.h"
+#include "settings/preferences_reader.h"
+#include "settings/preferences_writer.h"
 #include "ui/event_table_model.h"
 #include "ui/file_dialogs.h"
 #include "ui/modal.h"
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace velloran {
 
@@ -46,7 +49,6 @@ App::App(int &argc, char **argv)
 {
     setApplicationName(QStringLiteral("Velloran"));
     setApplicationVersion(QStringLiteral(VELLORAN_VERSION));
-    setWindowIcon(icon());
     openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     m_window = new Window1;
     m_window->setAttribute(Qt::WA_DeleteOnClose);
@@ -77,6 +79,8 @@ void App::Event_Open()
     m_updateCheck = new UpdateCheck(this);
     Preferences(QStringLiteral("R"));
     m_window->show();
+    // Decoding the icon's three sizes can wait until the window is on screen.
+    QTimer::singleShot(0, this, [] { setWindowIcon(icon()); });
     m_window->Event_Open();
     startUpdateCheck();
 }
@@ -166,13 +170,25 @@ void App::ProcessFile()
 
 void App::Preferences(const QString &mode)
 {
-    // Until the preferences file is read and written, every start has the settings of a new
-    // one.
+    const QString path = preferencesFilePath();
     if (mode == u"R") {
-        colStatus = parseShowFlags(newShowFlagsLine());
-        decSep = QStringLiteral(",");
-        sortCol = 0;
-        dateRange = 0;
+        const PreferencesRead read = readPreferencesFile(path, MissingFile::Create);
+        lastPreferencesError = read.error;
+        const StoredPreferences &stored = read.preferences;
+        // Reading runs once per run, into empty lists; a second reading replaces the lists
+        // rather than appending behind values that would stay in effect.
+        colStatus.clear();
+        colStatus.append(stored.colStatus);
+        decSep = stored.decSep;
+        sortCol = stored.sortCol;
+        dateRange = stored.dateRange;
+        MySQL.clear();
+        MySQL.append(stored.MySQL);
+        MySQLmatch.clear();
+        MySQLmatch.append(stored.MySQLmatch);
+    } else if (mode == u"S") {
+        lastPreferencesError = writePreferencesFile(
+            path, {colStatus, decSep, sortCol, dateRange, MySQL, MySQLmatch});
     }
 }
 

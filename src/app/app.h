@@ -43,6 +43,7 @@ public:
     int dateRange = 0;      // start-up date-range preset
     QDateTime dateFrom;     // first moment listed
     QDateTime dateTo;       // last moment listed
+    QString lastPreferencesError;  // why the last Preferences() failed; empty: it worked
 
     // Where the outside world is reached; tests point these elsewhere.
     QUrl downloadServer;
@@ -66,6 +67,9 @@ public:
 
     void GetFile();
     void ProcessFile();
+    // "R" reads the preferences file (creating it on a first start), "S" saves it. What went
+    // wrong is left in lastPreferencesError (empty after success): the preferences window shows
+    // it, start-up and shut-down carry on with the settings in memory.
     void Preferences(const QString &mode);
     void ExportDataCSV();
     void showMessage(const QString &text);

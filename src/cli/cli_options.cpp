@@ -1,8 +1,10 @@
 #include "cli/cli_options.h"
 
 #include "calendar/columns.h"
+#include "settings/preferences_reader.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QRegularExpression>
 
 namespace velloran {
@@ -25,7 +27,7 @@ std::optional<int> presetFrom(const QString &text)
 
 ParsedCli usageError(const QString &message)
 {
-    return {ParsedCli::Action::UsageError, {}, message};
+    return {ParsedCli::Action::UsageError, {}, message, {}};
 }
 
 }  // namespace
@@ -61,7 +63,13 @@ ParsedCli parseCliArguments(const QStringList &arguments)
         QStringLiteral("output"),
         QStringLiteral("Write to PATH (replaced as a whole) instead of standard output."),
         QStringLiteral("PATH"));
-    parser.addOptions({range, from, to, columns, sep, sort, output});
+    const QCommandLineOption prefs(
+        QStringLiteral("prefs"),
+        QStringLiteral("Take the defaults from the preferences file PATH instead of %1 "
+                       "(only read).")
+            .arg(QDir::toNativeSeparators(preferencesFilePath())),
+        QStringLiteral("PATH"));
+    parser.addOptions({range, from, to, columns, sep, sort, output, prefs});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE.ics"), QStringLiteral("The calendar file."));
@@ -69,16 +77,21 @@ ParsedCli parseCliArguments(const QStringList &arguments)
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
     if (parser.isSet(help))
-        return {ParsedCli::Action::Help, {}, parser.helpText()};
+        return {ParsedCli::Action::Help, {}, parser.helpText(), {}};
     if (parser.isSet(version))
-        return {ParsedCli::Action::Version, {}, {}};
+        return {ParsedCli::Action::Version, {}, {}, {}};
 
-    CliOptions options;
-    options.colStatus = parseShowFlags(newShowFlagsLine());
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
         return usageError(QStringLiteral("Name exactly one calendar file."));
+    const PreferencesRead stored = readPreferencesFile(
+        parser.isSet(prefs) ? parser.value(prefs) : preferencesFilePath(), MissingFile::Leave);
+    CliOptions options;
     options.file = files.first();
+    options.colStatus = stored.preferences.colStatus;
+    options.decSep = stored.preferences.decSep.at(0);
+    options.sortCol = stored.preferences.sortCol;
+    options.preset = stored.preferences.dateRange;
 
     if (parser.isSet(range)) {
         const auto preset = presetFrom(parser.value(range));
@@ -114,7 +127,7 @@ ParsedCli parseCliArguments(const QStringList &arguments)
             return usageError(QStringLiteral("Not a column number: %1").arg(parser.value(sort)));
     }
     options.output = parser.value(output);
-    return {ParsedCli::Action::Run, options, {}};
+    return {ParsedCli::Action::Run, options, {}, stored.error};
 }
 
 }  // namespace velloran

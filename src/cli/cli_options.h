@@ -25,11 +25,13 @@ struct ParsedCli {
     enum class Action { Run, Help, Version, UsageError };
     Action action = Action::Run;
     CliOptions options;
-    QString text;  // the help text, or what is wrong with the arguments
+    QString text;     // the help text, or what is wrong with the arguments
+    QString warning;  // why the preferences file could not be read (its defaults were used)
 };
 
-// Reads velloran-cli's arguments (the program name first). Defaults are those of a new
-// preferences file.
+// Reads velloran-cli's arguments (the program name first). What they leave open comes from the
+// preferences file, the program's own or the one named by --prefs, which is only read: a
+// missing file gives the settings of a new one and is not created.
 ParsedCli parseCliArguments(const QStringList &arguments);
 
 }  // namespace velloran

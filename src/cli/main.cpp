@@ -71,5 +71,7 @@ int main(int argc, char *argv[])
     case velloran::ParsedCli::Action::Run:
         break;
     }
+    if (!parsed.warning.isEmpty())
+        printTo(stderr, parsed.warning);
     return run(parsed.options);
 }

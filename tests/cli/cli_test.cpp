@@ -15,12 +15,21 @@ struct CliRun {
     QByteArray err;
 };
 
-CliRun runCli(const QStringList &arguments)
+// A configuration folder without a preferences file, so a developer's own settings never
+// change the results.
+QString emptyConfigFolder()
+{
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
+CliRun runCli(const QStringList &arguments, const QString &configFolder = emptyConfigFolder())
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_GB.UTF-8"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(VELLORAN_CLI), arguments);
     if (!process.waitForFinished(60000))
@@ -38,26 +47,28 @@ const QByteArray kHeadings =
     "\"Line No\";\"From date\";\"Start at\";\"To date\";\"End at\";\"Summary\";\"Categories\";"
     "\"Description\";\"Location\";\"Attendees\";\"Hours\";\n";
 
+// four-events.ics with every column, in file order, as a new preferences file has it.
+const QByteArray kAllEvents =
+    kHeadings +
+    "\"0001\";\"Tuesday, 5 March 2024\";\"2024-03-05 09:00\";\"Tuesday, 5 March "
+    "2024\";\"2024-03-05 10:30\";\"Workshop \"\"Alpha\"\"\";\"\";\"\";\"Room "
+    "2\";\"\";\"1,50\";\n"
+    "\"0002\";\"Monday, 4 March 2024\";\"2024-03-04 14:00\";\"Monday, 4 March "
+    "2024\";\"2024-03-04 15:15\";\"call with berlin\";\"\";\"\";\"Phone\";\"\";"
+    "\"1,25\";\n"
+    "\"0003\";\"Wednesday, 6 March 2024\";\"2024-03-06 12:00\";\"Thursday, 7 "
+    "March 2024\";\"2024-03-07 12:00\";\"Billing day\";\"\";\"\";\"\";\"\";"
+    "\"24,00\";\n"
+    "\"0004\";\"Monday, 1 April 2024\";\"2024-04-01 08:00\";\"Monday, 1 April "
+    "2024\";\"2024-04-01 08:20\";\"April review\";\"\";\"\";\"\";\"\";\"0,33\";\n";
+
 TEST(Cli, PrintsEveryColumnOfTheEventsInRangeInFileOrder)
 {
     const CliRun run = runCli({QStringLiteral("--range"), QStringLiteral("all"),
                             fixture("four-events.ics")});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, QByteArray());
-    EXPECT_EQ(run.out.toStdString(),
-              (kHeadings +
-                  "\"0001\";\"Tuesday, 5 March 2024\";\"2024-03-05 09:00\";\"Tuesday, 5 March "
-                  "2024\";\"2024-03-05 10:30\";\"Workshop \"\"Alpha\"\"\";\"\";\"\";\"Room "
-                  "2\";\"\";\"1,50\";\n"
-                  "\"0002\";\"Monday, 4 March 2024\";\"2024-03-04 14:00\";\"Monday, 4 March "
-                  "2024\";\"2024-03-04 15:15\";\"call with berlin\";\"\";\"\";\"Phone\";\"\";"
-                  "\"1,25\";\n"
-                  "\"0003\";\"Wednesday, 6 March 2024\";\"2024-03-06 12:00\";\"Thursday, 7 "
-                  "March 2024\";\"2024-03-07 12:00\";\"Billing day\";\"\";\"\";\"\";\"\";"
-                  "\"24,00\";\n"
-                  "\"0004\";\"Monday, 1 April 2024\";\"2024-04-01 08:00\";\"Monday, 1 April "
-                  "2024\";\"2024-04-01 08:20\";\"April review\";\"\";\"\";\"\";\"\";\"0,33\";\n")
-                  .toStdString());
+    EXPECT_EQ(run.out.toStdString(), kAllEvents.toStdString());
 }
 
 TEST(Cli, OptionsChooseRangeColumnsSeparatorAndSort)
@@ -174,11 +185,95 @@ TEST(Cli, HelpAndVersion)
     const CliRun help = runCli({QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);
     for (const char *option : {"--range", "--from", "--to", "--columns", "--sep", "--sort",
-                               "--output"})
+                               "--output", "--prefs"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     const CliRun version = runCli({QStringLiteral("--version")});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.startsWith("velloran-cli " VELLORAN_VERSION)) << version.out.data();
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+TEST(Cli, PreferencesFileGivesTheDefaultsAndOptionsOverrideThem)
+{
+    // The file shows Summary and Hours only, with ".", sorted by Hours, over all dates.
+    const QByteArray stored =
+        contents(QStringLiteral(VELLORAN_FIXTURES "/prefs/cli-hidden-dot-all.ini"));
+    ASSERT_EQ(stored, "0.0.0.0.0.1.0.0.0.0.1\n.\n1.4\n\n");
+    QTemporaryDir config;
+    const QString ownFile = config.filePath(QStringLiteral("ics-prefs.ini"));
+    QTemporaryDir elsewhere;
+    const QString namedFile = elsewhere.filePath(QStringLiteral("other.ini"));
+    for (const QString &path : {ownFile, namedFile}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(stored);
+    }
+
+    struct Case {
+        QStringList options;
+        QString configFolder;
+        QByteArray expected;
+    };
+    const QStringList named = {QStringLiteral("--prefs"), namedFile};
+    const QByteArray fromFile =
+        "\"Summary\";\"Hours\";\n\"April review\";\"0.33\";\n\"call with berlin\";\"1.25\";\n"
+        "\"Workshop \"\"Alpha\"\"\";\"1.50\";\n\"Billing day\";\"24.00\";\n";
+    const Case cases[] = {
+        {{}, config.path(), fromFile},
+        {named, emptyConfigFolder(), fromFile},
+        {{QStringLiteral("--sep"), QStringLiteral(","), QStringLiteral("--sort"),
+          QStringLiteral("0"), QStringLiteral("--from"), QStringLiteral("2024-03-04"),
+          QStringLiteral("--to"), QStringLiteral("2024-03-05")},
+         config.path(),
+         "\"Summary\";\"Hours\";\n\"call with berlin\";\"1,25\";\n"
+         "\"Workshop \"\"Alpha\"\"\";\"1,50\";\n"},
+        {named + QStringList{QStringLiteral("--columns"), QStringLiteral("0.0.0.0.0.1.0.0.0.0.0")},
+         emptyConfigFolder(),
+         "\"Summary\";\n\"April review\";\n\"Billing day\";\n\"call with berlin\";\n"
+         "\"Workshop \"\"Alpha\"\"\";\n"},
+        // The current month of today holds none of the 2024 events.
+        {{QStringLiteral("--range"), QStringLiteral("current-month")},
+         config.path(),
+         "\"Summary\";\"Hours\";\n"},
+    };
+    for (const Case &c : cases) {
+        const CliRun run =
+            runCli(c.options + QStringList{fixture("four-events.ics")}, c.configFolder);
+        EXPECT_EQ(run.status, 0) << c.options.join(u' ').toStdString();
+        EXPECT_EQ(run.err, QByteArray()) << c.options.join(u' ').toStdString();
+        EXPECT_EQ(run.out.toStdString(), c.expected.toStdString())
+            << c.options.join(u' ').toStdString();
+    }
+    // Only read: neither file is rewritten.
+    EXPECT_EQ(contents(ownFile), stored);
+    EXPECT_EQ(contents(namedFile), stored);
+}
+
+TEST(Cli, MissingPreferencesFileGivesTheNewFileDefaultsAndCreatesNothing)
+{
+    QTemporaryDir config;
+    const QString missing = config.filePath(QStringLiteral("sub/ics-prefs.ini"));
+    const QStringList all = {QStringLiteral("--range"), QStringLiteral("all"),
+                             fixture("four-events.ics")};
+    for (const QStringList &arguments :
+         {all, QStringList{QStringLiteral("--prefs"), missing} + all}) {
+        const CliRun run = runCli(arguments, config.path());
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, QByteArray());
+        EXPECT_EQ(run.out.toStdString(), kAllEvents.toStdString());
+    }
+    EXPECT_TRUE(QDir(config.path()).isEmpty());
+
+    // A preferences file that cannot be read is named on standard error; the run goes on.
+    const CliRun unreadable = runCli(QStringList{QStringLiteral("--prefs"), config.path()} + all);
+    EXPECT_EQ(unreadable.status, 0);
+    EXPECT_TRUE(unreadable.err.contains(QFile::encodeName(config.path()))) << unreadable.err.data();
+    EXPECT_EQ(unreadable.out.toStdString(), kAllEvents.toStdString());
 }
 
 }  // namespace

@@ -1,0 +1,196 @@
+#include "export/mysql_connection.h"
+
+#include "calendar/leading_number.h"
+#include "export/mysql_statement.h"
+
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace velloran {
+
+namespace {
+
+// A server that does not answer must not hang the program: the user sees the client's
+// time-out message instead.
+constexpr unsigned int kConnectTimeoutSeconds = 5;
+constexpr unsigned int kReadTimeoutSeconds = 30;
+constexpr unsigned int kWriteTimeoutSeconds = 30;
+
+// Empty settings leave the choice to the client (its default host, no default database).
+const char *orNull(const QByteArray &text) {
+    return text.isEmpty() ? nullptr : text.constData();
+}
+
+}  // namespace
+
+MySqlSettings MySqlSettings::fromList(const QStringList &settings) {
+    auto at = [&settings](qsizetype i) { return settings.value(i); };
+    return {at(0), at(1), at(2), at(3), at(4), at(5)};
+}
+
+int MySqlSettings::portNumber() const {
+    const int number = leadingInt(port);
+    return number == 0 ? kDefaultPort : number;
+}
+
+QString quoteMySqlIdentifier(const QString &name) {
+    QString quoted = name;
+    quoted.replace(u'`', u"``"_s);
+    return u'`' + quoted + u'`';
+}
+
+void MySqlConnection::Closer::operator()(st_mysql *mysql) const {
+    mysql_close(mysql);
+}
+
+// Opens a connection for one operation when none is open, and closes it again afterwards.
+class MySqlConnection::Scope {
+public:
+    explicit Scope(MySqlConnection &connection)
+        : connection_(connection), ownsConnection_(!connection.isOpen()) {
+        open_ = connection.connect();
+    }
+    ~Scope() {
+        if (ownsConnection_) connection_.close();
+    }
+    Scope(const Scope &) = delete;
+    Scope &operator=(const Scope &) = delete;
+
+    bool isOpen() const { return open_; }
+    MYSQL *mysql() const { return connection_.mysql_.get(); }
+
+private:
+    MySqlConnection &connection_;
+    bool ownsConnection_;
+    bool open_ = false;
+};
+
+MySqlConnection::MySqlConnection(MySqlSettings settings) : settings_(std::move(settings)) {}
+
+MySqlConnection::~MySqlConnection() = default;
+
+bool MySqlConnection::fail(const QString &message) {
+    error_ = message;
+    return false;
+}
+
+bool MySqlConnection::failFromClient() {
+    return fail(QString::fromUtf8(mysql_error(mysql_.get())));
+}
+
+bool MySqlConnection::connect() {
+    error_.clear();
+    if (mysql_) return true;
+    const int port = settings_.portNumber();
+    if (port < 1 || port > 65535) return fail(u"Invalid port number: %1"_s.arg(port));
+    std::unique_ptr<st_mysql, Closer> mysql(mysql_init(nullptr));
+    if (!mysql) return fail(u"Out of memory"_s);
+    MYSQL *handle = mysql.get();
+    mysql_options(handle, MYSQL_OPT_CONNECT_TIMEOUT, &kConnectTimeoutSeconds);
+    mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &kReadTimeoutSeconds);
+    mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &kWriteTimeoutSeconds);
+    mysql_options(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    // TCP always: the port setting counts even for "localhost", which the client would
+    // otherwise take as its local socket.
+    const unsigned int protocol = MYSQL_PROTOCOL_TCP;
+    mysql_options(handle, MYSQL_OPT_PROTOCOL, &protocol);
+    // The server must not be able to ask for the user's files (LOAD DATA LOCAL).
+    const unsigned int localInfile = 0;
+    mysql_options(handle, MYSQL_OPT_LOCAL_INFILE, &localInfile);
+
+    const QByteArray host = settings_.host.toUtf8();
+    const QByteArray user = settings_.user.toUtf8();
+    const QByteArray password = settings_.password.toUtf8();
+    const QByteArray database = settings_.database.toUtf8();
+    if (!mysql_real_connect(handle, orNull(host), user.constData(), password.constData(),
+                            orNull(database), unsigned(port), nullptr, 0)) {
+        return fail(QString::fromUtf8(mysql_error(handle)));
+    }
+    mysql_ = std::move(mysql);
+    return true;
+}
+
+void MySqlConnection::close() {
+    mysql_.reset();
+}
+
+std::optional<MySqlResult> MySqlConnection::select(const QString &query,
+                                                   const QStringList &parameters) {
+    const Scope scope(*this);
+    if (!scope.isOpen()) return std::nullopt;
+    const QByteArray sql = query.toUtf8();
+
+    if (!parameters.isEmpty()) {
+        MySqlStatement statement(scope.mysql());
+        QList<MySqlValue> values(parameters.begin(), parameters.end());
+        std::optional<MySqlResult> result;
+        if (statement.prepare(sql) && statement.execute(values)) result = statement.fetchAll();
+        if (!result) fail(statement.error());
+        return result;
+    }
+
+    if (mysql_real_query(scope.mysql(), sql.constData(), ulong(sql.size())) != 0) {
+        failFromClient();
+        return std::nullopt;
+    }
+    const std::unique_ptr<MYSQL_RES, MySqlResultFree> result(mysql_store_result(scope.mysql()));
+    if (!result) {
+        if (mysql_field_count(scope.mysql()) == 0)
+            return MySqlResult();  // a statement without rows
+        failFromClient();
+        return std::nullopt;
+    }
+    const unsigned int count = mysql_num_fields(result.get());
+    const MYSQL_FIELD *fields = mysql_fetch_fields(result.get());
+    QStringList names;
+    for (unsigned int i = 0; i < count; ++i)
+        names.append(clientText(fields[i].name, fields[i].name_length));
+    QList<QStringList> rows;
+    rows.reserve(qsizetype(mysql_num_rows(result.get())));
+    while (MYSQL_ROW row = mysql_fetch_row(result.get())) {
+        const unsigned long *lengths = mysql_fetch_lengths(result.get());
+        QStringList texts;
+        texts.reserve(count);
+        for (unsigned int i = 0; i < count; ++i) texts.append(clientText(row[i], lengths[i]));
+        rows.append(std::move(texts));
+    }
+    return MySqlResult(std::move(names), std::move(rows));
+}
+
+bool MySqlConnection::insert(const QString &table, const QStringList &columns,
+                             const QList<MySqlValue> &values) {
+    error_.clear();
+    if (columns.size() != values.size())
+        return fail(
+            u"%1 columns but %2 values to insert."_s.arg(columns.size()).arg(values.size()));
+    QStringList names;
+    QStringList placeholders;
+    for (const QString &column : columns) {
+        names.append(quoteMySqlIdentifier(column));
+        placeholders.append(u"?"_s);
+    }
+    const QString sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
+        quoteMySqlIdentifier(table), names.join(u", "), placeholders.join(u", "));
+
+    const Scope scope(*this);
+    if (!scope.isOpen()) return false;
+    MySqlStatement statement(scope.mysql());
+    if (!statement.prepare(sql.toUtf8()) || !statement.execute(values))
+        return fail(statement.error());
+    return true;
+}
+
+bool MySqlConnection::execute(const QString &statement) {
+    const Scope scope(*this);
+    if (!scope.isOpen()) return false;
+    const QByteArray sql = statement.toUtf8();
+    if (mysql_real_query(scope.mysql(), sql.constData(), ulong(sql.size())) != 0)
+        return failFromClient();
+    // Rows it returns are read and dropped, so the connection is ready for the next statement.
+    const std::unique_ptr<MYSQL_RES, MySqlResultFree> result(mysql_store_result(scope.mysql()));
+    if (!result && mysql_field_count(scope.mysql()) != 0) return failFromClient();
+    return true;
+}
+
+}  // namespace velloran

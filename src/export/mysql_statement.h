@@ -1,0 +1,53 @@
+#pragma once
+
+// Internal to the MySQL connection: only its source includes this, so Connector/C stays out of
+// everyone else's headers.
+
+#include "export/mysql_connection.h"
+#include "export/mysql_result.h"
+
+#include <mysql.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace velloran {
+
+// Text from the client: UTF-8 (the connection's character set); a null pointer is SQL NULL.
+QString clientText(const char *data, unsigned long length);
+
+struct MySqlResultFree {
+    void operator()(MYSQL_RES *result) const { mysql_free_result(result); }
+};
+
+// One prepared statement on an open connection. Every value is bound as text (NULL when it has
+// none) and the server converts it to the column's type; every field is fetched as text.
+class MySqlStatement {
+public:
+    explicit MySqlStatement(MYSQL *mysql);
+
+    bool prepare(const QByteArray &sql);
+    bool execute(const QList<MySqlValue> &values);
+    // The rows of the statement executed last.
+    std::optional<MySqlResult> fetchAll();
+
+    const QString &error() const { return error_; }
+
+private:
+    struct Closer {
+        void operator()(MYSQL_STMT *statement) const { mysql_stmt_close(statement); }
+    };
+
+    bool fail();
+    std::nullopt_t noResult();
+    bool fail(const QString &message);
+
+    std::unique_ptr<MYSQL_STMT, Closer> statement_;
+    QString error_;
+};
+
+}  // namespace velloran

@@ -1,0 +1,42 @@
+#pragma once
+
+// The MariaDB server that scripts/test starts, found through VELLORAN_MYSQL_HOST, _PORT, _USER,
+// _PASSWORD and _DATABASE. A test that needs it fails when it is missing in CI (CI set) and is
+// skipped only in a developer's partial run.
+
+#include "export/mysql_connection.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os) {
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &list, std::ostream *os) {
+    *os << '[';
+    for (const QString &text : list) *os << '"' << text.toStdString() << "\" ";
+    *os << ']';
+}
+
+namespace velloran::testing {
+
+class MySqlServerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    // The server's settings with `table` as the table setting.
+    MySqlSettings settings(const QString &table = QString()) const;
+    // The same as the preferences' list of six.
+    QStringList settingsList(const QString &table) const;
+    // Runs statements as the test account, failing the test on an error.
+    void run(const QStringList &statements) const;
+
+private:
+    MySqlSettings server_;
+};
+
+}  // namespace velloran::testing
