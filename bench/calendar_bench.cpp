@@ -40,25 +40,30 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double msSince(Clock::time_point start) {
+double msSince(Clock::time_point start)
+{
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // step returns the milliseconds of the part that counts, so a run can prepare untimed.
-double medianMs(int runs, const std::function<double()> &step) {
+double medianMs(int runs, const std::function<double()> &step)
+{
     std::vector<double> times;
-    for (int i = 0; i < runs; ++i) times.push_back(step());
+    for (int i = 0; i < runs; ++i)
+        times.push_back(step());
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
 
-rusage selfUsage() {
+rusage selfUsage()
+{
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage;
 }
 
-TableOptions fullRange(QList<int> colStatus, QChar decSep) {
+TableOptions fullRange(QList<int> colStatus, QChar decSep)
+{
     TableOptions options;
     options.colStatus = std::move(colStatus);
     options.dateFrom = QDateTime(QDate(1904, 1, 1), QTime(0, 0, 0));
@@ -69,7 +74,8 @@ TableOptions fullRange(QList<int> colStatus, QChar decSep) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     QCoreApplication app(argc, argv);  // locale and time zone set up as in the program
 
     int runs = 5;
@@ -103,7 +109,8 @@ int main(int argc, char **argv) {
         }
         return ms;
     });
-    if (!readOk) return 1;
+    if (!readOk)
+        return 1;
     const long rssAfterRead = selfUsage().ru_maxrss;
 
     const QList<int> allColumns(kColumnCount, 1);

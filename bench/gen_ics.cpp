@@ -19,7 +19,8 @@ namespace {
 class Rng {
 public:
     explicit Rng(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t next() {
+    std::uint64_t next()
+    {
         std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
@@ -30,7 +31,8 @@ public:
     int between(int lo, int hi) { return lo + below(hi - lo + 1); }
     bool percent(int p) { return below(100) < p; }
     template <std::size_t N>
-    std::string_view pick(const std::string_view (&items)[N]) {
+    std::string_view pick(const std::string_view (&items)[N])
+    {
         return items[below(int(N))];
     }
 
@@ -43,7 +45,8 @@ struct Civil {
 };
 
 // Howard Hinnant's days-from-civil inverse: day 0 is 1970-01-01.
-Civil civilFromDays(std::int64_t z) {
+Civil civilFromDays(std::int64_t z)
+{
     z += 719468;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const auto doe = unsigned(z - era * 146097);
@@ -55,7 +58,8 @@ Civil civilFromDays(std::int64_t z) {
     return {int(std::int64_t(yoe) + era * 400 + (m <= 2)), int(m), int(d)};
 }
 
-std::int64_t daysFromCivil(int y, int m, int d) {
+std::int64_t daysFromCivil(int y, int m, int d)
+{
     y -= m <= 2;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
     const auto yoe = unsigned(y - era * 400);
@@ -74,7 +78,8 @@ public:
     // The logical line being built; emit() folds and terminates it.
     std::string &line() { return m_line; }
 
-    void emit() {
+    void emit()
+    {
         constexpr std::size_t kFirst = 75, kCont = 74;  // octets per physical line, lead blank
         std::string_view rest = m_line;
         std::size_t take = rest.size() < kFirst ? rest.size() : kFirst;
@@ -86,14 +91,17 @@ public:
             rest.remove_prefix(take);
         }
         m_line.clear();
-        if (m_buf.size() >= kFlushAt) flush();
+        if (m_buf.size() >= kFlushAt)
+            flush();
     }
-    void emit(std::string_view text) {
+    void emit(std::string_view text)
+    {
         m_line.assign(text);
         emit();
     }
 
-    void flush() {
+    void flush()
+    {
         if (!m_buf.empty() && std::fwrite(m_buf.data(), 1, m_buf.size(), m_out) != m_buf.size()) {
             std::perror("gen_ics: write");
             std::exit(1);
@@ -108,7 +116,8 @@ private:
     std::string m_line;
 };
 
-void appendNum(std::string &s, int value, int width) {
+void appendNum(std::string &s, int value, int width)
+{
     char digits[16];
     int n = 0;
     auto v = unsigned(value);
@@ -116,18 +125,22 @@ void appendNum(std::string &s, int value, int width) {
         digits[n++] = char('0' + v % 10);
         v /= 10;
     } while (v != 0);
-    for (int i = n; i < width; ++i) s.push_back('0');
-    while (n > 0) s.push_back(digits[--n]);
+    for (int i = n; i < width; ++i)
+        s.push_back('0');
+    while (n > 0)
+        s.push_back(digits[--n]);
 }
 
-void appendDate(std::string &s, Civil c) {
+void appendDate(std::string &s, Civil c)
+{
     appendNum(s, c.year, 4);
     appendNum(s, c.month, 2);
     appendNum(s, c.day, 2);
 }
 
 // minuteOfDay may exceed a day; the date carries over.
-void appendDateTime(std::string &s, std::int64_t day, int minuteOfDay, int second = 0) {
+void appendDateTime(std::string &s, std::int64_t day, int minuteOfDay, int second = 0)
+{
     appendDate(s, civilFromDays(day + minuteOfDay / 1440));
     minuteOfDay %= 1440;
     s.push_back('T');
@@ -136,12 +149,15 @@ void appendDateTime(std::string &s, std::int64_t day, int minuteOfDay, int secon
     appendNum(s, second, 2);
 }
 
-void appendHex(std::string &s, std::uint64_t v, int digits) {
+void appendHex(std::string &s, std::uint64_t v, int digits)
+{
     static constexpr char kHex[] = "0123456789ABCDEF";
-    for (int i = digits - 1; i >= 0; --i) s.push_back(kHex[(v >> (4 * i)) & 0xF]);
+    for (int i = digits - 1; i >= 0; --i)
+        s.push_back(kHex[(v >> (4 * i)) & 0xF]);
 }
 
-void appendUuid(std::string &s, Rng &rng) {
+void appendUuid(std::string &s, Rng &rng)
+{
     const std::uint64_t a = rng.next(), b = rng.next();
     appendHex(s, a >> 32, 8);
     s.push_back('-');
@@ -234,7 +250,8 @@ constexpr Person kPeople[] = {
 constexpr std::string_view kRoles[] = {"REQ-PARTICIPANT", "OPT-PARTICIPANT", "CHAIR"};
 constexpr std::string_view kPartstats[] = {"ACCEPTED", "NEEDS-ACTION", "DECLINED", "TENTATIVE"};
 
-void writeTimezone(Writer &w) {
+void writeTimezone(Writer &w)
+{
     w.emit("BEGIN:VTIMEZONE");
     w.emit("TZID:Europe/Berlin");
     w.emit("X-LIC-LOCATION:Europe/Berlin");
@@ -255,7 +272,8 @@ void writeTimezone(Writer &w) {
     w.emit("END:VTIMEZONE");
 }
 
-void writeAttendee(Writer &w, Rng &rng) {
+void writeAttendee(Writer &w, Rng &rng)
+{
     const Person &p = kPeople[rng.below(int(std::size(kPeople)))];
     std::string &l = w.line();
     l.append("ATTENDEE");
@@ -264,21 +282,26 @@ void writeAttendee(Writer &w, Rng &rng) {
     const bool quoteEmail = rng.percent(70);
     auto email = [&] {
         l.append(";EMAIL=");
-        if (quoteEmail) l.push_back('"');
+        if (quoteEmail)
+            l.push_back('"');
         l.append(p.email);
-        if (quoteEmail) l.push_back('"');
+        if (quoteEmail)
+            l.push_back('"');
     };
     l.append(";CN=").append(p.name);
-    if (emailFirst) email();
+    if (emailFirst)
+        email();
     l.append(";CUTYPE=INDIVIDUAL;ROLE=").append(rng.pick(kRoles));
     l.append(";PARTSTAT=").append(rng.pick(kPartstats));
     l.append(rng.percent(50) ? ";RSVP=TRUE" : ";RSVP=FALSE");
-    if (!emailFirst) email();
+    if (!emailFirst)
+        email();
     l.append(":mailto:").append(p.email);
     w.emit();
 }
 
-void writeEvent(Writer &w, Rng &rng, std::int64_t firstDay, int daySpan) {
+void writeEvent(Writer &w, Rng &rng, std::int64_t firstDay, int daySpan)
+{
     w.emit("BEGIN:VEVENT");
     std::string &l = w.line();
 
@@ -293,7 +316,8 @@ void writeEvent(Writer &w, Rng &rng, std::int64_t firstDay, int daySpan) {
     w.emit();
     l.append("UID:");
     appendUuid(l, rng);
-    if (rng.percent(30)) l.append("@example.org");
+    if (rng.percent(30))
+        l.append("@example.org");
     w.emit();
     l.append("DTSTAMP:");
     appendDateTime(l, day - rng.below(30), rng.below(1440), rng.below(60));
@@ -341,7 +365,8 @@ void writeEvent(Writer &w, Rng &rng, std::int64_t firstDay, int daySpan) {
 
     l.append("SUMMARY:").append(rng.pick(kSummaries));
     // Real summaries vary; a few thousand distinct ones make sorting by text do real work.
-    if (rng.percent(50)) l.append(" ").append(rng.pick(kTopics));
+    if (rng.percent(50))
+        l.append(" ").append(rng.pick(kTopics));
     if (rng.percent(20)) {
         l.append(" #");
         appendNum(l, rng.between(1, 500), 1);
@@ -355,7 +380,8 @@ void writeEvent(Writer &w, Rng &rng, std::int64_t firstDay, int daySpan) {
         l.append("DESCRIPTION:");
         const int sentences = rng.between(1, 5);
         for (int i = 0; i < sentences; ++i) {
-            if (i > 0) l.append("\\n");
+            if (i > 0)
+                l.append("\\n");
             l.append(rng.pick(kSentences));
         }
         w.emit();
@@ -370,7 +396,8 @@ void writeEvent(Writer &w, Rng &rng, std::int64_t firstDay, int daySpan) {
         l.append("ORGANIZER;CN=\"Anna Müller\":mailto:anna.mueller@example.org");
         w.emit();
     }
-    for (int i = 0; i < attendees; ++i) writeAttendee(w, rng);
+    for (int i = 0; i < attendees; ++i)
+        writeAttendee(w, rng);
 
     if (rng.percent(30)) {
         w.emit("BEGIN:VALARM");
@@ -398,7 +425,8 @@ void writeEvent(Writer &w, Rng &rng, std::int64_t firstDay, int daySpan) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: %s N [SEED] > file.ics\n", argv[0]);
         return 2;
@@ -431,7 +459,8 @@ int main(int argc, char **argv) {
     w.emit("X-WR-CALNAME:Arbeit & Büro");
     w.emit("X-WR-TIMEZONE:Europe/Berlin");
     writeTimezone(w);
-    for (long long i = 0; i < count; ++i) writeEvent(w, rng, firstDay, daySpan);
+    for (long long i = 0; i < count; ++i)
+        writeEvent(w, rng, firstDay, daySpan);
     w.emit("END:VCALENDAR");
     w.flush();
     return std::fflush(stdout) == 0 ? 0 : 1;

@@ -40,14 +40,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double msBetween(Clock::time_point start, Clock::time_point end) {
+double msBetween(Clock::time_point start, Clock::time_point end)
+{
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
 // step returns the milliseconds of the part that counts, so a run can prepare untimed.
-double medianMs(int runs, const std::function<double()> &step) {
+double medianMs(int runs, const std::function<double()> &step)
+{
     std::vector<double> times;
-    for (int i = 0; i < runs; ++i) times.push_back(step());
+    for (int i = 0; i < runs; ++i)
+        times.push_back(step());
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -56,15 +59,18 @@ double medianMs(int runs, const std::function<double()> &step) {
 // there, so its paint is when the user sees the table.
 class PaintWatch : public QObject {
 public:
-    explicit PaintWatch(QWidget *watched) : viewport(watched) {
+    explicit PaintWatch(QWidget *watched) : viewport(watched)
+    {
         viewport->installEventFilter(this);
     }
     QWidget *const viewport;
     int paints = 0;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Paint) ++paints;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
         return QObject::eventFilter(watched, event);
     }
 };
@@ -74,7 +80,8 @@ protected:
 // layout (scroll bars, sections), a few milliseconds after the first paint; the table has
 // settled only after that. A round that paints also flushes the window to the X server, so its
 // end is when the table is on screen. Exits when nothing is painted for a minute: no display.
-Clock::time_point waitForPaint(PaintWatch &watch) {
+Clock::time_point waitForPaint(PaintWatch &watch)
+{
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     const auto settle = std::chrono::milliseconds(10);
     Clock::time_point end{};
@@ -95,7 +102,8 @@ Clock::time_point waitForPaint(PaintWatch &watch) {
 }
 
 // Times an action from its start to the end of the last paint that shows its result.
-double untilPainted(PaintWatch &watch, const std::function<void()> &action) {
+double untilPainted(PaintWatch &watch, const std::function<void()> &action)
+{
     watch.paints = 0;
     const auto start = Clock::now();
     action();
@@ -104,13 +112,15 @@ double untilPainted(PaintWatch &watch, const std::function<void()> &action) {
     return msBetween(start, waitForPaint(watch));
 }
 
-int shownIndex(const EventTable &table, int column) {
+int shownIndex(const EventTable &table, int column)
+{
     return int(table.columns().indexOf(column));
 }
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     // As the program's main() does, so the window has the same size on screen.
     QApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);

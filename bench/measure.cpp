@@ -29,7 +29,8 @@ struct RunResult {
     long peakRssKb;
 };
 
-bool runOnce(char **argv, RunResult &result) {
+bool runOnce(char **argv, RunResult &result)
+{
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -64,14 +65,16 @@ bool runOnce(char **argv, RunResult &result) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     int runs = 5;
     int i = 1;
     if (i + 1 < argc && std::strcmp(argv[i], "-n") == 0) {
         runs = std::atoi(argv[i + 1]);
         i += 2;
     }
-    if (i < argc && std::strcmp(argv[i], "--") == 0) ++i;
+    if (i < argc && std::strcmp(argv[i], "--") == 0)
+        ++i;
     if (i >= argc || runs < 1) {
         std::fprintf(stderr, "usage: %s [-n RUNS] -- COMMAND [ARGS...]\n", argv[0]);
         return 2;
@@ -79,11 +82,13 @@ int main(int argc, char **argv) {
     char **command = argv + i;
 
     RunResult r{};
-    if (!runOnce(command, r)) return 1;  // warm-up, not counted
+    if (!runOnce(command, r))
+        return 1;  // warm-up, not counted
     std::vector<double> walls;
     long peak = 0;
     for (int k = 0; k < runs; ++k) {
-        if (!runOnce(command, r)) return 1;
+        if (!runOnce(command, r))
+            return 1;
         walls.push_back(r.wallMs);
         peak = std::max(peak, r.peakRssKb);
     }

@@ -44,8 +44,7 @@ QString desktopFolder()
 
 }  // namespace
 
-App::App(int &argc, char **argv)
-    : QApplication(argc, argv), downloadServer(defaultDownloadServer())
+App::App(int &argc, char **argv) : QApplication(argc, argv), downloadServer(defaultDownloadServer())
 {
     setApplicationName(QStringLiteral("Velloran"));
     setApplicationVersion(QStringLiteral(VELLORAN_VERSION));
@@ -96,8 +95,8 @@ void App::Event_OpenDocument(const QString &path)
     ProcessFile();
 }
 
-bool App::Event_HandleAppleEvent(const std::optional<QStringList> &files,
-                                 const QString &eventClass, const QString &eventId)
+bool App::Event_HandleAppleEvent(const std::optional<QStringList> &files, const QString &eventClass,
+                                 const QString &eventId)
 {
     if (eventClass != u"aevt" || eventId != u"odoc")
         return false;
@@ -138,8 +137,8 @@ bool App::_HelpAboutVelloran_Action()
 void App::GetFile()
 {
     restoreArrowCursor();
-    const QString chosen = FileDialogs::openFile(m_window, QStringLiteral("Open .ics Calendar File"),
-                                                 desktopFolder());
+    const QString chosen =
+        FileDialogs::openFile(m_window, QStringLiteral("Open .ics Calendar File"), desktopFolder());
     // Cancelling keeps the file that was open, so a later rebuild still shows it.
     if (chosen.isEmpty())
         return;
@@ -162,9 +161,9 @@ void App::ProcessFile()
         showMessage(read.error);
         return;
     }
-    m_window->showTable(buildTable(calLines, {colStatus, dateFrom, dateTo,
-                                              decSep == u"." ? u'.' : u','}),
-                        QFileInfo(file).fileName());
+    m_window->showTable(
+        buildTable(calLines, {colStatus, dateFrom, dateTo, decSep == u"." ? u'.' : u','}),
+        QFileInfo(file).fileName());
     QGuiApplication::restoreOverrideCursor();
 }
 
@@ -187,8 +186,8 @@ void App::Preferences(const QString &mode)
         MySQLmatch.clear();
         MySQLmatch.append(stored.MySQLmatch);
     } else if (mode == u"S") {
-        lastPreferencesError = writePreferencesFile(
-            path, {colStatus, decSep, sortCol, dateRange, MySQL, MySQLmatch});
+        lastPreferencesError =
+            writePreferencesFile(path, {colStatus, decSep, sortCol, dateRange, MySQL, MySQLmatch});
     }
 }
 

@@ -30,19 +30,19 @@ public:
     static App *instance() { return static_cast<App *>(QCoreApplication::instance()); }
 
     // --- state -----------------------------------------------------------------------------
-    QString file;           // native path of the calendar file chosen; empty: none
-    qint64 msgOK = 0;       // answer of the message window: 1 = OK, 0 = Cancel
-    QList<int> colStatus;   // show flags of the eleven columns
-    QString decSep;         // decimal separator of "Hours": "," or "."
-    QStringList MySQL;      // connection settings
-    QStringList MySQLtable; // the target table's columns
-    QStringList MySQLmatch; // mapping of the table's columns and the extra fields
-    int sortCol = 0;        // sorted column, counted among the shown columns
-    CalendarLines calLines; // the lines of the file read last
-    QString filesv;         // native path of the file calLines came from
-    int dateRange = 0;      // start-up date-range preset
-    QDateTime dateFrom;     // first moment listed
-    QDateTime dateTo;       // last moment listed
+    QString file;                  // native path of the calendar file chosen; empty: none
+    qint64 msgOK = 0;              // answer of the message window: 1 = OK, 0 = Cancel
+    QList<int> colStatus;          // show flags of the eleven columns
+    QString decSep;                // decimal separator of "Hours": "," or "."
+    QStringList MySQL;             // connection settings
+    QStringList MySQLtable;        // the target table's columns
+    QStringList MySQLmatch;        // mapping of the table's columns and the extra fields
+    int sortCol = 0;               // sorted column, counted among the shown columns
+    CalendarLines calLines;        // the lines of the file read last
+    QString filesv;                // native path of the file calLines came from
+    int dateRange = 0;             // start-up date-range preset
+    QDateTime dateFrom;            // first moment listed
+    QDateTime dateTo;              // last moment listed
     QString lastPreferencesError;  // why the last Preferences() failed; empty: it worked
 
     // Where the outside world is reached; tests point these elsewhere.

@@ -50,8 +50,8 @@ MenuBar1::MenuBar1(QWidget *parent) : QMenuBar(parent)
     FileMenu->setObjectName(QStringLiteral("FileMenu"));
     FileOpen = addItem(FileMenu, "FileOpen", QStringLiteral("Open..."),
                        QKeySequence(Qt::CTRL | Qt::Key_O));
-    FileClose = addItem(FileMenu, "FileClose", QStringLiteral("Close"),
-                        QKeySequence(Qt::CTRL | Qt::Key_W));
+    FileClose =
+        addItem(FileMenu, "FileClose", QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_W));
     FileMenu->addSeparator()->setObjectName(QStringLiteral("UntitledSeparator"));
     FileQuit = addItem(FileMenu, "FileQuit", QStringLiteral("E&xit"));
     FileQuit->setMenuRole(QAction::QuitRole);
@@ -70,8 +70,8 @@ MenuBar1::MenuBar1(QWidget *parent) : QMenuBar(parent)
     EditClear = addEditItem(EditMenu, "EditClear", QStringLiteral("&Delete"), Qt::Key_Delete,
                             Qt::NoModifier);
     EditMenu->addSeparator()->setObjectName(QStringLiteral("UntitledMenu0"));
-    EditSelectAll = addEditItem(EditMenu, "EditSelectAll", QStringLiteral("Select &All"),
-                                Qt::Key_A, Qt::ControlModifier, QKeySequence(Qt::CTRL | Qt::Key_A));
+    EditSelectAll = addEditItem(EditMenu, "EditSelectAll", QStringLiteral("Select &All"), Qt::Key_A,
+                                Qt::ControlModifier, QKeySequence(Qt::CTRL | Qt::Key_A));
     Preferences = addItem(EditMenu, "Preferences", QStringLiteral("Preferences..."),
                           QKeySequence(Qt::CTRL | Qt::Key_Comma));
     Preferences->setMenuRole(QAction::PreferencesRole);

@@ -104,11 +104,13 @@ void Window1::buildControls(QWidget *area)
                    154, 20);
     editDateFrom = place(new QLineEdit(area), "editDateFrom", 179, 13, 130, 22);
     editDateFrom->setReadOnly(true);
-    PushButton2 = place(new QPushButton(QStringLiteral("..."), area), "PushButton2", 318, 14, 34, 20);
+    PushButton2 =
+        place(new QPushButton(QStringLiteral("..."), area), "PushButton2", 318, 14, 34, 20);
     Label2 = place(new QLabel(QStringLiteral("To date"), area), "Label2", 391, 14, 54, 20);
     editDateTo = place(new QLineEdit(area), "editDateTo", 453, 13, 130, 22);
     editDateTo->setReadOnly(true);
-    PushButton3 = place(new QPushButton(QStringLiteral("..."), area), "PushButton3", 592, 14, 34, 20);
+    PushButton3 =
+        place(new QPushButton(QStringLiteral("..."), area), "PushButton3", 592, 14, 34, 20);
 
     Listbox1 = place(new EventTableView(area), "Listbox1", 20, 46, 833, 388 - kStatusHeight);
     m_model = new EventTableModel(Listbox1);
@@ -133,27 +135,38 @@ void Window1::buildControls(QWidget *area)
             &Window1::Listbox1_SortColumn);
     statusLine = place(new QLabel(area), "statusLine", 20, 434 - kStatusHeight, 833, kStatusHeight);
 
-    GroupBox1 = place(new QGroupBox(QStringLiteral("Show / Export columns"), area), "GroupBox1",
-                      20, 446, 833, 95);
+    GroupBox1 = place(new QGroupBox(QStringLiteral("Show / Export columns"), area), "GroupBox1", 20,
+                      446, 833, 95);
     // Positions inside the group are given in window coordinates; the group starts at 20, 446.
     auto inGroup = [this](auto *widget, const char *name, int left, int top, int width) {
         return place(widget, name, left - 20, top - 446, width, 20);
     };
-    cbLineNo = inGroup(new QCheckBox(QStringLiteral("Line No"), GroupBox1), "cbLineNo", 33, 476, 75);
+    cbLineNo =
+        inGroup(new QCheckBox(QStringLiteral("Line No"), GroupBox1), "cbLineNo", 33, 476, 75);
     PopupMenu1 = inGroup(new QComboBox(GroupBox1), "PopupMenu1", 33, 504, 54);
     PopupMenu1->addItems({QStringLiteral(","), QStringLiteral(".")});
-    cbDateF = inGroup(new QCheckBox(QStringLiteral("From date"), GroupBox1), "cbDateF", 127, 476, 90);
-    cbTimeF = inGroup(new QCheckBox(QStringLiteral("Time start"), GroupBox1), "cbTimeF", 127, 505, 90);
+    cbDateF =
+        inGroup(new QCheckBox(QStringLiteral("From date"), GroupBox1), "cbDateF", 127, 476, 90);
+    cbTimeF =
+        inGroup(new QCheckBox(QStringLiteral("Time start"), GroupBox1), "cbTimeF", 127, 505, 90);
     cbDateT = inGroup(new QCheckBox(QStringLiteral("To date"), GroupBox1), "cbDateT", 239, 476, 77);
-    cbTimeT = inGroup(new QCheckBox(QStringLiteral("Time end"), GroupBox1), "cbTimeT", 239, 505, 86);
-    cbSummary = inGroup(new QCheckBox(QStringLiteral("Summary"), GroupBox1), "cbSummary", 345, 476, 100);
-    cbDescr = inGroup(new QCheckBox(QStringLiteral("Description"), GroupBox1), "cbDescr", 345, 505, 100);
-    cbCategories = inGroup(new QCheckBox(QStringLiteral("Categories"), GroupBox1), "cbCategories", 461, 476, 100);
-    cbLocation = inGroup(new QCheckBox(QStringLiteral("Location"), GroupBox1), "cbLocation", 461, 505, 100);
-    cbAttendees = inGroup(new QCheckBox(QStringLiteral("Attendees"), GroupBox1), "cbAttendees", 577, 476, 95);
+    cbTimeT =
+        inGroup(new QCheckBox(QStringLiteral("Time end"), GroupBox1), "cbTimeT", 239, 505, 86);
+    cbSummary =
+        inGroup(new QCheckBox(QStringLiteral("Summary"), GroupBox1), "cbSummary", 345, 476, 100);
+    cbDescr =
+        inGroup(new QCheckBox(QStringLiteral("Description"), GroupBox1), "cbDescr", 345, 505, 100);
+    cbCategories = inGroup(new QCheckBox(QStringLiteral("Categories"), GroupBox1), "cbCategories",
+                           461, 476, 100);
+    cbLocation =
+        inGroup(new QCheckBox(QStringLiteral("Location"), GroupBox1), "cbLocation", 461, 505, 100);
+    cbAttendees =
+        inGroup(new QCheckBox(QStringLiteral("Attendees"), GroupBox1), "cbAttendees", 577, 476, 95);
     cbHours = inGroup(new QCheckBox(QStringLiteral("Hours"), GroupBox1), "cbHours", 577, 505, 65);
-    btnExportCSV = inGroup(new QPushButton(QStringLiteral("Export to CSV..."), GroupBox1), "btnExportCSV", 720, 474, 120);
-    btnExportMySQL = inGroup(new QPushButton(QStringLiteral("Export to MySQL"), GroupBox1), "btnExportMySQL", 720, 507, 120);
+    btnExportCSV = inGroup(new QPushButton(QStringLiteral("Export to CSV..."), GroupBox1),
+                           "btnExportCSV", 720, 474, 120);
+    btnExportMySQL = inGroup(new QPushButton(QStringLiteral("Export to MySQL"), GroupBox1),
+                             "btnExportMySQL", 720, 507, 120);
 
     for (int column = 0; column < kColumnCount; ++column)
         columnBox(column)->setChecked(true);
@@ -175,20 +188,19 @@ void Window1::buildControls(QWidget *area)
     connect(btnExportCSV, &QPushButton::clicked, this, &Window1::btnExportCSV_Action);
 
     // Tab order: the top row, the table, then the group as laid out.
-    QWidget *order[] = {editDateFrom, PushButton2, editDateTo, PushButton3, Listbox1, cbLineNo,
-                        PopupMenu1,   cbDateF,     cbTimeF,    cbDateT,     cbTimeT,  cbSummary,
-                        cbDescr,      cbCategories, cbLocation, cbAttendees, cbHours, btnExportCSV,
-                        btnExportMySQL};
+    QWidget *order[] = {editDateFrom, PushButton2, editDateTo,   PushButton3,   Listbox1,
+                        cbLineNo,     PopupMenu1,  cbDateF,      cbTimeF,       cbDateT,
+                        cbTimeT,      cbSummary,   cbDescr,      cbCategories,  cbLocation,
+                        cbAttendees,  cbHours,     btnExportCSV, btnExportMySQL};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
 QCheckBox *Window1::columnBox(int column) const
 {
-    const std::array<QCheckBox *, kColumnCount> boxes{cbLineNo,  cbDateF,      cbTimeF,
-                                                      cbDateT,   cbTimeT,      cbSummary,
-                                                      cbCategories, cbDescr,   cbLocation,
-                                                      cbAttendees,  cbHours};
+    const std::array<QCheckBox *, kColumnCount> boxes{
+        cbLineNo,     cbDateF, cbTimeF,    cbDateT,     cbTimeT, cbSummary,
+        cbCategories, cbDescr, cbLocation, cbAttendees, cbHours};
     return boxes.at(size_t(column));
 }
 
@@ -309,17 +321,50 @@ void Window1::columnSwitched(int column)
     app->ProcessFile();
 }
 
-void Window1::cbLineNo_Action() { columnSwitched(LineNo); }
-void Window1::cbDateF_Action() { columnSwitched(FromDate); }
-void Window1::cbTimeF_Action() { columnSwitched(StartAt); }
-void Window1::cbDateT_Action() { columnSwitched(ToDate); }
-void Window1::cbTimeT_Action() { columnSwitched(EndAt); }
-void Window1::cbSummary_Action() { columnSwitched(Summary); }
-void Window1::cbCategories_Action() { columnSwitched(Categories); }
-void Window1::cbDescr_Action() { columnSwitched(Description); }
-void Window1::cbLocation_Action() { columnSwitched(Location); }
-void Window1::cbAttendees_Action() { columnSwitched(Attendees); }
-void Window1::cbHours_Action() { columnSwitched(Hours); }
+void Window1::cbLineNo_Action()
+{
+    columnSwitched(LineNo);
+}
+void Window1::cbDateF_Action()
+{
+    columnSwitched(FromDate);
+}
+void Window1::cbTimeF_Action()
+{
+    columnSwitched(StartAt);
+}
+void Window1::cbDateT_Action()
+{
+    columnSwitched(ToDate);
+}
+void Window1::cbTimeT_Action()
+{
+    columnSwitched(EndAt);
+}
+void Window1::cbSummary_Action()
+{
+    columnSwitched(Summary);
+}
+void Window1::cbCategories_Action()
+{
+    columnSwitched(Categories);
+}
+void Window1::cbDescr_Action()
+{
+    columnSwitched(Description);
+}
+void Window1::cbLocation_Action()
+{
+    columnSwitched(Location);
+}
+void Window1::cbAttendees_Action()
+{
+    columnSwitched(Attendees);
+}
+void Window1::cbHours_Action()
+{
+    columnSwitched(Hours);
+}
 
 // The day the user picks in the date picker, which opens on the month of the given date.
 QDateTime Window1::pickDate(const QDateTime &date)

@@ -43,8 +43,8 @@ qsizetype unfold(QByteArray &bytes)
     char *const text = bytes.data();
     qsizetype count = 0;
 
-    qsizetype written = 0;    // end of the unfolded text so far
-    qsizetype openStart = -1; // start of the logical line being joined, if any
+    qsizetype written = 0;     // end of the unfolded text so far
+    qsizetype openStart = -1;  // start of the logical line being joined, if any
     auto closeOpenLine = [&] {
         if (openStart < 0)
             return;
@@ -63,8 +63,8 @@ qsizetype unfold(QByteArray &bytes)
 
     const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     for (qsizetype pos = start; pos < size;) {
-        const char *found = static_cast<const char *>(
-            std::memchr(text + pos, '\n', size_t(size - pos)));
+        const char *found =
+            static_cast<const char *>(std::memchr(text + pos, '\n', size_t(size - pos)));
         qsizetype lineEnd = found ? found - text : size;
         // A bare CR also ends a line; look for one before the next LF.
         if (const void *cr = std::memchr(text + pos, '\r', size_t(lineEnd - pos)))
@@ -136,8 +136,8 @@ bool CalendarLines::nextLine(qsizetype &offset, QByteArrayView &line) const
     if (offset >= text.size())
         return false;
     const char *const begin = text.constData() + offset;
-    const auto *end = static_cast<const char *>(
-        std::memchr(begin, '\n', size_t(text.size() - offset)));
+    const auto *end =
+        static_cast<const char *>(std::memchr(begin, '\n', size_t(text.size() - offset)));
     line = QByteArrayView(begin, end - begin);
     offset += line.size() + 1;
     return true;
@@ -156,8 +156,9 @@ QList<QByteArrayView> CalendarLines::lines() const
 ReadOutcome readCalendarFile(const QString &path, CalendarLines &out)
 {
     auto failure = [&path](const QString &reason) {
-        return ReadOutcome{false, QStringLiteral("The calendar file \u201C%1\u201D cannot be read: %2")
-                                      .arg(path, reason)};
+        return ReadOutcome{false,
+                           QStringLiteral("The calendar file \u201C%1\u201D cannot be read: %2")
+                               .arg(path, reason)};
     };
     // Only regular files: a folder cannot be read and a FIFO would block the program.
     struct stat info {};

@@ -80,8 +80,7 @@ void appendHours(std::string &out, qint64 hundredths, char separator)
     appendPadded(out, std::llabs(hundredths) % 100, 2);
 }
 
-std::optional<QByteArrayView> CellFormatter::sharedText(int column,
-                                                        const ScannedEvent &event) const
+std::optional<QByteArrayView> CellFormatter::sharedText(int column, const ScannedEvent &event) const
 {
     const auto text = textColumn(column, event);
     if (!text || (text->escapes && text->text->escaped))

@@ -10,8 +10,8 @@ QByteArrayView TextPool::store(QByteArrayView text)
         return {};
     if (text.size() > m_left) {
         // A text larger than a block gets blocks of its own; the current one stays in use.
-        const qsizetype size = std::max(kHugePageSize, (text.size() + kHugePageSize - 1) /
-                                                           kHugePageSize * kHugePageSize);
+        const qsizetype size = std::max(
+            kHugePageSize, (text.size() + kHugePageSize - 1) / kHugePageSize * kHugePageSize);
         m_blocks.push_back(allocateHugeBlock(size));
         char *const start = m_blocks.back().get();
         if (size > kHugePageSize) {

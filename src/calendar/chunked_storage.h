@@ -28,8 +28,8 @@ public:
     }
     const T &operator[](size_t i) const
     {
-        return *std::launder(
-            reinterpret_cast<const T *>(m_blocks[i / kPerBlock].get() + (i % kPerBlock) * sizeof(T)));
+        return *std::launder(reinterpret_cast<const T *>(m_blocks[i / kPerBlock].get() +
+                                                         (i % kPerBlock) * sizeof(T)));
     }
     size_t size() const { return m_size; }
 

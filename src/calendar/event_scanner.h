@@ -12,12 +12,12 @@ namespace velloran {
 // The property lines of one VEVENT that the table uses, kept whole (name and parameters
 // included). Views point into the calendar's lines.
 struct RawEvent {
-    QByteArrayView start;       // the last DTSTART line
-    QByteArrayView end;         // the last DTEND line
-    QByteArrayView location;    // the last LOCATION line
-    QByteArrayView categories;  // the last CATEGORIES line
-    QByteArray summary;         // SUMMARY lines glued together
-    QByteArray description;     // DESCRIPTION lines glued together
+    QByteArrayView start;                   // the last DTSTART line
+    QByteArrayView end;                     // the last DTEND line
+    QByteArrayView location;                // the last LOCATION line
+    QByteArrayView categories;              // the last CATEGORIES line
+    QByteArray summary;                     // SUMMARY lines glued together
+    QByteArray description;                 // DESCRIPTION lines glued together
     std::vector<QByteArrayView> attendees;  // every ATTENDEE line
 };
 

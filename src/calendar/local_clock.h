@@ -35,7 +35,7 @@ private:
     QList<QTimeZone> m_zones;  // slot 0 is local time
     int m_lastSlot = 0;
     QHash<QPair<int, qint64>, DayOffsets> m_wallDays;  // (zone slot, julian day)
-    QHash<qint64, DayOffsets> m_utcDays;                      // UTC julian day -> local offsets
+    QHash<qint64, DayOffsets> m_utcDays;               // UTC julian day -> local offsets
 };
 
 }  // namespace velloran

@@ -6,8 +6,8 @@ const std::string &TextForms::longDate(QDate date)
 {
     auto found = m_longDates.find(date.toJulianDay());
     if (found == m_longDates.end())
-        found = m_longDates.insert(
-            date.toJulianDay(), m_locale.toString(date, QLocale::LongFormat).toStdString());
+        found = m_longDates.insert(date.toJulianDay(),
+                                   m_locale.toString(date, QLocale::LongFormat).toStdString());
     return *found;
 }
 

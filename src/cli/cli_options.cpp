@@ -99,12 +99,14 @@ ParsedCli parseCliArguments(const QStringList &arguments)
             return usageError(QStringLiteral("Unknown range: %1").arg(parser.value(range)));
         options.preset = *preset;
     }
-    for (const auto &[option, day] : {std::pair(&from, &options.from), std::pair(&to, &options.to)}) {
+    for (const auto &[option, day] :
+         {std::pair(&from, &options.from), std::pair(&to, &options.to)}) {
         if (!parser.isSet(*option))
             continue;
         const QDate date = QDate::fromString(parser.value(*option), Qt::ISODate);
         if (!date.isValid())
-            return usageError(QStringLiteral("Not a date (YYYY-MM-DD): %1").arg(parser.value(*option)));
+            return usageError(
+                QStringLiteral("Not a date (YYYY-MM-DD): %1").arg(parser.value(*option)));
         *day = date;
     }
     if (parser.isSet(columns)) {

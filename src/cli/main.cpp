@@ -34,8 +34,7 @@ velloran::TableOptions tableOptions(const velloran::CliOptions &options)
 int run(const velloran::CliOptions &options)
 {
     velloran::CalendarLines lines;
-    const auto read =
-        velloran::readCalendarFile(QDir::toNativeSeparators(options.file), lines);
+    const auto read = velloran::readCalendarFile(QDir::toNativeSeparators(options.file), lines);
     if (!read.ok) {
         printTo(stderr, read.error);
         return FileError;
@@ -63,7 +62,8 @@ int main(int argc, char *argv[])
         printTo(stdout, parsed.text);
         return Success;
     case velloran::ParsedCli::Action::Version:
-        printTo(stdout, QStringLiteral("velloran-cli %1").arg(QCoreApplication::applicationVersion()));
+        printTo(stdout,
+                QStringLiteral("velloran-cli %1").arg(QCoreApplication::applicationVersion()));
         return Success;
     case velloran::ParsedCli::Action::UsageError:
         printTo(stderr, parsed.text + QStringLiteral("\nTry velloran-cli --help."));

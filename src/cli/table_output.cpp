@@ -17,7 +17,8 @@ QString writeTableCsv(const ShownTable &table, const QString &path)
         if (!out.open(stdout, QIODevice::WriteOnly))
             return out.errorString();
         if (!writeCsv(table, out, &error) || !out.flush())
-            return QStringLiteral("Cannot write the table: %1").arg(error.isEmpty() ? out.errorString() : error);
+            return QStringLiteral("Cannot write the table: %1")
+                .arg(error.isEmpty() ? out.errorString() : error);
         return {};
     }
     QSaveFile out(path);

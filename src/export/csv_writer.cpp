@@ -8,7 +8,8 @@ constexpr qsizetype kFlushSize = 1 << 16;
 
 bool flush(std::string &buffer, QIODevice &device, QString *error)
 {
-    if (!buffer.empty() && device.write(buffer.data(), qint64(buffer.size())) != qint64(buffer.size())) {
+    if (!buffer.empty() &&
+        device.write(buffer.data(), qint64(buffer.size())) != qint64(buffer.size())) {
         if (error)
             *error = device.errorString();
         return false;

@@ -18,29 +18,34 @@ constexpr unsigned int kReadTimeoutSeconds = 30;
 constexpr unsigned int kWriteTimeoutSeconds = 30;
 
 // Empty settings leave the choice to the client (its default host, no default database).
-const char *orNull(const QByteArray &text) {
+const char *orNull(const QByteArray &text)
+{
     return text.isEmpty() ? nullptr : text.constData();
 }
 
 }  // namespace
 
-MySqlSettings MySqlSettings::fromList(const QStringList &settings) {
+MySqlSettings MySqlSettings::fromList(const QStringList &settings)
+{
     auto at = [&settings](qsizetype i) { return settings.value(i); };
     return {at(0), at(1), at(2), at(3), at(4), at(5)};
 }
 
-int MySqlSettings::portNumber() const {
+int MySqlSettings::portNumber() const
+{
     const int number = leadingInt(port);
     return number == 0 ? kDefaultPort : number;
 }
 
-QString quoteMySqlIdentifier(const QString &name) {
+QString quoteMySqlIdentifier(const QString &name)
+{
     QString quoted = name;
     quoted.replace(u'`', u"``"_s);
     return u'`' + quoted + u'`';
 }
 
-void MySqlConnection::Closer::operator()(st_mysql *mysql) const {
+void MySqlConnection::Closer::operator()(st_mysql *mysql) const
+{
     mysql_close(mysql);
 }
 
@@ -48,11 +53,14 @@ void MySqlConnection::Closer::operator()(st_mysql *mysql) const {
 class MySqlConnection::Scope {
 public:
     explicit Scope(MySqlConnection &connection)
-        : connection_(connection), ownsConnection_(!connection.isOpen()) {
+        : connection_(connection), ownsConnection_(!connection.isOpen())
+    {
         open_ = connection.connect();
     }
-    ~Scope() {
-        if (ownsConnection_) connection_.close();
+    ~Scope()
+    {
+        if (ownsConnection_)
+            connection_.close();
     }
     Scope(const Scope &) = delete;
     Scope &operator=(const Scope &) = delete;
@@ -70,22 +78,28 @@ MySqlConnection::MySqlConnection(MySqlSettings settings) : settings_(std::move(s
 
 MySqlConnection::~MySqlConnection() = default;
 
-bool MySqlConnection::fail(const QString &message) {
+bool MySqlConnection::fail(const QString &message)
+{
     error_ = message;
     return false;
 }
 
-bool MySqlConnection::failFromClient() {
+bool MySqlConnection::failFromClient()
+{
     return fail(QString::fromUtf8(mysql_error(mysql_.get())));
 }
 
-bool MySqlConnection::connect() {
+bool MySqlConnection::connect()
+{
     error_.clear();
-    if (mysql_) return true;
+    if (mysql_)
+        return true;
     const int port = settings_.portNumber();
-    if (port < 1 || port > 65535) return fail(u"Invalid port number: %1"_s.arg(port));
+    if (port < 1 || port > 65535)
+        return fail(u"Invalid port number: %1"_s.arg(port));
     std::unique_ptr<st_mysql, Closer> mysql(mysql_init(nullptr));
-    if (!mysql) return fail(u"Out of memory"_s);
+    if (!mysql)
+        return fail(u"Out of memory"_s);
     MYSQL *handle = mysql.get();
     mysql_options(handle, MYSQL_OPT_CONNECT_TIMEOUT, &kConnectTimeoutSeconds);
     mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &kReadTimeoutSeconds);
@@ -111,22 +125,27 @@ bool MySqlConnection::connect() {
     return true;
 }
 
-void MySqlConnection::close() {
+void MySqlConnection::close()
+{
     mysql_.reset();
 }
 
 std::optional<MySqlResult> MySqlConnection::select(const QString &query,
-                                                   const QStringList &parameters) {
+                                                   const QStringList &parameters)
+{
     const Scope scope(*this);
-    if (!scope.isOpen()) return std::nullopt;
+    if (!scope.isOpen())
+        return std::nullopt;
     const QByteArray sql = query.toUtf8();
 
     if (!parameters.isEmpty()) {
         MySqlStatement statement(scope.mysql());
         QList<MySqlValue> values(parameters.begin(), parameters.end());
         std::optional<MySqlResult> result;
-        if (statement.prepare(sql) && statement.execute(values)) result = statement.fetchAll();
-        if (!result) fail(statement.error());
+        if (statement.prepare(sql) && statement.execute(values))
+            result = statement.fetchAll();
+        if (!result)
+            fail(statement.error());
         return result;
     }
 
@@ -152,14 +171,16 @@ std::optional<MySqlResult> MySqlConnection::select(const QString &query,
         const unsigned long *lengths = mysql_fetch_lengths(result.get());
         QStringList texts;
         texts.reserve(count);
-        for (unsigned int i = 0; i < count; ++i) texts.append(clientText(row[i], lengths[i]));
+        for (unsigned int i = 0; i < count; ++i)
+            texts.append(clientText(row[i], lengths[i]));
         rows.append(std::move(texts));
     }
     return MySqlResult(std::move(names), std::move(rows));
 }
 
 bool MySqlConnection::insert(const QString &table, const QStringList &columns,
-                             const QList<MySqlValue> &values) {
+                             const QList<MySqlValue> &values)
+{
     error_.clear();
     if (columns.size() != values.size())
         return fail(
@@ -174,22 +195,26 @@ bool MySqlConnection::insert(const QString &table, const QStringList &columns,
         quoteMySqlIdentifier(table), names.join(u", "), placeholders.join(u", "));
 
     const Scope scope(*this);
-    if (!scope.isOpen()) return false;
+    if (!scope.isOpen())
+        return false;
     MySqlStatement statement(scope.mysql());
     if (!statement.prepare(sql.toUtf8()) || !statement.execute(values))
         return fail(statement.error());
     return true;
 }
 
-bool MySqlConnection::execute(const QString &statement) {
+bool MySqlConnection::execute(const QString &statement)
+{
     const Scope scope(*this);
-    if (!scope.isOpen()) return false;
+    if (!scope.isOpen())
+        return false;
     const QByteArray sql = statement.toUtf8();
     if (mysql_real_query(scope.mysql(), sql.constData(), ulong(sql.size())) != 0)
         return failFromClient();
     // Rows it returns are read and dropped, so the connection is ready for the next statement.
     const std::unique_ptr<MYSQL_RES, MySqlResultFree> result(mysql_store_result(scope.mysql()));
-    if (!result && mysql_field_count(scope.mysql()) != 0) return failFromClient();
+    if (!result && mysql_field_count(scope.mysql()) != 0)
+        return failFromClient();
     return true;
 }
 

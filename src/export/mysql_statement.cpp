@@ -19,7 +19,8 @@ struct FieldBuffer {
     my_bool truncated = 0;
 };
 
-MYSQL_BIND textBind() {
+MYSQL_BIND textBind()
+{
     MYSQL_BIND bind;
     std::memset(&bind, 0, sizeof bind);
     bind.buffer_type = MYSQL_TYPE_STRING;
@@ -28,40 +29,51 @@ MYSQL_BIND textBind() {
 
 }  // namespace
 
-QString clientText(const char *data, unsigned long length) {
-    if (!data) return QString();
+QString clientText(const char *data, unsigned long length)
+{
+    if (!data)
+        return QString();
     // An empty field is an empty text, not the null text that stands for SQL NULL.
-    if (length == 0) return u""_s;
+    if (length == 0)
+        return u""_s;
     return QString::fromUtf8(data, qsizetype(length));
 }
 
-MySqlStatement::MySqlStatement(MYSQL *mysql) : statement_(mysql_stmt_init(mysql)) {
-    if (!statement_) error_ = QString::fromUtf8(mysql_error(mysql));
+MySqlStatement::MySqlStatement(MYSQL *mysql) : statement_(mysql_stmt_init(mysql))
+{
+    if (!statement_)
+        error_ = QString::fromUtf8(mysql_error(mysql));
 }
 
-bool MySqlStatement::fail() {
+bool MySqlStatement::fail()
+{
     error_ = QString::fromUtf8(mysql_stmt_error(statement_.get()));
     return false;
 }
 
-std::nullopt_t MySqlStatement::noResult() {
+std::nullopt_t MySqlStatement::noResult()
+{
     fail();
     return std::nullopt;
 }
 
-bool MySqlStatement::fail(const QString &message) {
+bool MySqlStatement::fail(const QString &message)
+{
     error_ = message;
     return false;
 }
 
-bool MySqlStatement::prepare(const QByteArray &sql) {
-    if (!statement_) return false;
+bool MySqlStatement::prepare(const QByteArray &sql)
+{
+    if (!statement_)
+        return false;
     if (mysql_stmt_prepare(statement_.get(), sql.constData(), ulong(sql.size())) != 0)
         return fail();
     return true;
 }
 
-bool MySqlStatement::execute(const QList<MySqlValue> &values) {
+bool MySqlStatement::execute(const QList<MySqlValue> &values)
+{
     const unsigned long expected = mysql_stmt_param_count(statement_.get());
     if (expected != ulong(values.size())) {
         return fail(
@@ -74,23 +86,28 @@ bool MySqlStatement::execute(const QList<MySqlValue> &values) {
     std::vector<MYSQL_BIND> binds(values.size(), textBind());
     for (qsizetype i = 0; i < values.size(); ++i) {
         nulls[i] = !values[i].has_value();
-        if (values[i]) bytes[i] = values[i]->toUtf8();
+        if (values[i])
+            bytes[i] = values[i]->toUtf8();
         lengths[i] = ulong(bytes[i].size());
         binds[i].buffer = bytes[i].data();
         binds[i].buffer_length = lengths[i];
         binds[i].length = &lengths[i];
         binds[i].is_null = &nulls[i];
     }
-    if (!binds.empty() && mysql_stmt_bind_param(statement_.get(), binds.data())) return fail();
-    if (mysql_stmt_execute(statement_.get()) != 0) return fail();
+    if (!binds.empty() && mysql_stmt_bind_param(statement_.get(), binds.data()))
+        return fail();
+    if (mysql_stmt_execute(statement_.get()) != 0)
+        return fail();
     return true;
 }
 
-std::optional<MySqlResult> MySqlStatement::fetchAll() {
+std::optional<MySqlResult> MySqlStatement::fetchAll()
+{
     MYSQL_STMT *statement = statement_.get();
     std::unique_ptr<MYSQL_RES, MySqlResultFree> metadata(mysql_stmt_result_metadata(statement));
     if (!metadata) {
-        if (mysql_stmt_errno(statement) != 0) return noResult();
+        if (mysql_stmt_errno(statement) != 0)
+            return noResult();
         return MySqlResult();  // a statement without rows
     }
     const unsigned int count = mysql_num_fields(metadata.get());
@@ -100,7 +117,8 @@ std::optional<MySqlResult> MySqlStatement::fetchAll() {
         names.append(clientText(fields[i].name, fields[i].name_length));
 
     // All rows to the client first, so that nothing is left pending on the connection.
-    if (mysql_stmt_store_result(statement) != 0) return noResult();
+    if (mysql_stmt_store_result(statement) != 0)
+        return noResult();
     std::vector<FieldBuffer> buffers(count);
     std::vector<MYSQL_BIND> binds(count, textBind());
     auto bindAll = [&] {
@@ -113,14 +131,17 @@ std::optional<MySqlResult> MySqlStatement::fetchAll() {
         }
         return mysql_stmt_bind_result(statement, binds.data()) == 0;
     };
-    if (count > 0 && !bindAll()) return noResult();
+    if (count > 0 && !bindAll())
+        return noResult();
 
     QList<QStringList> rows;
     rows.reserve(qsizetype(mysql_stmt_num_rows(statement)));
     for (;;) {
         const int status = mysql_stmt_fetch(statement);
-        if (status == MYSQL_NO_DATA) break;
-        if (status == 1) return noResult();
+        if (status == MYSQL_NO_DATA)
+            break;
+        if (status == 1)
+            return noResult();
         bool grown = false;
         QStringList row;
         row.reserve(count);
@@ -134,13 +155,15 @@ std::optional<MySqlResult> MySqlStatement::fetchAll() {
                 field.bytes.resize(qsizetype(field.length));
                 binds[i].buffer = field.bytes.data();
                 binds[i].buffer_length = field.length;
-                if (mysql_stmt_fetch_column(statement, &binds[i], i, 0) != 0) return noResult();
+                if (mysql_stmt_fetch_column(statement, &binds[i], i, 0) != 0)
+                    return noResult();
                 grown = true;
             }
             row.append(clientText(field.bytes.constData(), field.length));
         }
         rows.append(std::move(row));
-        if (grown && !bindAll()) return noResult();
+        if (grown && !bindAll())
+            return noResult();
     }
     return MySqlResult(std::move(names), std::move(rows));
 }

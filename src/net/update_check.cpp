@@ -13,7 +13,8 @@ namespace velloran {
 namespace {
 
 // Index just past count characters from index from; a surrogate pair is one character.
-qsizetype skipCharacters(QStringView text, qsizetype from, qsizetype count) {
+qsizetype skipCharacters(QStringView text, qsizetype from, qsizetype count)
+{
     qsizetype i = from;
     for (; count > 0 && i < text.size(); --count) {
         const bool pair =
@@ -25,37 +26,45 @@ qsizetype skipCharacters(QStringView text, qsizetype from, qsizetype count) {
 
 // A version is digits with an optional point. leadingNumber also takes a sign, which would read
 // "+5." as 5 and report it as newer; a "-" could only lower the value, but is no number either.
-double versionValue(const QString &text) {
-    if (text.startsWith(u'+') || text.startsWith(u'-')) return 0;
+double versionValue(const QString &text)
+{
+    if (text.startsWith(u'+') || text.startsWith(u'-'))
+        return 0;
     return leadingNumber(text);
 }
 
 // Failures below the HTTP layer (refused, unresolvable, closed early, cancelled, proxy) leave no
 // body worth reading; an HTTP error status still comes with a complete body.
-bool transferFailed(QNetworkReply::NetworkError error) {
+bool transferFailed(QNetworkReply::NetworkError error)
+{
     return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
 
 }  // namespace
 
-QUrl downloadPageUrl(const QUrl &server) {
+QUrl downloadPageUrl(const QUrl &server)
+{
     QUrl url = server.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
     // A base given with a trailing slash ("http://host/") must not give "//downloads".
     QString path = url.path();
-    while (path.endsWith(u'/')) path.chop(1);
+    while (path.endsWith(u'/'))
+        path.chop(1);
     url.setPath(path + QStringLiteral("/downloads/velloran/"));
     return url;
 }
 
-QUrl versionFileUrl(const QUrl &server) {
+QUrl versionFileUrl(const QUrl &server)
+{
     return downloadPageUrl(server).resolved(QUrl(QStringLiteral("files/velloran-version.js")));
 }
 
-QUrl defaultDownloadServer() {
+QUrl defaultDownloadServer()
+{
     return QUrl(QStringLiteral(VELLORAN_DOWNLOAD_SERVER));
 }
 
-QString versionInFile(const QByteArray &body) {
+QString versionInFile(const QByteArray &body)
+{
     static constexpr QStringView marker = u"ite('v";
     const QString text = QString::fromUtf8(body);
     const qsizetype found = text.indexOf(marker);
@@ -63,25 +72,30 @@ QString versionInFile(const QByteArray &body) {
     return text.sliced(from, skipCharacters(text, from, 3) - from);
 }
 
-bool isNewerVersion(const QString &remote, const QString &local) {
+bool isNewerVersion(const QString &remote, const QString &local)
+{
     return versionValue(remote) * 10 > versionValue(local) * 10;
 }
 
-UpdateCheck::UpdateCheck(QObject *parent) : QObject(parent) {
+UpdateCheck::UpdateCheck(QObject *parent) : QObject(parent)
+{
     m_timer.setSingleShot(true);
     m_timer.setInterval(timeLimitMs);
     connect(&m_timer, &QTimer::timeout, this, &UpdateCheck::onTimeLimit);
 }
 
-UpdateCheck::~UpdateCheck() {
+UpdateCheck::~UpdateCheck()
+{
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
     }
 }
 
-void UpdateCheck::start(const QUrl &versionFile, const QString &localVersion) {
-    if (m_reply) return;
+void UpdateCheck::start(const QUrl &versionFile, const QString &localVersion)
+{
+    if (m_reply)
+        return;
     m_body.clear();
     m_stop = Stop::None;
     m_localVersion = localVersion;
@@ -97,8 +111,10 @@ void UpdateCheck::start(const QUrl &versionFile, const QString &localVersion) {
     m_timer.start();
 }
 
-void UpdateCheck::readBody() {
-    if (!m_reply || m_stop != Stop::None) return;
+void UpdateCheck::readBody()
+{
+    if (!m_reply || m_stop != Stop::None)
+        return;
     const qint64 room = bodyLimit - m_body.size();
     m_body += m_reply->read(std::min(room, m_reply->bytesAvailable()));
     if (m_reply->bytesAvailable() > 0) {
@@ -109,26 +125,32 @@ void UpdateCheck::readBody() {
     }
 }
 
-void UpdateCheck::onTimeLimit() {
-    if (!m_reply) return;
+void UpdateCheck::onTimeLimit()
+{
+    if (!m_reply)
+        return;
     m_stop = Stop::TimeLimit;
     m_reply->abort();
 }
 
-void UpdateCheck::onReplyFinished() {
+void UpdateCheck::onReplyFinished()
+{
     QNetworkReply *reply = std::exchange(m_reply, nullptr);
-    if (!reply) return;
+    if (!reply)
+        return;
     m_timer.stop();
     reply->disconnect(this);
     reply->deleteLater();
     // What arrived after the last readyRead; anything past the limit is left unread.
-    if (m_stop == Stop::None) m_body += reply->read(bodyLimit - m_body.size());
+    if (m_stop == Stop::None)
+        m_body += reply->read(bodyLimit - m_body.size());
 
     const bool failed =
         m_stop == Stop::TimeLimit || (m_stop == Stop::None && transferFailed(reply->error()));
     const QByteArray body = std::exchange(m_body, {});
     const QString version = failed ? QString() : versionInFile(body);
-    if (isNewerVersion(version, m_localVersion)) Q_EMIT newerVersionFound(version);
+    if (isNewerVersion(version, m_localVersion))
+        Q_EMIT newerVersionFound(version);
     Q_EMIT finished();
 }
 

@@ -20,19 +20,22 @@ namespace {
 constexpr int kFirstYear = 2024;
 
 // A plain text label breaks lines only at line feeds.
-QString shownForm(QString text) {
+QString shownForm(QString text)
+{
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
 
-void setTextColour(QLabel *label, const QColor &colour) {
+void setTextColour(QLabel *label, const QColor &colour)
+{
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
 }
 
-QLabel *introLabel(QWidget *parent, const QString &name, const QRect &geometry) {
+QLabel *introLabel(QWidget *parent, const QString &name, const QRect &geometry)
+{
     auto *label = new QLabel(parent);
     label->setObjectName(name);
     label->setGeometry(geometry);
@@ -57,7 +60,8 @@ wAbout::wAbout(QWidget *parent)
       PushButton1(new QPushButton(QStringLiteral("Close"), this)),
       webPage(QStringLiteral(VELLORAN_DOWNLOAD_SERVER "/downloads/velloran/")),
       today([] { return QDate::currentDate(); }),
-      openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); }) {
+      openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); })
+{
     setObjectName(QStringLiteral("wAbout"));
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(555, 427);
@@ -88,7 +92,8 @@ wAbout::wAbout(QWidget *parent)
     connect(PushButton1, &QPushButton::clicked, this, &wAbout::PushButton1_Action);
 }
 
-QString wAbout::introduction() {
+QString wAbout::introduction()
+{
     return QStringList{
         QStringLiteral("Display .ics-files exported"),
         QStringLiteral("from iCal or BusyCal or ..."),
@@ -104,7 +109,8 @@ QString wAbout::introduction() {
         .join(QStringLiteral("\r\n"));
 }
 
-QString wAbout::heading(const QDate &day) {
+QString wAbout::heading(const QDate &day)
+{
     const int year = day.year();
     const QString years = year > kFirstYear ? QStringLiteral("%1\u2013%2").arg(kFirstYear).arg(year)
                                             : QString::number(kFirstYear);
@@ -112,32 +118,39 @@ QString wAbout::heading(const QDate &day) {
         .arg(years);
 }
 
-void wAbout::Event_Open() {
+void wAbout::Event_Open()
+{
     label1Text_ = heading(today());
     Label1->setText(shownForm(label1Text_));
 }
 
-void wAbout::StaticText2_MouseDown() {
+void wAbout::StaticText2_MouseDown()
+{
     openUrl(webPage);
 }
 
-void wAbout::PushButton1_Action() {
+void wAbout::PushButton1_Action()
+{
     close();
 }
 
-void wAbout::showEvent(QShowEvent *event) {
-    if (!event->spontaneous()) Event_Open();
+void wAbout::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        Event_Open();
     QDialog::showEvent(event);
 }
 
-void wAbout::mousePressEvent(QMouseEvent *event) {
+void wAbout::mousePressEvent(QMouseEvent *event)
+{
     // Clicks that a control passes on arrive here too; only the window's blank area closes it.
     if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr)
         close();
     QDialog::mousePressEvent(event);
 }
 
-bool wAbout::eventFilter(QObject *watched, QEvent *event) {
+bool wAbout::eventFilter(QObject *watched, QEvent *event)
+{
     if (watched == StaticText2 && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
         StaticText2_MouseDown();

@@ -25,33 +25,38 @@ constexpr int kLastYear = 2099;
 constexpr int kCells = 37;
 
 // Every fourth year is a leap year: exact for the supported years.
-int daysInMonth(int year, int month) {
+int daysInMonth(int year, int month)
+{
     switch (month) {
-        case 2:
-            return year % 4 == 0 ? 29 : 28;
-        case 4:
-        case 6:
-        case 9:
-        case 11:
-            return 30;
-        default:
-            return 31;
+    case 2:
+        return year % 4 == 0 ? 29 : 28;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+        return 30;
+    default:
+        return 31;
     }
 }
 
 // The same time of day on another day; parts out of range carry over.
-QDateTime withDate(const QDateTime &moment, int year, int month, int day) {
+QDateTime withDate(const QDateTime &moment, int year, int month, int day)
+{
     const QTime time = moment.time();
     return makeDateTime(year, month, day, time.hour(), time.minute(), time.second());
 }
 
-QDateTime firstOfMonth(const QDateTime &moment) {
-    if (!moment.isValid()) return {};
+QDateTime firstOfMonth(const QDateTime &moment)
+{
+    if (!moment.isValid())
+        return {};
     return withDate(moment, moment.date().year(), moment.date().month(), 1);
 }
 
 template <typename Control>
-Control *place(QWidget *parent, const QString &name, const QRect &geometry) {
+Control *place(QWidget *parent, const QString &name, const QRect &geometry)
+{
     auto *control = new Control(parent);
     control->setObjectName(name);
     control->setGeometry(geometry);
@@ -62,7 +67,8 @@ Control *place(QWidget *parent, const QString &name, const QRect &geometry) {
 
 wCalendar::wCalendar(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint) {
+                          Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)
+{
     setObjectName(u"wCalendar"_s);
     setWindowTitle(u"Choose a Date"_s);
     setModal(true);
@@ -134,20 +140,24 @@ wCalendar::wCalendar(QWidget *parent)
     connect(PushButton3, &QPushButton::clicked, this, &wCalendar::PushButton3_Action);
 }
 
-double wCalendar::GetDate(const QDateTime &date) {
+double wCalendar::GetDate(const QDateTime &date)
+{
     whichDate = firstOfMonth(date);
     update();
     showModal(*this);
     return double(whichDate.toSecsSinceEpoch());
 }
 
-void wCalendar::update() {
+void wCalendar::update()
+{
     // A date without a year in the pop-up (a clock far off, a range edited by hand) shows the
     // nearest supported year rather than an unselectable one.
-    if (!whichDate.isValid()) whichDate = firstOfMonth(now());
+    if (!whichDate.isValid())
+        whichDate = firstOfMonth(now());
     const QDate shown = whichDate.date();
     const int year = std::clamp(shown.year(), kFirstYear, kLastYear);
-    if (year != shown.year()) whichDate = withDate(whichDate, year, shown.month(), 1);
+    if (year != shown.year())
+        whichDate = withDate(whichDate, year, shown.month(), 1);
 
     const int month = whichDate.date().month();
     {
@@ -164,34 +174,42 @@ void wCalendar::update() {
         const int day = index - weekday + 2;
         QToolButton *button = BevelButton1.at(index);
         const bool inMonth = day >= 1 && day <= days;
-        if (inMonth) button->setText(QString::number(day));
+        if (inMonth)
+            button->setText(QString::number(day));
         button->setVisible(inMonth);
     }
 }
 
-void wCalendar::PopupMonth_Change(int index) {
-    if (index < 0) return;
+void wCalendar::PopupMonth_Change(int index)
+{
+    if (index < 0)
+        return;
     const QDate shown = whichDate.date();
     whichDate = withDate(whichDate, shown.year(), index + 1, shown.day());
     update();
 }
 
-void wCalendar::PopupYear_Change(int index) {
-    if (index < 0) return;
+void wCalendar::PopupYear_Change(int index)
+{
+    if (index < 0)
+        return;
     const QDate shown = whichDate.date();
     whichDate = withDate(whichDate, PopupYear->itemText(index).toInt(), shown.month(), shown.day());
     update();
 }
 
-void wCalendar::BevelButton1_Action(int index) {
-    if (index < 0 || index >= BevelButton1.size()) return;
+void wCalendar::BevelButton1_Action(int index)
+{
+    if (index < 0 || index >= BevelButton1.size())
+        return;
     const QDate shown = whichDate.date();
     whichDate =
         withDate(whichDate, shown.year(), shown.month(), BevelButton1.at(index)->text().toInt());
     accept();
 }
 
-void wCalendar::PushButton1_Action() {
+void wCalendar::PushButton1_Action()
+{
     const int month = PopupMonth->currentIndex() + 1;
     const int year = PopupYear->currentText().toInt();
     if (month == 12 && year < kLastYear) {
@@ -202,7 +220,8 @@ void wCalendar::PushButton1_Action() {
     }
 }
 
-void wCalendar::PushButton2_Action() {
+void wCalendar::PushButton2_Action()
+{
     const int month = PopupMonth->currentIndex() + 1;
     const int year = PopupYear->currentText().toInt();
     if (month == 1 && year > kFirstYear) {
@@ -213,7 +232,8 @@ void wCalendar::PushButton2_Action() {
     }
 }
 
-void wCalendar::PushButton3_Action() {
+void wCalendar::PushButton3_Action()
+{
     whichDate = firstOfMonth(now());
     update();
 }

@@ -42,7 +42,8 @@ wMessage::wMessage(qint64 &msgOK, QWidget *parent)
       PushButton1(new QPushButton(QStringLiteral("OK"), this)),
       PushButton2(new QPushButton(QStringLiteral("Cancel"), this)),
       msgOK_(msgOK),
-      textArea_(new QScrollArea(this)) {
+      textArea_(new QScrollArea(this))
+{
     setObjectName(QStringLiteral("wMessage"));
     setWindowTitle(QStringLiteral("Velloran"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -84,27 +85,32 @@ wMessage::wMessage(qint64 &msgOK, QWidget *parent)
     PushButton1->setFocus();
 }
 
-void wMessage::setText(const QString &text) {
+void wMessage::setText(const QString &text)
+{
     StaticText1->setText(text);
     fitToText();
 }
 
-void wMessage::setQuestion(bool question) {
+void wMessage::setQuestion(bool question)
+{
     PushButton2->setVisible(question);
     PushButton2->setEnabled(question);
 }
 
-void wMessage::PushButton1_Action() {
+void wMessage::PushButton1_Action()
+{
     msgOK_ = 1;
     accept();
 }
 
-void wMessage::PushButton2_Action() {
+void wMessage::PushButton2_Action()
+{
     msgOK_ = 0;
     reject();
 }
 
-void wMessage::keyPressEvent(QKeyEvent *event) {
+void wMessage::keyPressEvent(QKeyEvent *event)
+{
     // Escape would reject the dialog; a question is answered with a button or the close box.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
@@ -113,7 +119,8 @@ void wMessage::keyPressEvent(QKeyEvent *event) {
     QDialog::keyPressEvent(event);
 }
 
-QSize wMessage::textSize(int width) const {
+QSize wMessage::textSize(int width) const
+{
     // Word wrap keeps a word wider than the line whole, so the result may be wider than asked.
     const QRect bounds =
         QFontMetrics(StaticText1->font())
@@ -123,7 +130,8 @@ QSize wMessage::textSize(int width) const {
     return {std::max(width, bounds.width()), bounds.height()};
 }
 
-void wMessage::fitToText() {
+void wMessage::fitToText()
+{
     const QScreen *display = screen();
     const int screenHeight = display ? display->availableGeometry().height() : 0;
     const int maxWindowHeight = std::max(kHeight, int(screenHeight * kMaxScreenShare));

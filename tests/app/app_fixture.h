@@ -35,9 +35,9 @@ protected:
     QStringList headings();
 
     QTemporaryDir folder;
-    QStringList messages;      // texts shown in the message window, in order
-    qint64 answer = 1;         // what the message window's user presses: 1 OK, 0 Cancel
-    QStringList dialogs;       // object names of the other modal windows shown
+    QStringList messages;  // texts shown in the message window, in order
+    qint64 answer = 1;     // what the message window's user presses: 1 OK, 0 Cancel
+    QStringList dialogs;   // object names of the other modal windows shown
     std::function<void(QDialog &)> driveDialog;  // what the user does in them
 };
 

@@ -42,11 +42,10 @@ TEST_F(AppTest, ExportWritesTheShownTableInTheShownOrder)
     EXPECT_EQ(velloran::FileDialogs::lastStart(),
               QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
                   .filePath(QStringLiteral("2024-03-15_work.ics_export.csv")));
-    EXPECT_EQ(contentOf(target),
-              QByteArray("\"Summary\";\"Location\";\"Hours\";\n"
-                         "\"Billing day\";\"\";\"24,00\";\n"
-                         "\"call with berlin\";\"Phone\";\"1,25\";\n"
-                         "\"Workshop \"\"Alpha\"\"\";\"Room 2\";\"1,50\";\n"));
+    EXPECT_EQ(contentOf(target), QByteArray("\"Summary\";\"Location\";\"Hours\";\n"
+                                            "\"Billing day\";\"\";\"24,00\";\n"
+                                            "\"call with berlin\";\"Phone\";\"1,25\";\n"
+                                            "\"Workshop \"\"Alpha\"\"\";\"Room 2\";\"1,50\";\n"));
     EXPECT_EQ(messages, QStringList{QStringLiteral("Export to CSV successful!")});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

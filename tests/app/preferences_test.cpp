@@ -24,8 +24,8 @@ TEST_F(AppTest, SettingsSurviveAShutDownAndTheNextStart)
     // It holds the database password: the owner alone may read it.
     const QFile::Permissions mode = QFile::permissions(velloran::preferencesFilePath());
     EXPECT_TRUE(mode.testFlags(QFile::ReadOwner | QFile::WriteOwner));
-    EXPECT_FALSE(mode & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
-                         QFile::WriteOther));
+    EXPECT_FALSE(mode &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
 
     app().colStatus.clear();
     app().decSep.clear();

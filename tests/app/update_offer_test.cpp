@@ -46,8 +46,9 @@ TEST_F(AppTest, NewerVersionIsOfferedAndTheAnswerDecides)
          QStringLiteral("A new version (v4.6) is available. Would like to go to the download "
                         "page?"),
          true},
-        {"document.write('v4.6');", 0, QStringLiteral("A new version (v4.6) is available. Would "
-                                                      "like to go to the download page?"),
+        {"document.write('v4.6');", 0,
+         QStringLiteral("A new version (v4.6) is available. Would "
+                        "like to go to the download page?"),
          false},
         {"document.write('v4.5');", 1, {}, false},
         {"document.write('v4.10');", 1, {}, false},
@@ -68,9 +69,10 @@ TEST_F(AppTest, NewerVersionIsOfferedAndTheAnswerDecides)
             EXPECT_TRUE(QTest::qWaitFor([this] { return !messages.isEmpty(); }, 10000));
             EXPECT_EQ(messages, QStringList{offer.question});
         }
-        EXPECT_EQ(opened, offer.opensPage ? QList<QUrl>{QUrl(server.url().toString() +
-                                                             QStringLiteral("/downloads/velloran/"))}
-                                          : QList<QUrl>{})
+        EXPECT_EQ(opened, offer.opensPage
+                              ? QList<QUrl>{QUrl(server.url().toString() +
+                                                 QStringLiteral("/downloads/velloran/"))}
+                              : QList<QUrl>{})
             << offer.body.data();
     }
 }

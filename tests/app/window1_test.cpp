@@ -23,8 +23,8 @@ using vtest::AppTest;
 namespace {
 
 const QStringList kAllHeadings = {
-    QStringLiteral("Line No"),    QStringLiteral("From date"), QStringLiteral("Start at"),
-    QStringLiteral("To date"),    QStringLiteral("End at"),    QStringLiteral("Summary"),
+    QStringLiteral("Line No"),    QStringLiteral("From date"),   QStringLiteral("Start at"),
+    QStringLiteral("To date"),    QStringLiteral("End at"),      QStringLiteral("Summary"),
     QStringLiteral("Categories"), QStringLiteral("Description"), QStringLiteral("Location"),
     QStringLiteral("Attendees"),  QStringLiteral("Hours")};
 
@@ -65,9 +65,9 @@ TEST_F(AppTest, OpeningAFileShowsItsEventsInRange)
     EXPECT_TRUE(window().Listbox1->isEnabled());
     EXPECT_EQ(headings(), kAllHeadings);
     // The April event lies outside March.
-    EXPECT_EQ(column(5), (QStringList{QStringLiteral("Workshop \"Alpha\""),
-                                      QStringLiteral("call with berlin"),
-                                      QStringLiteral("Billing day")}));
+    EXPECT_EQ(column(5),
+              (QStringList{QStringLiteral("Workshop \"Alpha\""), QStringLiteral("call with berlin"),
+                           QStringLiteral("Billing day")}));
     EXPECT_EQ(column(10), (QStringList{QStringLiteral("1,50"), QStringLiteral("1,25"),
                                        QStringLiteral("24,00")}));
     EXPECT_EQ(window().statusLine->text(), QStringLiteral("3 events \u00B7 26,75 hours"));
@@ -83,7 +83,8 @@ TEST_F(AppTest, CancellingTheOpenDialogKeepsTheTable)
     EXPECT_EQ(table().rowCount(), 3);
     window().cbHours->click();  // a rebuild still shows the file
     EXPECT_EQ(table().rowCount(), 3);
-    EXPECT_EQ(app().file, QDir::toNativeSeparators(folder.filePath(QStringLiteral("four-events.ics"))));
+    EXPECT_EQ(app().file,
+              QDir::toNativeSeparators(folder.filePath(QStringLiteral("four-events.ics"))));
 }
 
 TEST_F(AppTest, ColumnSwitchesAndSeparatorRebuildFromTheLinesInMemory)
@@ -119,9 +120,9 @@ TEST_F(AppTest, HeadingClickSortsAndRemembersTheShownColumn)
     // Start at, To date, End at, Summary...: "Summary" is shown column 3.
     window().Listbox1_SortColumn(3);
     EXPECT_EQ(app().sortCol, 3);
-    EXPECT_EQ(column(3), (QStringList{QStringLiteral("Billing day"),
-                                      QStringLiteral("call with berlin"),
-                                      QStringLiteral("Workshop \"Alpha\"")}));
+    EXPECT_EQ(column(3),
+              (QStringList{QStringLiteral("Billing day"), QStringLiteral("call with berlin"),
+                           QStringLiteral("Workshop \"Alpha\"")}));
     window().Listbox1_SortColumn(3);
     EXPECT_EQ(column(3).first(), QStringLiteral("Workshop \"Alpha\""));
     // A rebuild sorts by the remembered column again.
@@ -224,13 +225,13 @@ TEST_F(AppTest, AppleOpenDocumentEventOpensTheFirstFileOnly)
     const QString first = copyFixture("cli/four-events.ics", QStringLiteral("first.ics"));
     EXPECT_FALSE(app().Event_HandleAppleEvent(QStringList{first}, QStringLiteral("aevt"),
                                               QStringLiteral("oapp")));
-    EXPECT_TRUE(app().Event_HandleAppleEvent(std::nullopt, QStringLiteral("aevt"),
-                                             QStringLiteral("odoc")));
+    EXPECT_TRUE(
+        app().Event_HandleAppleEvent(std::nullopt, QStringLiteral("aevt"), QStringLiteral("odoc")));
     EXPECT_EQ(table().rowCount(), 0);
-    EXPECT_TRUE(app().Event_HandleAppleEvent(
-        QStringList{first, folder.filePath(QStringLiteral("b.ics")),
-                    folder.filePath(QStringLiteral("c.ics"))},
-        QStringLiteral("aevt"), QStringLiteral("odoc")));
+    EXPECT_TRUE(
+        app().Event_HandleAppleEvent(QStringList{first, folder.filePath(QStringLiteral("b.ics")),
+                                                 folder.filePath(QStringLiteral("c.ics"))},
+                                     QStringLiteral("aevt"), QStringLiteral("odoc")));
     EXPECT_EQ(window().windowTitle(), QStringLiteral("first.ics"));
     EXPECT_TRUE(messages.isEmpty());
 }

@@ -25,7 +25,8 @@ struct ReaderCase {
     QStringList lines;
 };
 
-TEST(CalendarLines, SplitsUnfoldsTrimsAndDropsBlankLines) {
+TEST(CalendarLines, SplitsUnfoldsTrimsAndDropsBlankLines)
+{
     const std::vector<ReaderCase> cases{
         {"LF", "A\nB\nC\n", {u"A"_s, u"B"_s, u"C"_s}},
         {"CR", "A\rB\rC\r", {u"A"_s, u"B"_s, u"C"_s}},
@@ -65,7 +66,8 @@ TEST(CalendarLines, SplitsUnfoldsTrimsAndDropsBlankLines) {
     }
 }
 
-TEST(CalendarLines, ContinuationBeforeAnyLineDoesNotDisturbTheRest) {
+TEST(CalendarLines, ContinuationBeforeAnyLineDoesNotDisturbTheRest)
+{
     // Left to the implementer: dropped or kept as a line of its own; either way the lines
     // after it are read as usual.
     const CalendarLines lines = CalendarLines::fromBytes(" orphan\r\nBEGIN:VCALENDAR\r\nX:1\r\n");
@@ -78,13 +80,15 @@ TEST(CalendarLines, ContinuationBeforeAnyLineDoesNotDisturbTheRest) {
     }
 }
 
-TEST(CalendarLines, NextLineWalksTheUtf8Lines) {
+TEST(CalendarLines, NextLineWalksTheUtf8Lines)
+{
     const CalendarLines lines = CalendarLines::fromBytes("A:\xC3\xA9\r\nB:2\r\n \r\n\r\nC\r\n");
     ASSERT_EQ(lines.size(), 3);
     QList<QByteArray> walked;
     qsizetype offset = 0;
     QByteArrayView line;
-    while (lines.nextLine(offset, line)) walked << line.toByteArray();
+    while (lines.nextLine(offset, line))
+        walked << line.toByteArray();
     EXPECT_EQ(walked, (QList<QByteArray>{"A:\xC3\xA9", "B:2", "C"}));
     EXPECT_EQ(lines.lines().size(), 3);
     EXPECT_FALSE(lines.nextLine(offset, line));
@@ -95,7 +99,8 @@ TEST(CalendarLines, NextLineWalksTheUtf8Lines) {
     EXPECT_TRUE(none.lines().isEmpty());
 }
 
-TEST(CalendarLines, Utf16WithAByteOrderMark) {
+TEST(CalendarLines, Utf16WithAByteOrderMark)
+{
     const QString text =
         u"BEGIN:VCALENDAR\r\nSUMMARY:Caf\u00e9\r\n \u6771\u4eac\r\nEND:VCALENDAR\r\n"_s;
     const QStringList expected{u"BEGIN:VCALENDAR"_s, u"SUMMARY:Caf\u00e9\u6771\u4eac"_s,
@@ -110,7 +115,8 @@ TEST(CalendarLines, Utf16WithAByteOrderMark) {
     EXPECT_EQ(linesOf(CalendarLines::fromBytes(be)), expected);
 }
 
-TEST(CalendarLines, ClearEmptiesAndCopiesKeepTheirLines) {
+TEST(CalendarLines, ClearEmptiesAndCopiesKeepTheirLines)
+{
     CalendarLines lines = CalendarLines::fromBytes("A\r\nB\r\n");
     const CalendarLines copy = lines;
     lines.clear();
@@ -122,7 +128,8 @@ TEST(CalendarLines, ClearEmptiesAndCopiesKeepTheirLines) {
 
 // --- files ---------------------------------------------------------------------------------------
 
-QString fixture(const char *name) {
+QString fixture(const char *name)
+{
     return QStringLiteral(VELLORAN_FIXTURES) + u'/' + QString::fromUtf8(name);
 }
 
@@ -131,7 +138,8 @@ struct FileCase {
     QStringList lines;
 };
 
-TEST(ReadCalendarFile, FixtureFiles) {
+TEST(ReadCalendarFile, FixtureFiles)
+{
     const std::vector<FileCase> cases{
         {"reader_mixed_line_ends.ics",
          {u"BEGIN:VCALENDAR"_s, u"VERSION:2.0"_s, u"BEGIN:VEVENT"_s, u"DTSTART:20240305T090000"_s,
@@ -154,7 +162,8 @@ TEST(ReadCalendarFile, FixtureFiles) {
     }
 }
 
-TEST(ReadCalendarFile, ContinuationFirstInTheFile) {
+TEST(ReadCalendarFile, ContinuationFirstInTheFile)
+{
     CalendarLines lines;
     const ReadOutcome outcome = readCalendarFile(fixture("reader_continuation_first.ics"), lines);
     EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
@@ -171,7 +180,8 @@ TEST(ReadCalendarFile, ContinuationFirstInTheFile) {
 class LineCache : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    QString write(const QString &name, const QByteArray &bytes) {
+    QString write(const QString &name, const QByteArray &bytes)
+    {
         const QString path = dir.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -184,7 +194,8 @@ protected:
     CalendarLines calLines;
 };
 
-TEST_F(LineCache, FirstRunReadsTheFileAndRemembersItsPath) {
+TEST_F(LineCache, FirstRunReadsTheFileAndRemembersItsPath)
+{
     const QString path = write(u"a.ics"_s, "X:1\r\n");
     const ReadOutcome outcome = refreshLineCache(path, filesv, calLines);
     EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
@@ -192,7 +203,8 @@ TEST_F(LineCache, FirstRunReadsTheFileAndRemembersItsPath) {
     EXPECT_EQ(filesv.compare(path, Qt::CaseInsensitive), 0);
 }
 
-TEST_F(LineCache, SamePathAfterTheFileChangedKeepsTheOldLines) {
+TEST_F(LineCache, SamePathAfterTheFileChangedKeepsTheOldLines)
+{
     const QString path = write(u"a.ics"_s, "X:old\r\n");
     ASSERT_TRUE(refreshLineCache(path, filesv, calLines).ok);
     write(u"a.ics"_s, "X:new\r\nY:more\r\n");
@@ -200,7 +212,8 @@ TEST_F(LineCache, SamePathAfterTheFileChangedKeepsTheOldLines) {
     EXPECT_EQ(linesOf(calLines), QStringList{u"X:old"_s});
 }
 
-TEST_F(LineCache, PathComparedIgnoringLetterCase) {
+TEST_F(LineCache, PathComparedIgnoringLetterCase)
+{
     const QString path = write(u"a.ics"_s, "X:old\r\n");
     ASSERT_TRUE(refreshLineCache(path, filesv, calLines).ok);
     write(u"a.ics"_s, "X:new\r\n");
@@ -210,7 +223,8 @@ TEST_F(LineCache, PathComparedIgnoringLetterCase) {
     EXPECT_EQ(linesOf(calLines), QStringList{u"X:old"_s});
 }
 
-TEST_F(LineCache, AnotherPathIsReadAndReplacesTheCache) {
+TEST_F(LineCache, AnotherPathIsReadAndReplacesTheCache)
+{
     const QString a = write(u"a.ics"_s, "X:a\r\n");
     const QString b = write(u"b.ics"_s, "X:b\r\n");
     ASSERT_TRUE(refreshLineCache(a, filesv, calLines).ok);
@@ -223,14 +237,16 @@ TEST_F(LineCache, AnotherPathIsReadAndReplacesTheCache) {
     EXPECT_EQ(linesOf(calLines), QStringList{u"X:a2"_s});
 }
 
-TEST_F(LineCache, MissingFileFailsWithAMessageNamingTheFile) {
+TEST_F(LineCache, MissingFileFailsWithAMessageNamingTheFile)
+{
     const QString path = dir.filePath(u"no-such-calendar.ics"_s);
     const ReadOutcome outcome = refreshLineCache(path, filesv, calLines);
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.error.contains(u"no-such-calendar.ics"_s)) << outcome.error.toStdString();
 }
 
-TEST_F(LineCache, FailedReadIsRetriedOnceTheFileIsThere) {
+TEST_F(LineCache, FailedReadIsRetriedOnceTheFileIsThere)
+{
     const QString path = dir.filePath(u"late.ics"_s);
     EXPECT_FALSE(refreshLineCache(path, filesv, calLines).ok);
     write(u"late.ics"_s, "X:late\r\n");
@@ -239,7 +255,8 @@ TEST_F(LineCache, FailedReadIsRetriedOnceTheFileIsThere) {
     EXPECT_EQ(linesOf(calLines), QStringList{u"X:late"_s});
 }
 
-TEST_F(LineCache, FailedReadLeavesAConsistentCache) {
+TEST_F(LineCache, FailedReadLeavesAConsistentCache)
+{
     const QString a = write(u"a.ics"_s, "X:a\r\n");
     ASSERT_TRUE(refreshLineCache(a, filesv, calLines).ok);
     EXPECT_FALSE(refreshLineCache(dir.filePath(u"missing.ics"_s), filesv, calLines).ok);
@@ -248,7 +265,8 @@ TEST_F(LineCache, FailedReadLeavesAConsistentCache) {
     EXPECT_EQ(linesOf(calLines), QStringList{u"X:a"_s});
 }
 
-TEST_F(LineCache, DirectoryFailsWithAMessageNamingIt) {
+TEST_F(LineCache, DirectoryFailsWithAMessageNamingIt)
+{
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder.ics"_s));
     const QString path = dir.filePath(u"folder.ics"_s);
     const ReadOutcome outcome = refreshLineCache(path, filesv, calLines);
@@ -261,7 +279,8 @@ TEST_F(LineCache, DirectoryFailsWithAMessageNamingIt) {
     EXPECT_TRUE(direct.error.contains(u"folder.ics"_s)) << direct.error.toStdString();
 }
 
-TEST_F(LineCache, FifoFailsWithoutBlocking) {
+TEST_F(LineCache, FifoFailsWithoutBlocking)
+{
     const QString path = dir.filePath(u"pipe.ics"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     const ReadOutcome outcome = refreshLineCache(path, filesv, calLines);
@@ -269,8 +288,10 @@ TEST_F(LineCache, FifoFailsWithoutBlocking) {
     EXPECT_TRUE(outcome.error.contains(u"pipe.ics"_s)) << outcome.error.toStdString();
 }
 
-TEST_F(LineCache, UnreadableFileFailsWithAMessageNamingIt) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
+TEST_F(LineCache, UnreadableFileFailsWithAMessageNamingIt)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads files whatever their permissions";
     const QString path = write(u"locked.ics"_s, "X:1\r\n");
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions{}));
     CalendarLines lines;

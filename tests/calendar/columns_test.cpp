@@ -12,7 +12,8 @@ using namespace velloran;
 
 namespace {
 
-TEST(ColumnModel, HeadingsAndStartingWidthsInIndexOrder) {
+TEST(ColumnModel, HeadingsAndStartingWidthsInIndexOrder)
+{
     const QStringList headings{u"Line No"_s,  u"From date"_s, u"Start at"_s,   u"To date"_s,
                                u"End at"_s,   u"Summary"_s,   u"Categories"_s, u"Description"_s,
                                u"Location"_s, u"Attendees"_s, u"Hours"_s};
@@ -26,7 +27,8 @@ TEST(ColumnModel, HeadingsAndStartingWidthsInIndexOrder) {
     }
 }
 
-TEST(ColumnModel, CheckBoxesAndCaptions) {
+TEST(ColumnModel, CheckBoxesAndCaptions)
+{
     const char *names[kColumnCount] = {"cbLineNo",   "cbDateF",     "cbTimeF",      "cbDateT",
                                        "cbTimeT",    "cbSummary",   "cbCategories", "cbDescr",
                                        "cbLocation", "cbAttendees", "cbHours"};
@@ -38,7 +40,8 @@ TEST(ColumnModel, CheckBoxesAndCaptions) {
     EXPECT_STREQ(columnModel()[Summary].checkBoxCaption, "Summary");
 }
 
-TEST(ColumnModel, EnumIndexes) {
+TEST(ColumnModel, EnumIndexes)
+{
     EXPECT_EQ(LineNo, 0);
     EXPECT_EQ(FromDate, 1);
     EXPECT_EQ(StartAt, 2);
@@ -59,7 +62,8 @@ struct FlagsCase {
     QList<int> shown;  // column-model indexes shown after parsing
 };
 
-TEST(ShowFlags, ParseGivesElevenValuesAndTheShownColumns) {
+TEST(ShowFlags, ParseGivesElevenValuesAndTheShownColumns)
+{
     const QList<int> all{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     const std::vector<FlagsCase> cases{
         {"all eleven", u"1.1.1.1.1.1.1.1.1.1.1"_s, all},
@@ -87,7 +91,8 @@ TEST(ShowFlags, ParseGivesElevenValuesAndTheShownColumns) {
     }
 }
 
-TEST(ShowFlags, ParsedValues) {
+TEST(ShowFlags, ParsedValues)
+{
     EXPECT_EQ(parseShowFlags(u"0.1"), (QList<int>{0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(parseShowFlags(u"1.1.0.1.1.1.1.1.1.1.1"),
               (QList<int>{1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1}));
@@ -96,19 +101,22 @@ TEST(ShowFlags, ParsedValues) {
     EXPECT_LE(parseShowFlags(u"-1")[0], 0);
 }
 
-TEST(ShowFlags, FormatJoinsWithDotsAndRoundTrips) {
+TEST(ShowFlags, FormatJoinsWithDotsAndRoundTrips)
+{
     const QList<int> flags{1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1};
     EXPECT_EQ(formatShowFlags(flags), u"1.1.0.1.1.1.1.1.1.1.1"_s);
     EXPECT_EQ(parseShowFlags(formatShowFlags(flags)), flags);
     EXPECT_EQ(formatShowFlags(QList<int>(11, 0)), u"0.0.0.0.0.0.0.0.0.0.0"_s);
 }
 
-TEST(ShowFlags, NewLineIsTwentyOnes) {
+TEST(ShowFlags, NewLineIsTwentyOnes)
+{
     EXPECT_EQ(newShowFlagsLine(), QStringList(20, u"1"_s).join(u'.'));
     EXPECT_EQ(parseShowFlags(newShowFlagsLine()), vtest::allShown());
 }
 
-TEST(ShowFlags, ShownColumnsTakesValuesAboveZero) {
+TEST(ShowFlags, ShownColumnsTakesValuesAboveZero)
+{
     EXPECT_EQ(shownColumns({1, 0, -1, 2, 0, 0, 0, 0, 0, 0, 5}), (QList<int>{0, 3, 10}));
     EXPECT_EQ(shownColumns(QList<int>(11, 0)), QList<int>{});
 }
@@ -119,7 +127,8 @@ struct NumberCase {
     int integer;
 };
 
-TEST(LeadingNumber, DigitsWithAnOptionalDecimalPoint) {
+TEST(LeadingNumber, DigitsWithAnOptionalDecimalPoint)
+{
     const std::vector<NumberCase> cases{
         {u"0"_s, 0, 0},        {u"1"_s, 1, 1},        {u"42"_s, 42, 42},
         {u"0042"_s, 42, 42},   {u"12.5"_s, 12.5, 12}, {u"12.5abc"_s, 12.5, 12},
@@ -137,7 +146,8 @@ TEST(LeadingNumber, DigitsWithAnOptionalDecimalPoint) {
     }
 }
 
-TEST(LeadingNumber, IntegerSaturatesInsteadOfOverflowing) {
+TEST(LeadingNumber, IntegerSaturatesInsteadOfOverflowing)
+{
     EXPECT_EQ(leadingInt(u"99999999999999999999"), INT_MAX);
     EXPECT_EQ(leadingInt(QByteArrayView("99999999999999999999")), INT_MAX);
     EXPECT_EQ(leadingInt(u"2147483647"), INT_MAX);

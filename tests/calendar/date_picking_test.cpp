@@ -19,12 +19,14 @@ struct PickCase {
     DateRange expected;
 };
 
-void expectRange(const DateRange &got, const DateRange &expected) {
+void expectRange(const DateRange &got, const DateRange &expected)
+{
     EXPECT_EQ(got.from, expected.from);
     EXPECT_EQ(got.to, expected.to);
 }
 
-TEST(DatePicking, PickedStartBeginsItsDayAndPushesAnEarlierEndToTheMonthsEnd) {
+TEST(DatePicking, PickedStartBeginsItsDayAndPushesAnEarlierEndToTheMonthsEnd)
+{
     const std::vector<PickCase> cases{
         {"end before the new start",
          {local(2025, 3, 1), local(2025, 3, 10, 23, 59, 59)},
@@ -61,7 +63,8 @@ TEST(DatePicking, PickedStartBeginsItsDayAndPushesAnEarlierEndToTheMonthsEnd) {
     }
 }
 
-TEST(DatePicking, PickedEndClosesItsDayAndPullsALaterStartToTheMonthsFirst) {
+TEST(DatePicking, PickedEndClosesItsDayAndPullsALaterStartToTheMonthsFirst)
+{
     const std::vector<PickCase> cases{
         {"start after the new end",
          {local(2025, 3, 15), local(2025, 3, 31, 23, 59, 59)},

@@ -20,7 +20,8 @@ struct CarryCase {
     QDateTime expected;
 };
 
-TEST(MakeDateTime, CarriesOutOfRangePartsOver) {
+TEST(MakeDateTime, CarriesOutOfRangePartsOver)
+{
     const std::vector<CarryCase> cases{
         {"plain", 2024, 3, 5, 9, 30, 15, local(2024, 3, 5, 9, 30, 15)},
         {"day 0 is the last day of the month before (leap year)", 2024, 3, 0, 12, 0, 0,
@@ -51,12 +52,14 @@ TEST(MakeDateTime, CarriesOutOfRangePartsOver) {
     }
 }
 
-TEST(MakeDateTime, YearZeroIsInvalid) {
+TEST(MakeDateTime, YearZeroIsInvalid)
+{
     EXPECT_FALSE(makeDateTime(0, 1, 1, 0, 0, 0).isValid());
     EXPECT_FALSE(makeDateTime(0, 6, 15, 12, 0, 0).isValid());
 }
 
-TEST(MakeDateTime, LocalTimeByDefault) {
+TEST(MakeDateTime, LocalTimeByDefault)
+{
     const QDateTime got = makeDateTime(2024, 7, 1, 12, 0, 0);
     // Europe/Berlin in summer: UTC+2.
     EXPECT_EQ(got.toSecsSinceEpoch(),
@@ -64,7 +67,8 @@ TEST(MakeDateTime, LocalTimeByDefault) {
     EXPECT_EQ(got.toLocalTime().time(), QTime(12, 0));
 }
 
-TEST(MakeDateTime, InAGivenZone) {
+TEST(MakeDateTime, InAGivenZone)
+{
     const QDateTime utc = makeDateTime(2024, 3, 5, 9, 0, 0, QTimeZone::utc());
     EXPECT_EQ(utc.toSecsSinceEpoch(),
               QDateTime(QDate(2024, 3, 5), QTime(9, 0), QTimeZone::utc()).toSecsSinceEpoch());
@@ -81,7 +85,8 @@ TEST(MakeDateTime, InAGivenZone) {
 
 // --- date range ----------------------------------------------------------------------------------
 
-TEST(DateRange, PresetNamesInOrder) {
+TEST(DateRange, PresetNamesInOrder)
+{
     EXPECT_EQ(dateRangePresetNames(),
               (QStringList{u"Current month"_s, u"Last month"_s, u"Today until end in ICS-file"_s,
                            u"Begin in ICS-file up to today"_s, u"Begin and end in ICS-file"_s}));
@@ -95,7 +100,8 @@ struct RangeCase {
     QDateTime to;
 };
 
-TEST(DateRange, Presets) {
+TEST(DateRange, Presets)
+{
     const std::vector<RangeCase> cases{
         {"current month, leap February", 0, local(2024, 2, 15, 10, 30), local(2024, 2, 1),
          local(2024, 2, 29, 23, 59, 59)},
@@ -152,7 +158,8 @@ struct AbbrevCase {
     QDate date;
 };
 
-TEST(AbbreviatedDate, ShortMonthNameAndYearWithoutWeekday) {
+TEST(AbbreviatedDate, ShortMonthNameAndYearWithoutWeekday)
+{
     const std::vector<AbbrevCase> cases{
         {QLocale(QLocale::English, QLocale::UnitedStates), QDate(2024, 11, 5)},
         {QLocale(QLocale::English, QLocale::UnitedStates), QDate(2024, 3, 5)},
@@ -169,8 +176,10 @@ TEST(AbbreviatedDate, ShortMonthNameAndYearWithoutWeekday) {
         SCOPED_TRACE(text.toStdString());
         QString shortMonth = c.locale.monthName(c.date.month(), QLocale::ShortFormat);
         QString standalone = c.locale.standaloneMonthName(c.date.month(), QLocale::ShortFormat);
-        while (shortMonth.endsWith(u'.')) shortMonth.chop(1);
-        while (standalone.endsWith(u'.')) standalone.chop(1);
+        while (shortMonth.endsWith(u'.'))
+            shortMonth.chop(1);
+        while (standalone.endsWith(u'.'))
+            standalone.chop(1);
         EXPECT_TRUE(text.contains(shortMonth, Qt::CaseInsensitive) ||
                     text.contains(standalone, Qt::CaseInsensitive));
         const QString longMonth = c.locale.monthName(c.date.month(), QLocale::LongFormat);
@@ -187,7 +196,8 @@ TEST(AbbreviatedDate, ShortMonthNameAndYearWithoutWeekday) {
     }
 }
 
-TEST(AbbreviatedDate, PinnedLocaleExample) {
+TEST(AbbreviatedDate, PinnedLocaleExample)
+{
     const QString text = abbreviatedDate(QDate(2024, 3, 5));
     EXPECT_TRUE(text.contains(u"Mar"_s));
     EXPECT_FALSE(text.contains(u"March"_s));

@@ -20,11 +20,13 @@ using vtest::startAt;
 
 namespace {
 
-QString fixture(const char *name) {
+QString fixture(const char *name)
+{
     return QStringLiteral(VELLORAN_FIXTURES) + u'/' + QString::fromUtf8(name);
 }
 
-EventTable readAndBuild(const char *name, const TableOptions &options) {
+EventTable readAndBuild(const char *name, const TableOptions &options)
+{
     CalendarLines lines;
     const ReadOutcome outcome = readCalendarFile(fixture(name), lines);
     EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
@@ -39,7 +41,8 @@ struct RowExpectation {
         attendees, hours;
 };
 
-void expectRows(const EventTable &table, const std::vector<RowExpectation> &rows) {
+void expectRows(const EventTable &table, const std::vector<RowExpectation> &rows)
+{
     ASSERT_EQ(table.rowCount(), int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         SCOPED_TRACE(r);
@@ -58,7 +61,8 @@ void expectRows(const EventTable &table, const std::vector<RowExpectation> &rows
     }
 }
 
-TEST(AppleCalendarExport, EveryEventAsShown) {
+TEST(AppleCalendarExport, EveryEventAsShown)
+{
     const QDate d5(2024, 3, 5), d6(2024, 3, 6), d9(2024, 3, 9), d12(2024, 3, 12), d20(2024, 3, 20);
     expectRows(
         readAndBuild(kApple, vtest::wideOptions()),
@@ -81,7 +85,8 @@ TEST(AppleCalendarExport, EveryEventAsShown) {
         });
 }
 
-TEST(AppleCalendarExport, RangeAndNumbering) {
+TEST(AppleCalendarExport, RangeAndNumbering)
+{
     const TableOptions week =
         vtest::rangeOptions(local(2024, 3, 6), local(2024, 3, 12, 23, 59, 59), u',');
     const EventTable table = readAndBuild(kApple, week);
@@ -91,7 +96,8 @@ TEST(AppleCalendarExport, RangeAndNumbering) {
     EXPECT_EQ(columnTexts(table, Hours), (QStringList{u"72,00"_s, u"1,00"_s}));
 }
 
-TEST(AppleCalendarExport, CsvOfTheShownColumnsMatchesTheGoldenFile) {
+TEST(AppleCalendarExport, CsvOfTheShownColumnsMatchesTheGoldenFile)
+{
     TableOptions options = vtest::wideOptions(u',');
     options.colStatus = {1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1};
     const EventTable table = readAndBuild(kApple, options);
@@ -104,7 +110,8 @@ TEST(AppleCalendarExport, CsvOfTheShownColumnsMatchesTheGoldenFile) {
     EXPECT_EQ(buffer.data(), golden.readAll());
 }
 
-TEST(OutlookExport, WindowsZoneNamesTabFoldsAndAttendees) {
+TEST(OutlookExport, WindowsZoneNamesTabFoldsAndAttendees)
+{
     const QDate d15(2024, 4, 15), d16(2024, 4, 16);
     expectRows(readAndBuild(kOutlook, vtest::wideOptions()),
                {
@@ -119,7 +126,8 @@ TEST(OutlookExport, WindowsZoneNamesTabFoldsAndAttendees) {
                });
 }
 
-TEST(FixtureFiles, LineCacheServesRebuildsWithOtherOptions) {
+TEST(FixtureFiles, LineCacheServesRebuildsWithOtherOptions)
+{
     QString filesv;
     CalendarLines calLines;
     ASSERT_TRUE(refreshLineCache(fixture(kApple), filesv, calLines).ok);

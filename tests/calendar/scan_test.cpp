@@ -1,5 +1,6 @@
-// The event scan: component states, property prefixes, start and end values, time zones, the range test, hours, escapes,
-// categories and attendees. Inline calendars through CalendarLines::fromBytes.
+// The event scan: component states, property prefixes, start and end values, time zones, the range
+// test, hours, escapes, categories and attendees. Inline calendars through
+// CalendarLines::fromBytes.
 
 #include "calendar/table_builder.h"
 
@@ -22,7 +23,8 @@ namespace {
 
 // --- component states ----------------------------------------------------------------------------
 
-TEST(Scan, OneRowPerClosedEventInFileOrder) {
+TEST(Scan, OneRowPerClosedEventInFileOrder)
+{
     const EventTable table = build(R"(BEGIN:VCALENDAR
 BEGIN:VEVENT
 DTSTART:20240305T090000
@@ -37,7 +39,8 @@ END:VCALENDAR
     EXPECT_EQ(columnTexts(table, Summary), (QStringList{u"first"_s, u"second"_s}));
 }
 
-TEST(Scan, LinesOutsideEventsAreIgnored) {
+TEST(Scan, LinesOutsideEventsAreIgnored)
+{
     const EventTable table = build(R"(BEGIN:VCALENDAR
 SUMMARY:calendar level
 DTSTART:20240101T000000
@@ -63,7 +66,8 @@ END:VCALENDAR
     EXPECT_EQ(cell(table, 0, Summary), u"the event"_s);
 }
 
-TEST(Scan, AlarmPropertiesDoNotReachTheEvent) {
+TEST(Scan, AlarmPropertiesDoNotReachTheEvent)
+{
     const EventTable table = build(R"(BEGIN:VCALENDAR
 BEGIN:VEVENT
 DTSTART:20240305T090000
@@ -85,7 +89,8 @@ END:VCALENDAR
     EXPECT_EQ(cell(table, 0, Attendees), u""_s);
 }
 
-TEST(Scan, UnclosedAlarmStopsCapturingUntilEndValarm) {
+TEST(Scan, UnclosedAlarmStopsCapturingUntilEndValarm)
+{
     // inAlarm is cleared only by END:VALARM, in this or a later event; END:VEVENT still
     // finishes each event.
     const EventTable table = build(R"(BEGIN:VCALENDAR
@@ -117,7 +122,8 @@ END:VCALENDAR
     EXPECT_EQ(columnTexts(table, LineNo), (QStringList{u"0001"_s, u"0002"_s, u"0003"_s}));
 }
 
-TEST(Scan, AlarmLinesOutsideEventsAreIgnored) {
+TEST(Scan, AlarmLinesOutsideEventsAreIgnored)
+{
     // Outside an event every line is skipped, BEGIN:VALARM and END:VALARM included.
     const EventTable strayBegin = build(R"(BEGIN:VCALENDAR
 BEGIN:VALARM
@@ -152,7 +158,8 @@ END:VCALENDAR
     EXPECT_EQ(columnTexts(strayEnd, Summary), (QStringList{u"one"_s, u"three"_s}));
 }
 
-TEST(Scan, InvalidUtf8AndHugeLinesDoNotBreakTheRow) {
+TEST(Scan, InvalidUtf8AndHugeLinesDoNotBreakTheRow)
+{
     const EventTable bad = build(timedEvent("SUMMARY:a\xFF\xFE"
                                             "b\nLOCATION:ok\n"),
                                  vtest::wideOptions());
@@ -168,7 +175,8 @@ TEST(Scan, InvalidUtf8AndHugeLinesDoNotBreakTheRow) {
     EXPECT_EQ(big.widths()[Description], 350);
 }
 
-TEST(Scan, BeginVeventInsideAnOpenEventStartsAfresh) {
+TEST(Scan, BeginVeventInsideAnOpenEventStartsAfresh)
+{
     const EventTable table = build(R"(BEGIN:VCALENDAR
 BEGIN:VEVENT
 DTSTART:20240305T090000
@@ -191,7 +199,8 @@ END:VCALENDAR
     EXPECT_EQ(cell(table, 0, Hours), u""_s);
 }
 
-TEST(Scan, EventWithoutEndAddsNothing) {
+TEST(Scan, EventWithoutEndAddsNothing)
+{
     const EventTable table = build(R"(BEGIN:VCALENDAR
 BEGIN:VEVENT
 DTSTART:20240305T090000
@@ -205,7 +214,8 @@ END:VCALENDAR
     EXPECT_EQ(columnTexts(table, Summary), QStringList{u"closed"_s});
 }
 
-TEST(Scan, KeywordsIgnoreLetterCase) {
+TEST(Scan, KeywordsIgnoreLetterCase)
+{
     const EventTable table = build(R"(begin:vcalendar
 Begin:VEvent
 dtstart;tzid=Europe/Berlin:20240305T090000
@@ -239,7 +249,8 @@ struct CellCase {
     QString expected;
 };
 
-void expectCells(const std::vector<CellCase> &cases) {
+void expectCells(const std::vector<CellCase> &cases)
+{
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const EventTable table = build(timedEvent(c.properties), vtest::wideOptions());
@@ -248,7 +259,8 @@ void expectCells(const std::vector<CellCase> &cases) {
     }
 }
 
-TEST(Scan, PropertyPrefixesAndAppendReplace) {
+TEST(Scan, PropertyPrefixesAndAppendReplace)
+{
     expectCells({
         {"summary", "SUMMARY:Team meeting\n", Summary, u"Team meeting"_s},
         {"summary with a parameter", "SUMMARY;LANGUAGE=en:Hello\n", Summary, u"Hello"_s},
@@ -287,7 +299,8 @@ struct TimeCase {
     QString fromDate, startAt, toDate, endAt, hours;
 };
 
-void expectTimes(const std::vector<TimeCase> &cases) {
+void expectTimes(const std::vector<TimeCase> &cases)
+{
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const EventTable table = build(oneEvent(c.properties), vtest::wideOptions());
@@ -300,7 +313,8 @@ void expectTimes(const std::vector<TimeCase> &cases) {
     }
 }
 
-TEST(Scan, StartAndEndValues) {
+TEST(Scan, StartAndEndValues)
+{
     const QDate d5(2024, 3, 5), d6(2024, 3, 6);
     expectTimes({
         {"date and time", "DTSTART:20240305T093000\nDTEND:20240305T110000\n", longDate(d5),
@@ -332,7 +346,8 @@ TEST(Scan, StartAndEndValues) {
     });
 }
 
-TEST(Scan, TextFormsInThePinnedLocale) {
+TEST(Scan, TextFormsInThePinnedLocale)
+{
     const EventTable table =
         build(oneEvent("DTSTART:20240305T093000\nDTEND:20240305T143000\n"), vtest::wideOptions());
     ASSERT_EQ(table.rowCount(), 1);
@@ -347,7 +362,8 @@ TEST(Scan, TextFormsInThePinnedLocale) {
     EXPECT_TRUE(cell(table, 0, EndAt).contains(u"PM"_s));
 }
 
-TEST(Scan, TextFormsFollowTheDefaultLocale) {
+TEST(Scan, TextFormsFollowTheDefaultLocale)
+{
     vtest::LocaleGuard guard(QLocale(QLocale::German, QLocale::Germany));
     const EventTable table = build(oneEvent("DTSTART:20240305T143000\nDTEND:20240305T160000\n"),
                                    vtest::wideOptions(u','));
@@ -360,7 +376,8 @@ TEST(Scan, TextFormsFollowTheDefaultLocale) {
 
 // --- time zones ----------------------------------------------------------------------------------
 
-TEST(Scan, UtcAndTzidTimesAreConvertedToLocalTime) {
+TEST(Scan, UtcAndTzidTimesAreConvertedToLocalTime)
+{
     const QDate d5(2024, 3, 5);
     expectTimes({
         {"floating time is local", "DTSTART:20240305T090000\n", longDate(d5),
@@ -421,7 +438,8 @@ struct RangeCase {
     bool listed;
 };
 
-TEST(Scan, RangeTestAtBothEnds) {
+TEST(Scan, RangeTestAtBothEnds)
+{
     // March 2024: 1 March 00:00:00 to 31 March 23:59:59, local.
     const TableOptions march =
         vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 31, 23, 59, 59));
@@ -462,7 +480,8 @@ struct HoursCase {
     QString comma;  // with ","
 };
 
-TEST(Scan, Hours) {
+TEST(Scan, Hours)
+{
     const std::vector<HoursCase> cases{
         {"09:00:00 to 09:20:59 drops the seconds", "20240305T090000", "20240305T092059", u"0.33"_s,
          u"0,33"_s},
@@ -501,7 +520,8 @@ TEST(Scan, Hours) {
     }
 }
 
-TEST(Scan, HoursUseAsciiDigitsInAnyLocale) {
+TEST(Scan, HoursUseAsciiDigitsInAnyLocale)
+{
     const QByteArray ics = oneEvent("DTSTART:20240305T090000\nDTEND:20240305T103000\n");
     const std::vector<QLocale> locales{
         QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France),
@@ -518,7 +538,8 @@ TEST(Scan, HoursUseAsciiDigitsInAnyLocale) {
 
 // --- escapes -------------------------------------------------------------------------------------
 
-TEST(Scan, EscapesPerColumn) {
+TEST(Scan, EscapesPerColumn)
+{
     expectCells({
         {"summary: escaped comma", "SUMMARY:Lunch\\, team\n", Summary, u"Lunch, team"_s},
         {"summary: escaped semicolon", "SUMMARY:a\\;b\n", Summary, u"a;b"_s},
@@ -556,7 +577,8 @@ TEST(Scan, EscapesPerColumn) {
 
 // --- attendees -----------------------------------------------------------------------------------
 
-TEST(Scan, Attendees) {
+TEST(Scan, Attendees)
+{
     expectCells({
         {"quoted CN and EMAIL",
          "ATTENDEE;CN=\"Ann "
@@ -609,7 +631,8 @@ TEST(Scan, Attendees) {
 
 // --- events without a usable start ---------------------------------------------------------------
 
-TEST(Scan, EventsWithoutAUsableStartAreSkipped) {
+TEST(Scan, EventsWithoutAUsableStartAreSkipped)
+{
     const EventTable table = build(R"(BEGIN:VCALENDAR
 BEGIN:VEVENT
 SUMMARY:no start

@@ -20,7 +20,8 @@ using vtest::startAt;
 namespace {
 
 // A calendar of n events, one per minute from 1 January 2024 09:00, ten minutes long.
-QByteArray generatedCalendar(int n) {
+QByteArray generatedCalendar(int n)
+{
     QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
     const QDateTime first = local(2024, 1, 1, 9, 0);
     for (int i = 0; i < n; ++i) {
@@ -35,7 +36,8 @@ QByteArray generatedCalendar(int n) {
 }
 
 // Events by summary and start; the end is one hour later unless given.
-QByteArray events(std::initializer_list<std::pair<const char *, const char *>> list) {
+QByteArray events(std::initializer_list<std::pair<const char *, const char *>> list)
+{
     QByteArray text = "BEGIN:VCALENDAR\n";
     for (const auto &[summary, props] : list)
         text += QByteArray("BEGIN:VEVENT\nSUMMARY:") + summary + "\n" + props + "\nEND:VEVENT\n";
@@ -43,7 +45,8 @@ QByteArray events(std::initializer_list<std::pair<const char *, const char *>> l
     return vtest::crlf(text.constData());
 }
 
-TableOptions withFlags(QList<int> flags) {
+TableOptions withFlags(QList<int> flags)
+{
     TableOptions options = vtest::wideOptions();
     options.colStatus = std::move(flags);
     return options;
@@ -51,7 +54,8 @@ TableOptions withFlags(QList<int> flags) {
 
 // --- Line No -------------------------------------------------------------------------------------
 
-TEST(LineNo, NumbersOnlyTheListedEvents) {
+TEST(LineNo, NumbersOnlyTheListedEvents)
+{
     const TableOptions march =
         vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 31, 23, 59, 59));
     const EventTable table =
@@ -63,10 +67,12 @@ TEST(LineNo, NumbersOnlyTheListedEvents) {
               march);
     EXPECT_EQ(columnTexts(table, Summary), (QStringList{u"in 1"_s, u"in 2"_s, u"in 3"_s}));
     EXPECT_EQ(columnTexts(table, LineNo), (QStringList{u"0001"_s, u"0002"_s, u"0003"_s}));
-    for (int row = 0; row < table.rowCount(); ++row) EXPECT_EQ(table.keys(row).lineNo, row + 1);
+    for (int row = 0; row < table.rowCount(); ++row)
+        EXPECT_EQ(table.keys(row).lineNo, row + 1);
 }
 
-TEST(LineNo, FourDigitsThenFiveFrom10000) {
+TEST(LineNo, FourDigitsThenFiveFrom10000)
+{
     const EventTable table = build(generatedCalendar(10001), vtest::wideOptions());
     ASSERT_EQ(table.rowCount(), 10001);
     EXPECT_EQ(cell(table, 0, LineNo), u"0001"_s);
@@ -90,7 +96,8 @@ const char *kRichEvent =
     "CATEGORIES:Work\nDESCRIPTION:Quarterly\nLOCATION:Room 2\n"
     "ATTENDEE;CN=Ann:mailto:ann@example.com\n";
 
-TEST(ShownColumns, AllShown) {
+TEST(ShownColumns, AllShown)
+{
     const EventTable table = build(oneEvent(kRichEvent), vtest::wideOptions());
     ASSERT_EQ(table.columnCount(), 11);
     EXPECT_EQ(table.columns(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
@@ -107,11 +114,13 @@ TEST(ShownColumns, AllShown) {
         EXPECT_EQ(table.heading(c), columnHeading(c));
     }
     QStringList headings;
-    for (int c = 0; c < 11; ++c) headings << columnHeading(c);
+    for (int c = 0; c < 11; ++c)
+        headings << columnHeading(c);
     EXPECT_EQ(table.headings(), headings);
 }
 
-TEST(ShownColumns, HidingLineNoShiftsTheColumnsLeft) {
+TEST(ShownColumns, HidingLineNoShiftsTheColumnsLeft)
+{
     QList<int> flags = vtest::allShown();
     flags[LineNo] = 0;
     const EventTable all = build(oneEvent(kRichEvent), vtest::wideOptions());
@@ -120,7 +129,8 @@ TEST(ShownColumns, HidingLineNoShiftsTheColumnsLeft) {
     EXPECT_EQ(table.columns(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(table.heading(0), u"From date"_s);
     ASSERT_EQ(table.rowCount(), 1);
-    for (int c = 0; c < 10; ++c) EXPECT_EQ(table.cellText(0, c), all.cellText(0, c + 1)) << c;
+    for (int c = 0; c < 10; ++c)
+        EXPECT_EQ(table.cellText(0, c), all.cellText(0, c + 1)) << c;
     EXPECT_EQ(table.widths().size(), 10);
 }
 
@@ -130,7 +140,8 @@ struct SubsetCase {
     QList<int> columns;
 };
 
-TEST(ShownColumns, CellsOfShownColumnsOnlyInIndexOrder) {
+TEST(ShownColumns, CellsOfShownColumnsOnlyInIndexOrder)
+{
     const std::vector<SubsetCase> cases{
         {"summary and hours", {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, {Summary, Hours}},
         {"start at hidden", {1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1}, {0, 1, 3, 4, 5, 6, 7, 8, 9, 10}},
@@ -155,7 +166,8 @@ TEST(ShownColumns, CellsOfShownColumnsOnlyInIndexOrder) {
     }
 }
 
-TEST(ShownColumns, EveryColumnHiddenGivesNoRows) {
+TEST(ShownColumns, EveryColumnHiddenGivesNoRows)
+{
     const EventTable table = build(oneEvent(kRichEvent), withFlags(QList<int>(11, 0)));
     EXPECT_EQ(table.columnCount(), 0);
     EXPECT_EQ(table.rowCount(), 0);
@@ -169,7 +181,8 @@ TEST(ShownColumns, EveryColumnHiddenGivesNoRows) {
     EXPECT_EQ(empty.rowCount(), 0);
 }
 
-TEST(ShownColumns, EmptyTableHasHeadingsAndStartingWidths) {
+TEST(ShownColumns, EmptyTableHasHeadingsAndStartingWidths)
+{
     const EventTable table = emptyTable(vtest::allShown());
     EXPECT_EQ(table.rowCount(), 0);
     EXPECT_EQ(table.columnCount(), 11);
@@ -182,7 +195,8 @@ TEST(ShownColumns, EmptyTableHasHeadingsAndStartingWidths) {
     EXPECT_EQ(some.widths(), (QList<int>{72, 50, 50}));
 }
 
-TEST(ShownColumns, NoEventsGiveColumnsAndHeadingsWithoutRows) {
+TEST(ShownColumns, NoEventsGiveColumnsAndHeadingsWithoutRows)
+{
     const EventTable table = build("BEGIN:VCALENDAR\nVERSION:2.0\nEND:VCALENDAR\n");
     EXPECT_EQ(table.columnCount(), 11);
     EXPECT_EQ(table.rowCount(), 0);
@@ -193,7 +207,8 @@ TEST(ShownColumns, NoEventsGiveColumnsAndHeadingsWithoutRows) {
     EXPECT_EQ(none.rowCount(), 0);
 }
 
-TEST(ShownColumns, TableOutlivesTheLinesItWasBuiltFrom) {
+TEST(ShownColumns, TableOutlivesTheLinesItWasBuiltFrom)
+{
     CalendarLines lines = CalendarLines::fromBytes(oneEvent(kRichEvent));
     const EventTable table = buildTable(lines, vtest::wideOptions());
     lines = CalendarLines::fromBytes(oneEvent("DTSTART:20250101T000000\nSUMMARY:replaced\n"));
@@ -213,7 +228,8 @@ struct WidthCase {
     int width;
 };
 
-TEST(Widths, EightPixelsPerCharacterBetweenStartingWidthAnd350) {
+TEST(Widths, EightPixelsPerCharacterBetweenStartingWidthAnd350)
+{
     const std::vector<WidthCase> cases{
         {"empty keeps the starting width", u""_s, 50},
         {"short keeps the starting width", u"Hi"_s, 50},
@@ -241,7 +257,8 @@ struct DecodedWidthCase {
     int width;
 };
 
-TEST(Widths, MeasureTheShownTextNotTheRawLine) {
+TEST(Widths, MeasureTheShownTextNotTheRawLine)
+{
     const std::vector<DecodedWidthCase> cases{
         {"escaped commas in a summary: 20 characters shown, 40 written",
          "SUMMARY:\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\n", Summary, 160},
@@ -272,7 +289,8 @@ TEST(Widths, MeasureTheShownTextNotTheRawLine) {
     }
 }
 
-TEST(Widths, NeverShrinkAndOnlyListedRowsCount) {
+TEST(Widths, NeverShrinkAndOnlyListedRowsCount)
+{
     const QByteArray longText(30, 'L');
     const QByteArray hugeText(60, 'H');
     const QByteArray text =
@@ -297,7 +315,8 @@ TEST(Widths, NeverShrinkAndOnlyListedRowsCount) {
     EXPECT_EQ(limited.widths()[Location], 100);  // the excluded event's location does not count
 }
 
-TEST(Widths, FollowTheLongestCellOfEveryShownColumn) {
+TEST(Widths, FollowTheLongestCellOfEveryShownColumn)
+{
     const EventTable table = build(oneEvent(kRichEvent), vtest::wideOptions());
     ASSERT_EQ(table.rowCount(), 1);
     for (int c = 0; c < table.columnCount(); ++c) {
@@ -311,7 +330,8 @@ TEST(Widths, FollowTheLongestCellOfEveryShownColumn) {
 // --- sorting -------------------------------------------------------------------------------------
 
 QStringList sortedSummaries(const QByteArray &ics, int column, Qt::SortOrder order,
-                            const TableOptions &options = vtest::wideOptions()) {
+                            const TableOptions &options = vtest::wideOptions())
+{
     EventTable table = build(ics, options);
     table.sortBy(column, order);
     return columnTexts(table, Summary);
@@ -325,7 +345,8 @@ struct SortCase {
     QStringList descending;
 };
 
-TEST(Sorting, ByColumnKind) {
+TEST(Sorting, ByColumnKind)
+{
     const std::vector<SortCase> cases{
         {"From date chronologically, not by weekday name",
          events({{"Mon 4", "DTSTART:20240304T090000"},
@@ -396,7 +417,8 @@ TEST(Sorting, ByColumnKind) {
     }
 }
 
-TEST(Sorting, HoursNumericallyWithACommaSeparator) {
+TEST(Sorting, HoursNumericallyWithACommaSeparator)
+{
     const QByteArray ics = events({{"10", "DTSTART:20240305T000000\nDTEND:20240305T100000"},
                                    {"2", "DTSTART:20240305T090000\nDTEND:20240305T110000"},
                                    {"-1", "DTSTART:20240305T090000\nDTEND:20240305T080000"}});
@@ -404,7 +426,8 @@ TEST(Sorting, HoursNumericallyWithACommaSeparator) {
               (QStringList{u"-1"_s, u"2"_s, u"10"_s}));
 }
 
-TEST(Sorting, StableForEqualKeysInBothDirections) {
+TEST(Sorting, StableForEqualKeysInBothDirections)
+{
     const QByteArray ics = events({{"same", "DTSTART:20240305T090000"},
                                    {"other", "DTSTART:20240306T090000"},
                                    {"Same", "DTSTART:20240307T090000"},
@@ -428,7 +451,8 @@ TEST(Sorting, StableForEqualKeysInBothDirections) {
               (QStringList{u"x"_s, u"y"_s, u"z"_s, u"w"_s}));
 }
 
-TEST(Sorting, LineNoNumericallyPast9999) {
+TEST(Sorting, LineNoNumericallyPast9999)
+{
     EventTable table = build(generatedCalendar(10001), vtest::wideOptions());
     table.sortBy(LineNo, Qt::DescendingOrder);
     EXPECT_EQ(cell(table, 0, LineNo), u"10001"_s);
@@ -439,7 +463,8 @@ TEST(Sorting, LineNoNumericallyPast9999) {
     EXPECT_EQ(cell(table, 10000, LineNo), u"10001"_s);
 }
 
-TEST(Sorting, ColumnIsCountedAmongTheShownColumns) {
+TEST(Sorting, ColumnIsCountedAmongTheShownColumns)
+{
     QList<int> flags = vtest::allShown();
     flags[LineNo] = 0;
     const QByteArray ics = events({{"Mon 4", "DTSTART:20240304T090000"},
@@ -452,7 +477,8 @@ TEST(Sorting, ColumnIsCountedAmongTheShownColumns) {
     EXPECT_EQ(columnTexts(table, Summary), (QStringList{u"Fri 1"_s, u"Mon 4"_s, u"Sat 2"_s}));
 }
 
-TEST(Sorting, KindFollowsTheColumnModelIndexWhenColumnsAreHidden) {
+TEST(Sorting, KindFollowsTheColumnModelIndexWhenColumnsAreHidden)
+{
     QList<int> flags = vtest::allShown();
     flags[LineNo] = 0;
     flags[FromDate] = 0;
@@ -470,7 +496,8 @@ TEST(Sorting, KindFollowsTheColumnModelIndexWhenColumnsAreHidden) {
     EXPECT_EQ(columnTexts(table, Summary), (QStringList{u"10"_s, u"2"_s, u"-1"_s}));
 }
 
-TEST(Sorting, TextColumnsMadeFromCalendarText) {
+TEST(Sorting, TextColumnsMadeFromCalendarText)
+{
     const QByteArray ics =
         events({{"one",
                  "DTSTART:20240305T090000\nLOCATION:zurich\nCATEGORIES:b\nDESCRIPTION:Middle\n"
@@ -493,7 +520,8 @@ TEST(Sorting, TextColumnsMadeFromCalendarText) {
               (QStringList{u"two"_s, u"one"_s, u"three"_s}));
 }
 
-TEST(Sorting, KeysFollowTheRows) {
+TEST(Sorting, KeysFollowTheRows)
+{
     const QByteArray ics = events({{"late", "DTSTART:20240305T120000\nDTEND:20240305T133000"},
                                    {"early", "DTSTART:20240305T080000"}});
     EventTable table = build(ics, vtest::wideOptions());
@@ -511,7 +539,8 @@ TEST(Sorting, KeysFollowTheRows) {
     EXPECT_EQ(table.keys(1).lineNo, 1);
 }
 
-TEST(Sorting, EffectiveSortColumn) {
+TEST(Sorting, EffectiveSortColumn)
+{
     const EventTable all = emptyTable(vtest::allShown());
     QList<int> flags = vtest::allShown();
     flags[LineNo] = 0;

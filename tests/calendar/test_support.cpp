@@ -5,27 +5,34 @@
 #include <ctime>
 
 QT_BEGIN_NAMESPACE
-void PrintTo(const QString &text, std::ostream *os) {
+void PrintTo(const QString &text, std::ostream *os)
+{
     *os << '"' << text.toStdString() << '"';
 }
-void PrintTo(const QByteArray &bytes, std::ostream *os) {
+void PrintTo(const QByteArray &bytes, std::ostream *os)
+{
     *os << '"' << bytes.toStdString() << '"';
 }
-void PrintTo(const QDateTime &dt, std::ostream *os) {
+void PrintTo(const QDateTime &dt, std::ostream *os)
+{
     *os << (dt.isValid() ? dt.toString(Qt::ISODate).toStdString() : std::string("<invalid>"));
 }
-void PrintTo(const QDate &date, std::ostream *os) {
+void PrintTo(const QDate &date, std::ostream *os)
+{
     *os << (date.isValid() ? date.toString(Qt::ISODate).toStdString() : std::string("<invalid>"));
 }
-void PrintTo(const QStringList &list, std::ostream *os) {
+void PrintTo(const QStringList &list, std::ostream *os)
+{
     *os << '[';
     for (qsizetype i = 0; i < list.size(); ++i)
         *os << (i ? ", " : "") << '"' << list[i].toStdString() << '"';
     *os << ']';
 }
-void PrintTo(const QList<int> &list, std::ostream *os) {
+void PrintTo(const QList<int> &list, std::ostream *os)
+{
     *os << '[';
-    for (qsizetype i = 0; i < list.size(); ++i) *os << (i ? ", " : "") << list[i];
+    for (qsizetype i = 0; i < list.size(); ++i)
+        *os << (i ? ", " : "") << list[i];
     *os << ']';
 }
 QT_END_NAMESPACE
@@ -34,7 +41,8 @@ namespace vtest {
 
 namespace {
 
-void pinZoneAndLocale() {
+void pinZoneAndLocale()
+{
     // CTest sets these too; pinning here keeps a run of the binary by hand the same.
     qputenv("TZ", "Europe/Berlin");
     tzset();
@@ -55,15 +63,18 @@ const bool pinnedEarly = [] {
 
 }  // namespace
 
-QLocale pinnedLocale() {
+QLocale pinnedLocale()
+{
     return QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
-velloran::TableOptions wideOptions(QChar decSep) {
+velloran::TableOptions wideOptions(QChar decSep)
+{
     return rangeOptions(local(1904, 1, 1, 0, 0, 0), local(2099, 12, 31, 23, 59, 59), decSep);
 }
 
-velloran::TableOptions rangeOptions(const QDateTime &from, const QDateTime &to, QChar decSep) {
+velloran::TableOptions rangeOptions(const QDateTime &from, const QDateTime &to, QChar decSep)
+{
     velloran::TableOptions options;
     options.colStatus = allShown();
     options.dateFrom = from;
@@ -72,68 +83,84 @@ velloran::TableOptions rangeOptions(const QDateTime &from, const QDateTime &to, 
     return options;
 }
 
-QByteArray crlf(const char *text) {
+QByteArray crlf(const char *text)
+{
     QByteArray bytes(text);
     bytes.replace("\n", "\r\n");
     return bytes;
 }
 
-velloran::CalendarLines linesFrom(const char *text) {
+velloran::CalendarLines linesFrom(const char *text)
+{
     return velloran::CalendarLines::fromBytes(crlf(text));
 }
 
-QStringList linesOf(const velloran::CalendarLines &lines) {
+QStringList linesOf(const velloran::CalendarLines &lines)
+{
     QStringList out;
-    for (const QByteArrayView line : lines.lines()) out << QString::fromUtf8(line);
+    for (const QByteArrayView line : lines.lines())
+        out << QString::fromUtf8(line);
     return out;
 }
 
-velloran::EventTable build(const char *text, const velloran::TableOptions &options) {
+velloran::EventTable build(const char *text, const velloran::TableOptions &options)
+{
     return build(crlf(text), options);
 }
 
-velloran::EventTable build(const QByteArray &bytes, const velloran::TableOptions &options) {
+velloran::EventTable build(const QByteArray &bytes, const velloran::TableOptions &options)
+{
     return velloran::buildTable(velloran::CalendarLines::fromBytes(bytes), options);
 }
 
-QByteArray oneEvent(const char *properties) {
+QByteArray oneEvent(const char *properties)
+{
     QByteArray text = "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\n";
     text += properties;
-    if (!text.endsWith('\n')) text += '\n';
+    if (!text.endsWith('\n'))
+        text += '\n';
     text += "END:VEVENT\nEND:VCALENDAR\n";
     return crlf(text.constData());
 }
 
-QByteArray timedEvent(const char *properties) {
+QByteArray timedEvent(const char *properties)
+{
     QByteArray text = "DTSTART:20240305T090000\nDTEND:20240305T103000\n";
     text += properties;
     return oneEvent(text.constData());
 }
 
-QString cell(const velloran::EventTable &table, int row, int column) {
+QString cell(const velloran::EventTable &table, int row, int column)
+{
     const qsizetype shown = table.columns().indexOf(column);
-    if (shown < 0) return u"<hidden>"_s;
+    if (shown < 0)
+        return u"<hidden>"_s;
     return table.cellText(row, int(shown));
 }
 
-QStringList columnTexts(const velloran::EventTable &table, int column) {
+QStringList columnTexts(const velloran::EventTable &table, int column)
+{
     QStringList out;
-    for (int row = 0; row < table.rowCount(); ++row) out << cell(table, row, column);
+    for (int row = 0; row < table.rowCount(); ++row)
+        out << cell(table, row, column);
     return out;
 }
 
-QByteArray cellUtf8(const velloran::ShownTable &table, int row, int shownColumn) {
+QByteArray cellUtf8(const velloran::ShownTable &table, int row, int shownColumn)
+{
     std::string out = "prefix|";
     table.appendCellUtf8(row, shownColumn, out);
     EXPECT_EQ(out.substr(0, 7), "prefix|");  // appends, never replaces
     return QByteArray::fromStdString(out.substr(7));
 }
 
-QString longDate(QDate date) {
+QString longDate(QDate date)
+{
     return QLocale().toString(date, QLocale::LongFormat);
 }
 
-QString startAt(QDate date, QTime time) {
+QString startAt(QDate date, QTime time)
+{
     return date.toString(u"yyyy-MM-dd"_s) + u' ' + QLocale().toString(time, QLocale::ShortFormat);
 }
 

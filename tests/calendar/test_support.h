@@ -39,7 +39,8 @@ QLocale pinnedLocale();
 
 class LocaleGuard {
 public:
-    explicit LocaleGuard(const QLocale &locale) : m_saved(QLocale()) {
+    explicit LocaleGuard(const QLocale &locale) : m_saved(QLocale())
+    {
         QLocale::setDefault(locale);
     }
     ~LocaleGuard() { QLocale::setDefault(m_saved); }
@@ -50,11 +51,13 @@ private:
     QLocale m_saved;
 };
 
-inline QDateTime local(int y, int m, int d, int h = 0, int mi = 0, int s = 0) {
+inline QDateTime local(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
+{
     return QDateTime(QDate(y, m, d), QTime(h, mi, s));
 }
 
-inline QList<int> allShown() {
+inline QList<int> allShown()
+{
     return QList<int>(velloran::kColumnCount, 1);
 }
 

@@ -64,8 +64,8 @@ const QByteArray kAllEvents =
 
 TEST(Cli, PrintsEveryColumnOfTheEventsInRangeInFileOrder)
 {
-    const CliRun run = runCli({QStringLiteral("--range"), QStringLiteral("all"),
-                            fixture("four-events.ics")});
+    const CliRun run =
+        runCli({QStringLiteral("--range"), QStringLiteral("all"), fixture("four-events.ics")});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, QByteArray());
     EXPECT_EQ(run.out.toStdString(), kAllEvents.toStdString());
@@ -93,14 +93,12 @@ TEST(Cli, OptionsChooseRangeColumnsSeparatorAndSort)
              "\"1.25\";\n\"Workshop \"\"Alpha\"\"\";\"1.50\";\n"},
         {summaryHoursOnly + QStringList{QStringLiteral("--range"), QStringLiteral("all"),
                                         QStringLiteral("--sort"), QStringLiteral("1")},
-         summaryAndHours +
-             "\"April review\";\"0,33\";\n\"call with berlin\";\"1,25\";\n\"Workshop "
-             "\"\"Alpha\"\"\";\"1,50\";\n\"Billing day\";\"24,00\";\n"},
+         summaryAndHours + "\"April review\";\"0,33\";\n\"call with berlin\";\"1,25\";\n\"Workshop "
+                           "\"\"Alpha\"\"\";\"1,50\";\n\"Billing day\";\"24,00\";\n"},
         // A column past the shown ones sorts by the first.
         {QStringList{QStringLiteral("--columns"), QStringLiteral("0.1.1.0.0.0.0.0.0.0.0"),
-                     QStringLiteral("--from"), QStringLiteral("2024-03-04"),
-                     QStringLiteral("--to"), QStringLiteral("2024-03-05"),
-                     QStringLiteral("--sort"), QStringLiteral("7")},
+                     QStringLiteral("--from"), QStringLiteral("2024-03-04"), QStringLiteral("--to"),
+                     QStringLiteral("2024-03-05"), QStringLiteral("--sort"), QStringLiteral("7")},
          "\"From date\";\"Start at\";\n\"Monday, 4 March 2024\";\"2024-03-04 14:00\";\n"
          "\"Tuesday, 5 March 2024\";\"2024-03-05 09:00\";\n"},
         // Every column hidden: no columns, no rows.
@@ -174,8 +172,8 @@ TEST(Cli, OutputThatCannotBeWrittenExitsWithTwo)
 {
     QTemporaryDir folder;
     const CliRun run = runCli({QStringLiteral("--output"),
-                            folder.filePath(QStringLiteral("no/such/folder/table.csv")),
-                            fixture("four-events.ics")});
+                               folder.filePath(QStringLiteral("no/such/folder/table.csv")),
+                               fixture("four-events.ics")});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.err.contains("table.csv")) << run.err.data();
 }
@@ -184,8 +182,8 @@ TEST(Cli, HelpAndVersion)
 {
     const CliRun help = runCli({QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);
-    for (const char *option : {"--range", "--from", "--to", "--columns", "--sep", "--sort",
-                               "--output", "--prefs"})
+    for (const char *option :
+         {"--range", "--from", "--to", "--columns", "--sep", "--sort", "--output", "--prefs"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     const CliRun version = runCli({QStringLiteral("--version")});
     EXPECT_EQ(version.status, 0);

@@ -15,13 +15,15 @@ using namespace Qt::Literals::StringLiterals;
 namespace velloran::testing {
 namespace {
 
-TEST(MySqlIdentifier, QuotesWithBackticksAndDoublesInnerOnes) {
+TEST(MySqlIdentifier, QuotesWithBackticksAndDoublesInnerOnes)
+{
     EXPECT_EQ(quoteMySqlIdentifier(u"work_entries"_s), u"`work_entries`"_s);
     EXPECT_EQ(quoteMySqlIdentifier(u"work log"_s), u"`work log`"_s);
     EXPECT_EQ(quoteMySqlIdentifier(u"a`; DROP TABLE x; --"_s), u"`a``; DROP TABLE x; --`"_s);
 }
 
-TEST(MySqlSettings, PortIsTheLeadingNumberWithTheDefaultForNone) {
+TEST(MySqlSettings, PortIsTheLeadingNumberWithTheDefaultForNone)
+{
     const std::vector<std::pair<QString, int>> cases{
         {u"3307"_s, 3307}, {u"3307abc"_s, 3307}, {u"3307.9"_s, 3307},
         {u""_s, 3306},     {u"0"_s, 3306},       {u"abc"_s, 3306},
@@ -35,7 +37,8 @@ TEST(MySqlSettings, PortIsTheLeadingNumberWithTheDefaultForNone) {
 
 using MySqlConnectionTest = MySqlServerTest;
 
-TEST_F(MySqlConnectionTest, ConnectsOrReportsTheClientsOwnMessage) {
+TEST_F(MySqlConnectionTest, ConnectsOrReportsTheClientsOwnMessage)
+{
     MySqlConnection good(settings());
     EXPECT_TRUE(good.connect()) << good.lastError().toStdString();
     EXPECT_TRUE(good.lastError().isEmpty());
@@ -72,7 +75,8 @@ TEST_F(MySqlConnectionTest, ConnectsOrReportsTheClientsOwnMessage) {
     }
 }
 
-TEST_F(MySqlConnectionTest, BoundParametersAreValuesNeverSql) {
+TEST_F(MySqlConnectionTest, BoundParametersAreValuesNeverSql)
+{
     MySqlConnection connection(settings());
     const QString hostile = u"x' OR '1'='1; -- \\ \"q\""_s;
     const auto result = connection.select(
@@ -91,7 +95,8 @@ TEST_F(MySqlConnectionTest, BoundParametersAreValuesNeverSql) {
               u"The statement has 1 placeholders but 2 values were given."_s);
 }
 
-TEST_F(MySqlConnectionTest, LongFieldsArriveWholeInBothProtocols) {
+TEST_F(MySqlConnectionTest, LongFieldsArriveWholeInBothProtocols)
+{
     // Rows of growing length: later rows need more room than the first one got.
     const QString query =
         u"SELECT n, REPEAT(%1, n) AS filler FROM (SELECT 3 AS n UNION ALL SELECT 300"
@@ -109,7 +114,8 @@ TEST_F(MySqlConnectionTest, LongFieldsArriveWholeInBothProtocols) {
     }
 }
 
-TEST_F(MySqlConnectionTest, InsertedValuesArriveExactlyAsSent) {
+TEST_F(MySqlConnectionTest, InsertedValuesArriveExactlyAsSent)
+{
     ASSERT_NO_FATAL_FAILURE(run({u"TRUNCATE TABLE work_entries"_s}));
     MySqlConnection connection(settings());
     const QStringList columns{u"summary"_s, u"start_at"_s,    u"hours"_s,
@@ -146,7 +152,8 @@ TEST_F(MySqlConnectionTest, InsertedValuesArriveExactlyAsSent) {
     EXPECT_TRUE(connection.select(u"SELECT COUNT(*) FROM no_key"_s));
 }
 
-TEST_F(MySqlConnectionTest, NamesThatNeedQuotingWork) {
+TEST_F(MySqlConnectionTest, NamesThatNeedQuotingWork)
+{
     ASSERT_NO_FATAL_FAILURE(run({u"TRUNCATE TABLE `work log`"_s}));
     MySqlConnection connection(settings());
     ASSERT_TRUE(connection.insert(u"work log"_s, {u"from"_s, u"note`s"_s},
@@ -159,7 +166,8 @@ TEST_F(MySqlConnectionTest, NamesThatNeedQuotingWork) {
     EXPECT_EQ(result->field(0, u"from"), u"2026-03-01 08:00:00"_s);
 }
 
-TEST_F(MySqlConnectionTest, FailedInsertsReportWhy) {
+TEST_F(MySqlConnectionTest, FailedInsertsReportWhy)
+{
     struct Case {
         const char *name;
         QString table;
@@ -202,7 +210,8 @@ TEST_F(MySqlConnectionTest, FailedInsertsReportWhy) {
     }
 }
 
-TEST_F(MySqlConnectionTest, ExecuteRunsOneStatementAsWritten) {
+TEST_F(MySqlConnectionTest, ExecuteRunsOneStatementAsWritten)
+{
     MySqlConnection connection(settings());
     EXPECT_TRUE(connection.execute(u"SELECT 1"_s)) << connection.lastError().toStdString();
     EXPECT_TRUE(connection.execute(u"DO 1"_s)) << connection.lastError().toStdString();
@@ -217,7 +226,8 @@ TEST_F(MySqlConnectionTest, ExecuteRunsOneStatementAsWritten) {
     EXPECT_TRUE(connection.lastError().isEmpty());
 }
 
-TEST_F(MySqlConnectionTest, ConnectKeepsOneConnectionUntilClosed) {
+TEST_F(MySqlConnectionTest, ConnectKeepsOneConnectionUntilClosed)
+{
     auto connectionId = [](MySqlConnection &connection) {
         const auto result = connection.select(u"SELECT CONNECTION_ID() AS id"_s);
         return result ? result->field(0, u"id") : QString();

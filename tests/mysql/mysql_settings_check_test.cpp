@@ -15,7 +15,8 @@ namespace {
 
 const QStringList kEarlierColumns{u"kept (int)"_s};
 
-TEST(MySqlSettingsCheck, ReportsTheFirstMissingSettingWithoutConnecting) {
+TEST(MySqlSettingsCheck, ReportsTheFirstMissingSettingWithoutConnecting)
+{
     const QString server = u"Please enter a server IP or domain name."_s;
     const QString port = u"Please enter the port number of the MySQL server."_s;
     // Port 1 on the loopback: were a connection tried, its refusal would be the message.
@@ -48,7 +49,8 @@ TEST(MySqlSettingsCheck, ReportsTheFirstMissingSettingWithoutConnecting) {
 
 using MySqlSettingsCheckTest = MySqlServerTest;
 
-TEST_F(MySqlSettingsCheckTest, ConnectFailuresGiveTheClientsMessageUnchanged) {
+TEST_F(MySqlSettingsCheckTest, ConnectFailuresGiveTheClientsMessageUnchanged)
+{
     struct Case {
         const char *name;
         int setting;
@@ -75,7 +77,8 @@ TEST_F(MySqlSettingsCheckTest, ConnectFailuresGiveTheClientsMessageUnchanged) {
     }
 }
 
-TEST_F(MySqlSettingsCheckTest, AnUnreadableTableGivesTheClientsMessage) {
+TEST_F(MySqlSettingsCheckTest, AnUnreadableTableGivesTheClientsMessage)
+{
     const std::vector<std::pair<QString, QString>> cases{
         {u"nope"_s, u"Table 'velloran_test.nope' doesn't exist"_s},
         // The name is one identifier: nothing after it runs.
@@ -92,7 +95,8 @@ TEST_F(MySqlSettingsCheckTest, AnUnreadableTableGivesTheClientsMessage) {
     EXPECT_EQ(checkMySqlSettings(settingsList(u"no_key"_s), true, columns), QString());
 }
 
-TEST_F(MySqlSettingsCheckTest, ListsTheColumnsOutsideThePrimaryKeyInTableOrder) {
+TEST_F(MySqlSettingsCheckTest, ListsTheColumnsOutsideThePrimaryKeyInTableOrder)
+{
     const std::vector<std::pair<QString, QStringList>> cases{
         {u"work_entries"_s,
          {u"summary (varchar(200))"_s, u"start_at (datetime)"_s, u"hours (decimal(10,2))"_s,
@@ -112,7 +116,8 @@ TEST_F(MySqlSettingsCheckTest, ListsTheColumnsOutsideThePrimaryKeyInTableOrder) 
     }
 }
 
-TEST_F(MySqlSettingsCheckTest, PortTextCountsByItsLeadingNumber) {
+TEST_F(MySqlSettingsCheckTest, PortTextCountsByItsLeadingNumber)
+{
     for (const QString &suffix : {u"abc"_s, u".9"_s}) {
         QStringList settings = settingsList(u"only_key"_s);
         settings[1] += suffix;
@@ -123,13 +128,15 @@ TEST_F(MySqlSettingsCheckTest, PortTextCountsByItsLeadingNumber) {
     }
 }
 
-TEST_F(MySqlSettingsCheckTest, WithoutDiscoveryTheColumnsStayAsTheyWere) {
+TEST_F(MySqlSettingsCheckTest, WithoutDiscoveryTheColumnsStayAsTheyWere)
+{
     QStringList columns = kEarlierColumns;
     EXPECT_EQ(checkMySqlSettings(settingsList(u"work_entries"_s), false, columns), QString());
     EXPECT_EQ(columns, kEarlierColumns);
 }
 
-TEST_F(MySqlSettingsCheckTest, AFailedDiscoveryKeepsTheColumnsAndSaysWhy) {
+TEST_F(MySqlSettingsCheckTest, AFailedDiscoveryKeepsTheColumnsAndSaysWhy)
+{
     // The column query is a prepared statement and the table probe is not: with prepared
     // statements refused for a moment, the probe passes and the column query fails.
     ASSERT_NO_FATAL_FAILURE(run({u"SET GLOBAL max_prepared_stmt_count = 0"_s}));

@@ -4,7 +4,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace velloran::testing {
 
-void MySqlServerTest::SetUp() {
+void MySqlServerTest::SetUp()
+{
     const char *names[] = {"VELLORAN_MYSQL_HOST", "VELLORAN_MYSQL_PORT", "VELLORAN_MYSQL_USER",
                            "VELLORAN_MYSQL_PASSWORD", "VELLORAN_MYSQL_DATABASE"};
     QStringList values;
@@ -20,17 +21,20 @@ void MySqlServerTest::SetUp() {
     server_ = MySqlSettings::fromList(values);
 }
 
-MySqlSettings MySqlServerTest::settings(const QString &table) const {
+MySqlSettings MySqlServerTest::settings(const QString &table) const
+{
     MySqlSettings settings = server_;
     settings.table = table;
     return settings;
 }
 
-QStringList MySqlServerTest::settingsList(const QString &table) const {
+QStringList MySqlServerTest::settingsList(const QString &table) const
+{
     return {server_.host, server_.port, server_.user, server_.password, server_.database, table};
 }
 
-void MySqlServerTest::run(const QStringList &statements) const {
+void MySqlServerTest::run(const QStringList &statements) const
+{
     MySqlConnection connection(server_);
     ASSERT_TRUE(connection.connect()) << connection.lastError().toStdString();
     for (const QString &statement : statements) {

@@ -13,12 +13,15 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *os) {
+inline void PrintTo(const QString &text, std::ostream *os)
+{
     *os << '"' << text.toStdString() << '"';
 }
-inline void PrintTo(const QStringList &list, std::ostream *os) {
+inline void PrintTo(const QStringList &list, std::ostream *os)
+{
     *os << '[';
-    for (const QString &text : list) *os << '"' << text.toStdString() << "\" ";
+    for (const QString &text : list)
+        *os << '"' << text.toStdString() << "\" ";
     *os << ']';
 }
 

@@ -18,13 +18,16 @@
 #include <ostream>
 
 // Readable failure messages for Qt's text types.
-inline void PrintTo(const QString &text, std::ostream *os) {
+inline void PrintTo(const QString &text, std::ostream *os)
+{
     *os << '"' << text.toStdString() << '"';
 }
-inline void PrintTo(const QByteArray &bytes, std::ostream *os) {
+inline void PrintTo(const QByteArray &bytes, std::ostream *os)
+{
     *os << '"' << bytes.toStdString() << '"';
 }
-inline void PrintTo(const QStringList &list, std::ostream *os) {
+inline void PrintTo(const QStringList &list, std::ostream *os)
+{
     *os << '[' << list.join(u", ").toStdString() << ']';
 }
 
@@ -40,7 +43,8 @@ struct VersionCase {
     bool newer;  // than 4.5
 };
 
-TEST(VersionFile, ReadsThreeCharactersAfterTheMarkerAndComparesThem) {
+TEST(VersionFile, ReadsThreeCharactersAfterTheMarkerAndComparesThem)
+{
     const std::vector<VersionCase> cases{
         {"newer", "document.write('v4.6');", u"4.6"_s, true},
         {"equal", "document.write('v4.5');", u"4.5"_s, false},
@@ -67,7 +71,8 @@ TEST(VersionFile, ReadsThreeCharactersAfterTheMarkerAndComparesThem) {
     }
 }
 
-TEST(UpdateCheckUrls, PageAndFileLieUnderTheServer) {
+TEST(UpdateCheckUrls, PageAndFileLieUnderTheServer)
+{
     const QUrl server(u"http://downloads.example.org:8080"_s);
     EXPECT_EQ(downloadPageUrl(server).toString(),
               u"http://downloads.example.org:8080/downloads/velloran/"_s);
@@ -85,7 +90,8 @@ class TestServer {
 public:
     using Responder = std::function<void(QTcpSocket *)>;
 
-    explicit TestServer(Responder respond) : m_respond(std::move(respond)) {
+    explicit TestServer(Responder respond) : m_respond(std::move(respond))
+    {
         EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
         QObject::connect(&m_server, &QTcpServer::newConnection, [this] { accept(); });
     }
@@ -94,13 +100,15 @@ public:
     const QList<QByteArray> &requestLines() const { return m_requestLines; }
 
 private:
-    void accept() {
+    void accept()
+    {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
             auto head = std::make_shared<QByteArray>();
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, head] {
                 const bool answered = head->contains("\r\n\r\n");
                 *head += socket->readAll();
-                if (answered || !head->contains("\r\n\r\n")) return;
+                if (answered || !head->contains("\r\n\r\n"))
+                    return;
                 m_requestLines.append(head->left(head->indexOf("\r\n")));
                 m_respond(socket);
             });
@@ -112,14 +120,17 @@ private:
     QList<QByteArray> m_requestLines;
 };
 
-QByteArray response(int status, const QByteArray &body, bool withLength = true) {
+QByteArray response(int status, const QByteArray &body, bool withLength = true)
+{
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + " Whatever\r\n" +
                       "Content-Type: application/javascript\r\nConnection: close\r\n";
-    if (withLength) head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    if (withLength)
+        head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     return head + "\r\n" + body;
 }
 
-TestServer::Responder answer(const QByteArray &bytes) {
+TestServer::Responder answer(const QByteArray &bytes)
+{
     return [bytes](QTcpSocket *socket) {
         socket->write(bytes);
         socket->disconnectFromHost();  // after the bytes are out
@@ -128,7 +139,8 @@ TestServer::Responder answer(const QByteArray &bytes) {
 
 // Runs one check and returns what it signalled, in order: "found <version>" and "finished".
 // Waits for finished() at most safetyMs, then a moment longer to catch a second one.
-QStringList runCheck(const QUrl &url, int safetyMs = 20000, qint64 *elapsedMs = nullptr) {
+QStringList runCheck(const QUrl &url, int safetyMs = 20000, qint64 *elapsedMs = nullptr)
+{
     QStringList events;
     UpdateCheck check;
     QEventLoop loop;
@@ -143,7 +155,8 @@ QStringList runCheck(const QUrl &url, int safetyMs = 20000, qint64 *elapsedMs = 
     clock.start();
     check.start(url, u"4.5"_s);
     loop.exec();
-    if (elapsedMs) *elapsedMs = clock.elapsed();
+    if (elapsedMs)
+        *elapsedMs = clock.elapsed();
     QTimer::singleShot(100, &loop, &QEventLoop::quit);
     loop.exec();
     return events;
@@ -155,7 +168,8 @@ struct ServerCase {
     QStringList events;
 };
 
-TEST(UpdateCheck, JudgesWhatTheServerSends) {
+TEST(UpdateCheck, JudgesWhatTheServerSends)
+{
     const QStringList newer{u"found 4.6"_s, u"finished"_s};
     const QStringList nothing{u"finished"_s};
     const std::vector<ServerCase> cases{
@@ -182,7 +196,8 @@ TEST(UpdateCheck, JudgesWhatTheServerSends) {
     }
 }
 
-TEST(UpdateCheck, RefusedConnectionFindsNothing) {
+TEST(UpdateCheck, RefusedConnectionFindsNothing)
+{
     QUrl url;
     {
         TestServer closed(answer(response(200, "write('v4.6')")));
@@ -193,7 +208,8 @@ TEST(UpdateCheck, RefusedConnectionFindsNothing) {
 
 // A server that never ends its answer: the check gives up after its time limit, however the
 // server stalls, and what came before does not count.
-TEST(UpdateCheck, StalledServerEndsAtTheTimeLimit) {
+TEST(UpdateCheck, StalledServerEndsAtTheTimeLimit)
+{
     const std::vector<std::pair<const char *, TestServer::Responder>> cases{
         {"accepts and never answers", [](QTcpSocket *) {}},
         {"trickles a byte at a time",
@@ -217,7 +233,8 @@ TEST(UpdateCheck, StalledServerEndsAtTheTimeLimit) {
 
 // 100 MB after a valid start: the check reads only up to its limit, judges that, and hangs up,
 // so the server gets rid of only a small part of it.
-TEST(UpdateCheck, StopsReadingAnOversizedBody) {
+TEST(UpdateCheck, StopsReadingAnOversizedBody)
+{
     constexpr qint64 total = 100 * 1024 * 1024;
     auto sent = std::make_shared<qint64>(0);
     TestServer server([sent](QTcpSocket *socket) {
@@ -238,7 +255,8 @@ TEST(UpdateCheck, StopsReadingAnOversizedBody) {
 }
 
 // A second start() while the first runs is ignored; once finished, the check can run again.
-TEST(UpdateCheck, OneFinishPerStartAndReusable) {
+TEST(UpdateCheck, OneFinishPerStartAndReusable)
+{
     TestServer server(answer(response(200, "write('v4.6');")));
     UpdateCheck check;
     QEventLoop loop;

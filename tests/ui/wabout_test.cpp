@@ -17,7 +17,8 @@ namespace {
 // A shown About window that remembers the URLs it was asked to open instead of opening them.
 // Like the program's About command, the test owns the window; closing only hides it.
 struct ShownAbout {
-    explicit ShownAbout(QDate day = QDate(2026, 3, 14)) : window(std::make_unique<wAbout>()) {
+    explicit ShownAbout(QDate day = QDate(2026, 3, 14)) : window(std::make_unique<wAbout>())
+    {
         window->today = [day] { return day; };
         window->openUrl = [this](const QUrl &url) { opened.append(url); };
         window->show();
@@ -30,7 +31,8 @@ struct ShownAbout {
     QList<QUrl> opened;
 };
 
-TEST(AboutWindow, HeadingHasTheVersionAndEndsWithTheYearOfOpening) {
+TEST(AboutWindow, HeadingHasTheVersionAndEndsWithTheYearOfOpening)
+{
     struct Case {
         QDate day;
         QString notice;
@@ -52,7 +54,8 @@ TEST(AboutWindow, HeadingHasTheVersionAndEndsWithTheYearOfOpening) {
     }
 }
 
-TEST(AboutWindow, TheYearIsAskedAgainEachTimeTheWindowOpens) {
+TEST(AboutWindow, TheYearIsAskedAgainEachTimeTheWindowOpens)
+{
     ShownAbout shown(QDate(2026, 12, 31));
     shown.window->hide();
     shown.window->today = [] { return QDate(2027, 1, 1); };
@@ -60,7 +63,8 @@ TEST(AboutWindow, TheYearIsAskedAgainEachTimeTheWindowOpens) {
     EXPECT_TRUE(shown.window->label1Text().contains(QStringLiteral("2024\u20132027")));
 }
 
-TEST(AboutWindow, IntroductionKeepsItsLinesAndEmptyLines) {
+TEST(AboutWindow, IntroductionKeepsItsLinesAndEmptyLines)
+{
     const QString expected = QStringLiteral(
         "Display .ics-files exported\r\n"
         "from iCal or BusyCal or ...\r\n"
@@ -78,7 +82,8 @@ TEST(AboutWindow, IntroductionKeepsItsLinesAndEmptyLines) {
               QString(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-TEST(AboutWindow, WebPageLinkOpensTheDownloadPageAndKeepsTheWindow) {
+TEST(AboutWindow, WebPageLinkOpensTheDownloadPageAndKeepsTheWindow)
+{
     ShownAbout shown;
     const QUrl page = shown.window->webPage;
     EXPECT_EQ(page.toString(), QStringLiteral(VELLORAN_DOWNLOAD_SERVER "/downloads/velloran/"));
@@ -90,7 +95,8 @@ TEST(AboutWindow, WebPageLinkOpensTheDownloadPageAndKeepsTheWindow) {
     EXPECT_TRUE(shown.window->isVisible());
 }
 
-TEST(AboutWindow, ClosesOnCloseAndOnTheBlankAreaButNotOnItsControls) {
+TEST(AboutWindow, ClosesOnCloseAndOnTheBlankAreaButNotOnItsControls)
+{
     {
         ShownAbout shown;
         QTest::mouseClick(shown.window->PushButton1, Qt::LeftButton);
@@ -114,7 +120,8 @@ TEST(AboutWindow, ClosesOnCloseAndOnTheBlankAreaButNotOnItsControls) {
     }
 }
 
-TEST(AboutWindow, LayoutAndLook) {
+TEST(AboutWindow, LayoutAndLook)
+{
     ShownAbout shown;
     wAbout &w = *shown.window;
     EXPECT_EQ(w.size(), QSize(555, 427));

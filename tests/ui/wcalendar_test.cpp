@@ -21,40 +21,49 @@ using velloran::wCalendar;
 
 namespace {
 
-QDateTime local(int y, int m, int d, int h = 0, int mi = 0, int s = 0) {
+QDateTime local(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
+{
     return QDateTime(QDate(y, m, d), QTime(h, mi, s));
 }
 
-std::string iso(const QDateTime &moment) {
+std::string iso(const QDateTime &moment)
+{
     return moment.toString(Qt::ISODate).toStdString();
 }
 
-std::string isoOfSeconds(double seconds) {
+std::string isoOfSeconds(double seconds)
+{
     return iso(QDateTime::fromSecsSinceEpoch(qint64(seconds)));
 }
 
-std::string shownMonth(const wCalendar &picker) {
+std::string shownMonth(const wCalendar &picker)
+{
     return (picker.PopupMonth->currentText() + u' ' + picker.PopupYear->currentText())
         .toStdString();
 }
 
 // Each cell as the user sees it: its day number, or "" when hidden.
-std::vector<std::string> cells(const wCalendar &picker) {
+std::vector<std::string> cells(const wCalendar &picker)
+{
     std::vector<std::string> texts;
     for (const QToolButton *button : picker.BevelButton1)
         texts.push_back(button->isHidden() ? std::string() : button->text().toStdString());
     return texts;
 }
 
-std::vector<std::string> expectedCells(int firstCell, int days) {
+std::vector<std::string> expectedCells(int firstCell, int days)
+{
     std::vector<std::string> texts(37);
-    for (int day = 1; day <= days; ++day) texts.at(firstCell + day - 1) = std::to_string(day);
+    for (int day = 1; day <= days; ++day)
+        texts.at(firstCell + day - 1) = std::to_string(day);
     return texts;
 }
 
-QToolButton *dayButton(const wCalendar &picker, int day) {
+QToolButton *dayButton(const wCalendar &picker, int day)
+{
     for (QToolButton *button : picker.BevelButton1) {
-        if (!button->isHidden() && button->text() == QString::number(day)) return button;
+        if (!button->isHidden() && button->text() == QString::number(day))
+            return button;
     }
     return nullptr;
 }
@@ -64,7 +73,8 @@ class PickerTest : public ::testing::Test {
 protected:
     void TearDown() override { velloran::modalRunner() = m_savedRunner; }
 
-    void showMonth(const QDateTime &first) {
+    void showMonth(const QDateTime &first)
+    {
         picker.whichDate = first;
         picker.update();
         picker.show();
@@ -76,7 +86,8 @@ private:
     velloran::ModalRunner m_savedRunner = velloran::modalRunner();
 };
 
-TEST_F(PickerTest, IsTheSmallModalWindowWithItsControlsInPlace) {
+TEST_F(PickerTest, IsTheSmallModalWindowWithItsControlsInPlace)
+{
     EXPECT_EQ(picker.windowTitle(), u"Choose a Date"_s);
     EXPECT_EQ(picker.size(), QSize(213, 229));
     EXPECT_TRUE(picker.isModal());
@@ -111,7 +122,8 @@ TEST_F(PickerTest, IsTheSmallModalWindowWithItsControlsInPlace) {
     EXPECT_EQ(picker.BevelButton1.at(36)->geometry(), QRect(40, 176, 24, 22));
 }
 
-TEST_F(PickerTest, OffersEveryMonthAndTheSupportedYears) {
+TEST_F(PickerTest, OffersEveryMonthAndTheSupportedYears)
+{
     ASSERT_EQ(picker.PopupMonth->count(), 12);
     EXPECT_EQ(picker.PopupMonth->itemText(0), u"January"_s);
     EXPECT_EQ(picker.PopupMonth->itemText(8), u"September"_s);
@@ -121,7 +133,8 @@ TEST_F(PickerTest, OffersEveryMonthAndTheSupportedYears) {
         ASSERT_EQ(picker.PopupYear->itemText(index), QString::number(1904 + index));
 }
 
-TEST_F(PickerTest, WeekdayHeadingsStartOnSundayWithTheWeekendInRed) {
+TEST_F(PickerTest, WeekdayHeadingsStartOnSundayWithTheWeekendInRed)
+{
     const QColor red(0xFF, 0x00, 0x02);
     const QColor blue(0x47, 0x50, 0xFF);
     const QString texts = u"SMTWTFS"_s;
@@ -138,7 +151,8 @@ TEST_F(PickerTest, WeekdayHeadingsStartOnSundayWithTheWeekendInRed) {
     }
 }
 
-TEST_F(PickerTest, GridPlacesDay1UnderItsWeekdayAndHidesTheRest) {
+TEST_F(PickerTest, GridPlacesDay1UnderItsWeekdayAndHidesTheRest)
+{
     struct Case {
         int year, month, firstCell, days;
     };
@@ -160,7 +174,8 @@ TEST_F(PickerTest, GridPlacesDay1UnderItsWeekdayAndHidesTheRest) {
     }
 }
 
-TEST_F(PickerTest, ArrowsStepMonthsAcrossYearsAndStopAtTheSupportedEnds) {
+TEST_F(PickerTest, ArrowsStepMonthsAcrossYearsAndStopAtTheSupportedEnds)
+{
     struct Case {
         const char *name;
         int year, month;
@@ -191,7 +206,8 @@ TEST_F(PickerTest, ArrowsStepMonthsAcrossYearsAndStopAtTheSupportedEnds) {
     }
 }
 
-TEST_F(PickerTest, PopupsChooseTheMonthAndYearShown) {
+TEST_F(PickerTest, PopupsChooseTheMonthAndYearShown)
+{
     showMonth(local(2021, 7, 1, 8, 0, 0));
     picker.PopupYear->setCurrentIndex(picker.PopupYear->findText(u"2096"_s));
     picker.PopupMonth->setCurrentIndex(1);
@@ -199,7 +215,8 @@ TEST_F(PickerTest, PopupsChooseTheMonthAndYearShown) {
     EXPECT_EQ(cells(picker), expectedCells(3, 29));
 }
 
-TEST_F(PickerTest, DashShowsTheCurrentMonthFromTheClock) {
+TEST_F(PickerTest, DashShowsTheCurrentMonthFromTheClock)
+{
     picker.now = [] { return local(2024, 2, 10, 8, 5, 30); };
     showMonth(local(2021, 2, 1));
     QTest::mouseClick(picker.PushButton3, Qt::LeftButton);
@@ -214,14 +231,16 @@ TEST_F(PickerTest, DashShowsTheCurrentMonthFromTheClock) {
     EXPECT_EQ(shownMonth(picker), "June 2099");
 }
 
-TEST_F(PickerTest, GetDateAnswersTheClickedDayAtTheArgumentsTimeOfDay) {
+TEST_F(PickerTest, GetDateAnswersTheClickedDayAtTheArgumentsTimeOfDay)
+{
     std::string openedOn;
     velloran::modalRunner() = [&openedOn](QDialog &dialog) {
         auto &shown = static_cast<wCalendar &>(dialog);
         openedOn = shownMonth(shown);
         dialog.show();
         QToolButton *button = dayButton(shown, 15);
-        if (button) QTest::mouseClick(button, Qt::LeftButton);
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
         return dialog.result();
     };
     const QDateTime argument = local(2025, 3, 10, 14, 30, 15);
@@ -232,20 +251,23 @@ TEST_F(PickerTest, GetDateAnswersTheClickedDayAtTheArgumentsTimeOfDay) {
     EXPECT_FALSE(picker.isVisible());
 }
 
-TEST_F(PickerTest, GetDateAfterDashTakesTheClocksTimeOfDay) {
+TEST_F(PickerTest, GetDateAfterDashTakesTheClocksTimeOfDay)
+{
     picker.now = [] { return local(2024, 2, 10, 8, 5, 30); };
     velloran::modalRunner() = [](QDialog &dialog) {
         auto &shown = static_cast<wCalendar &>(dialog);
         dialog.show();
         QTest::mouseClick(shown.PushButton3, Qt::LeftButton);
-        if (QToolButton *button = dayButton(shown, 29)) QTest::mouseClick(button, Qt::LeftButton);
+        if (QToolButton *button = dayButton(shown, 29))
+            QTest::mouseClick(button, Qt::LeftButton);
         return dialog.result();
     };
     EXPECT_EQ(isoOfSeconds(picker.GetDate(local(2021, 6, 5, 23, 59, 59))),
               iso(local(2024, 2, 29, 8, 5, 30)));
 }
 
-TEST_F(PickerTest, ClosingAnswersDay1OfTheMonthShown) {
+TEST_F(PickerTest, ClosingAnswersDay1OfTheMonthShown)
+{
     struct Case {
         const char *name;
         QDateTime argument;

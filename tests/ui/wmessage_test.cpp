@@ -21,7 +21,8 @@ namespace {
 // A shown message window that the test owns until the window closes itself.
 struct ShownMessage {
     explicit ShownMessage(qint64 &msgOK, const QString &text, bool question = false)
-        : window(new wMessage(msgOK)) {
+        : window(new wMessage(msgOK))
+    {
         window->setQuestion(question);
         window->setText(text);
         window->show();
@@ -32,13 +33,15 @@ struct ShownMessage {
     ~ShownMessage() { delete window.data(); }
 
     // Whether the window closed and, as it should, went away.
-    bool gone() {
+    bool gone()
+    {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return window.isNull();
     }
 
     // Keys go where the user's keys would: to the widget that has the focus.
-    void key(Qt::Key key) {
+    void key(Qt::Key key)
+    {
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window.data();
         QTest::keyClick(target, key);
     }
@@ -46,7 +49,8 @@ struct ShownMessage {
     QPointer<wMessage> window;
 };
 
-TEST(MessageWindow, ButtonsAnswerAndCloseWhileTheCloseBoxLeavesTheAnswer) {
+TEST(MessageWindow, ButtonsAnswerAndCloseWhileTheCloseBoxLeavesTheAnswer)
+{
     {
         qint64 msgOK = 0;
         ShownMessage shown(msgOK, QStringLiteral("A newer version is available."), true);
@@ -70,19 +74,22 @@ TEST(MessageWindow, ButtonsAnswerAndCloseWhileTheCloseBoxLeavesTheAnswer) {
     }
 }
 
-TEST(MessageWindow, EnterPressesOkEvenFromCancel) {
+TEST(MessageWindow, EnterPressesOkEvenFromCancel)
+{
     for (const bool focusOnCancel : {false, true}) {
         SCOPED_TRACE(focusOnCancel ? "focus on Cancel" : "focus as opened");
         qint64 msgOK = 0;
         ShownMessage shown(msgOK, QStringLiteral("Open the download page?"), true);
-        if (focusOnCancel) shown.window->PushButton2->setFocus();
+        if (focusOnCancel)
+            shown.window->PushButton2->setFocus();
         shown.key(Qt::Key_Return);
         EXPECT_EQ(msgOK, 1);
         EXPECT_TRUE(shown.gone());
     }
 }
 
-TEST(MessageWindow, EscapeNeitherCancelsNorCloses) {
+TEST(MessageWindow, EscapeNeitherCancelsNorCloses)
+{
     qint64 msgOK = 7;
     ShownMessage shown(msgOK, QStringLiteral("Open the download page?"), true);
     shown.key(Qt::Key_Escape);
@@ -93,7 +100,8 @@ TEST(MessageWindow, EscapeNeitherCancelsNorCloses) {
     EXPECT_TRUE(shown.window->isVisible());
 }
 
-TEST(MessageWindow, QuestionHasCancelAndPlainMessageOnlyOk) {
+TEST(MessageWindow, QuestionHasCancelAndPlainMessageOnlyOk)
+{
     qint64 msgOK = 0;
     wMessage window(msgOK);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -121,26 +129,32 @@ TEST(MessageWindow, QuestionHasCancelAndPlainMessageOnlyOk) {
 struct TextView {
     explicit TextView(wMessage &window)
         : label(window.StaticText1),
-          area(window.findChild<QScrollArea *>(QStringLiteral("TextArea"))) {}
+          area(window.findChild<QScrollArea *>(QStringLiteral("TextArea")))
+    {
+    }
     // Every line is laid out inside the label, and what the area cannot show a visible scroll
     // bar reaches.
-    bool showsAll() const {
+    bool showsAll() const
+    {
         const bool tallEnough = label->height() >= label->heightForWidth(label->width());
         return tallEnough &&
                reaches(area->verticalScrollBar(), label->height() - area->viewport()->height()) &&
                reaches(area->horizontalScrollBar(), label->width() - area->viewport()->width());
     }
-    bool scrolls() const {
+    bool scrolls() const
+    {
         return area->verticalScrollBar()->isVisible() || area->horizontalScrollBar()->isVisible();
     }
-    static bool reaches(const QScrollBar *bar, int hidden) {
+    static bool reaches(const QScrollBar *bar, int hidden)
+    {
         return hidden <= 0 || (bar->isVisible() && bar->maximum() >= hidden);
     }
     QLabel *label;
     QScrollArea *area;
 };
 
-TEST(MessageWindow, ShortTextsKeepTheStandardLayout) {
+TEST(MessageWindow, ShortTextsKeepTheStandardLayout)
+{
     for (const QString &text : {QString(), QStringLiteral("Export to CSV successful!"),
                                 QStringLiteral("Two lines\nof text")}) {
         SCOPED_TRACE(text.toStdString());
@@ -164,7 +178,8 @@ TEST(MessageWindow, ShortTextsKeepTheStandardLayout) {
     }
 }
 
-TEST(MessageWindow, LongTextsGrowTheWindowThenScrollButAreShownWhole) {
+TEST(MessageWindow, LongTextsGrowTheWindowThenScrollButAreShownWhole)
+{
     const QString word = QStringLiteral("Duplicate entry 'x' for key 'PRIMARY' ");
     const QString database = QStringLiteral("Export to MySQL error (2): ") + word.repeated(12);
     const QString huge = QStringLiteral("Export to MySQL error (1): ") +
@@ -202,7 +217,8 @@ TEST(MessageWindow, LongTextsGrowTheWindowThenScrollButAreShownWhole) {
     }
 }
 
-TEST(MessageWindow, ShowsTheSmallPicture) {
+TEST(MessageWindow, ShowsTheSmallPicture)
+{
     qint64 msgOK = 0;
     wMessage window(msgOK);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -211,7 +227,8 @@ TEST(MessageWindow, ShowsTheSmallPicture) {
     EXPECT_EQ(shown.deviceIndependentSize().toSize(), QSize(64, 64));
 }
 
-TEST(Pictures, EachLoadsItsThreeScales) {
+TEST(Pictures, EachLoadsItsThreeScales)
+{
     struct Case {
         const char *name;
         const QIcon &picture;
