@@ -13,6 +13,8 @@
 // (once after reading, once at the end). The range is 1904-01-01 00:00:00 to 2099-12-31
 // 23:59:59, so every event in a generated calendar is listed.
 
+#include "timing.h"
+
 #include "calendar/calendar_lines.h"
 #include "calendar/columns.h"
 #include "calendar/event_table.h"
@@ -38,22 +40,9 @@ using namespace velloran;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// step returns the milliseconds of the part that counts, so a run can prepare untimed.
-double medianMs(int runs, const std::function<double()> &step)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(step());
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using bench::Clock;
+using bench::medianMs;
+using bench::msSince;
 
 rusage selfUsage()
 {

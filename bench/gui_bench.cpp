@@ -11,6 +11,8 @@
 // and rows, the number of rows listed. The range is 1904-01-01 00:00:00 to 2099-12-31 23:59:59,
 // so every event of a generated calendar is listed.
 
+#include "timing.h"
+
 #include "app/app.h"
 #include "app/window1.h"
 #include "calendar/columns.h"
@@ -38,22 +40,9 @@ using namespace velloran;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msBetween(Clock::time_point start, Clock::time_point end)
-{
-    return std::chrono::duration<double, std::milli>(end - start).count();
-}
-
-// step returns the milliseconds of the part that counts, so a run can prepare untimed.
-double medianMs(int runs, const std::function<double()> &step)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(step());
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using bench::Clock;
+using bench::medianMs;
+using bench::msBetween;
 
 // Counts the paint events that reach the list box's viewport: the rows on screen are drawn
 // there, so its paint is when the user sees the table.
