@@ -1,10 +1,12 @@
 #include "app/app.h"
 
 #include "app/window1.h"
+#include "app/wprefs.h"
 #include "calendar/columns.h"
 #include "calendar/date_range.h"
 #include "calendar/table_builder.h"
 #include "export/csv_writer.h"
+#include "export/mysql_settings_check.h"
 #include "net/update_check.h"
 #include "settings/preferences_reader.h"
 #include "settings/preferences_writer.h"
@@ -122,9 +124,15 @@ bool App::_FileClose_Action()
 
 bool App::_Preferences_Action()
 {
-    // The preferences window arrives with the stored settings; until then there is nothing to
-    // show.
+    wPrefs prefs(*this, m_window);
+    prefs.Event_Open();
+    showModal(prefs);
     return true;
+}
+
+QString App::chkMySQL(bool discover)
+{
+    return checkMySqlSettings(MySQL, discover, MySQLtable);
 }
 
 bool App::_HelpAboutVelloran_Action()

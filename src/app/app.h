@@ -72,6 +72,9 @@ public:
     // it, start-up and shut-down carry on with the settings in memory.
     void Preferences(const QString &mode);
     void ExportDataCSV();
+    // Checks the stored connection settings against the server; with discover set, a working
+    // table's columns replace MySQLtable. Returns the message for the user, empty when all is well.
+    QString chkMySQL(bool discover);
     void showMessage(const QString &text);
     // The one question the program asks; the answer is left in msgOK.
     void askQuestion(const QString &text);

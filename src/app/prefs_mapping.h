@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace velloran {
+
+// The ":"-separated entries of the MySQL mapping as the preferences window reads and writes
+// them. No window here, so the rules are testable on their own.
+
+// A column chooser as an entry describes it: the row to select and the text to show.
+struct MappingChoice {
+    int row = 0;
+    QString text;
+};
+
+// The fields of an entry; a hand-edited entry that lacks fields gets empty ones, so `fields`
+// always has at least `count` elements.
+QStringList mappingFields(const QString &entry, int count);
+
+// Row and text of an entry "row:text...": the row is the leading number of the first field (0
+// when it has none); "-1" (no row chosen) shows an empty text.
+MappingChoice mappingChoice(const QString &entry);
+
+// A field as it can be stored: a ":" would split it in two on the next reading, so colons are
+// dropped. Texts without a colon are unchanged.
+QString withoutColons(const QString &text);
+
+// "row:text" of a column chooser.
+QString mappingEntry(int row, const QString &text);
+// "row:text:unit" of the hours-unit entry.
+QString unitEntry(int row, const QString &text, const QString &unit);
+// "row:text:description:data" of an extra field; description and data are trimmed, and any
+// chosen value the entry held before is dropped.
+QString extraFieldEntry(int row, const QString &text, const QString &description,
+                        const QString &data);
+
+// Whether a data text begins like a query: "select " in any letter case.
+bool startsLikeQuery(const QString &data);
+// Whether a trimmed data text is a query: it begins like one, holds " from " in any letter case
+// and has at least 15 characters.
+bool isQuery(const QString &data);
+
+}  // namespace velloran

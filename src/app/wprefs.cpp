@@ -1,0 +1,592 @@
+#include "app/wprefs.h"
+
+#include "app/app.h"
+#include "app/prefs_mapping.h"
+#include "calendar/date_range.h"
+#include "calendar/leading_number.h"
+#include "export/mysql_connection.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace velloran {
+
+namespace {
+
+constexpr int kWidth = 600;
+constexpr int kHeight = 442;
+const QColor kHeadingColour(3, 46, 108);
+
+constexpr int kSettings = 6;
+constexpr int kMatchEntries = 21;
+constexpr int kUnitEntry = 11;
+constexpr int kImplicitDecimalsEntry = 14;
+constexpr int kFirstExtraEntry = 15;
+
+// The database answers synchronously; the arrow comes back when the call returns.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+// A ":" would split the stored entry, so it is refused where it is typed or pasted: what the
+// user sees is what is stored (and what "Test" runs).
+void refuseColons(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        if (!text.contains(u':'))
+            return;
+        const int cursor = edit->cursorPosition();
+        const int before = int(text.left(cursor).count(u':'));
+        edit->setText(withoutColons(text));
+        edit->setCursorPosition(cursor - before);
+    });
+}
+
+void refuseColons(QPlainTextEdit *area)
+{
+    QObject::connect(area, &QPlainTextEdit::textChanged, area, [area] {
+        const QSignalBlocker block(area);
+        QTextDocument *document = area->document();
+        const QString colon = QStringLiteral(":");
+        for (QTextCursor found = document->find(colon); !found.isNull();
+             found = document->find(colon, found))
+            found.removeSelectedText();
+    });
+}
+
+}  // namespace
+
+wPrefs::wPrefs(App &app, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      app_(app)
+{
+    setObjectName(QStringLiteral("wPrefs"));
+    setWindowTitle(QStringLiteral("Preferences"));
+    setFixedSize(kWidth, kHeight);
+
+    TabPanel1 = new QTabWidget(this);
+    TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
+    TabPanel1->setGeometry(20, 11, 560, 375);
+    const auto addPage = [this](const QString &title) {
+        auto *page = new QWidget;
+        TabPanel1->addTab(page, title);
+        return page;
+    };
+    buildDatesTab(addPage(QStringLiteral("Dates")));
+    buildConnectionTab(addPage(QStringLiteral("MySQL Connection")));
+    buildMappingTab(addPage(QStringLiteral("Database Field Mapping")));
+    buildExtraTab(addPage(QStringLiteral("Extra Database Fields")));
+    TabPanel1->setCurrentIndex(0);
+
+    btnPrefCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnPrefCancel->setObjectName(QStringLiteral("btnPrefCancel"));
+    btnPrefCancel->setGeometry(20, 403, 80, 20);
+    btnPrefCancel->setAutoDefault(false);
+    btnPrefOk = new QPushButton(QStringLiteral("OK"), this);
+    btnPrefOk->setObjectName(QStringLiteral("btnPrefOk"));
+    btnPrefOk->setGeometry(500, 403, 80, 20);
+    btnPrefOk->setDefault(true);
+    connect(btnPrefCancel, &QPushButton::clicked, this, &wPrefs::btnPrefCancel_Action);
+    connect(btnPrefOk, &QPushButton::clicked, this, &wPrefs::btnPrefOk_Action);
+
+    Label7_Open();
+    Label8_Open();
+    Label21_Open();
+    Label22_Open();
+    placeTabControls();
+}
+
+// --- building -------------------------------------------------------------------------------
+
+void wPrefs::buildDatesTab(QWidget *page)
+{
+    Label26 = label(page, "Label26", QStringLiteral("Default startup date range"),
+                    {103, 78, 174, 20}, Qt::AlignRight | Qt::AlignVCenter);
+    prefDateRangePopup = new QComboBox(page);
+    prefDateRangePopup->setObjectName(QStringLiteral("prefDateRangePopup"));
+    prefDateRangePopup->addItems(dateRangePresetNames());
+    prefDateRangePopup->setCurrentIndex(0);
+    place(prefDateRangePopup, {298, 79, 262, 20});
+}
+
+void wPrefs::buildConnectionTab(QWidget *page)
+{
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    Label1 = label(page, "Label1", QStringLiteral("Server (IP-address or Domain name)"),
+                   {52, 75, 228, 20}, right);
+    prefMySQLserver = field(page, "prefMySQLserver", {287, 75, 272, 22});
+    prefMySQLserver->setText(QStringLiteral("127.0.0.1"));
+    Label2 = label(page, "Label2", QStringLiteral("Port"), {52, 102, 228, 20}, right);
+    prefMySQLport = field(page, "prefMySQLport", {287, 102, 73, 22});
+    prefMySQLport->setText(QStringLiteral("3306"));
+    prefMySQLport->setPlaceholderText(QStringLiteral("3306"));
+    Label3 = label(page, "Label3", QStringLiteral("Username"), {52, 129, 228, 20}, right);
+    prefMySQLuser = field(page, "prefMySQLuser", {287, 129, 272, 22});
+    Label4 = label(page, "Label4", QStringLiteral("Password"), {52, 156, 228, 20}, right);
+    prefMySQLpass = field(page, "prefMySQLpass", {287, 156, 272, 22});
+    prefMySQLpass->setEchoMode(QLineEdit::Password);
+    Label5 = label(page, "Label5", QStringLiteral("Existing database"), {52, 183, 228, 20}, right);
+    prefMySQLdb = field(page, "prefMySQLdb", {287, 183, 272, 22});
+    Label6 = label(page, "Label6", QStringLiteral("Existing table"), {52, 210, 228, 20}, right);
+    prefMySQLtable = field(page, "prefMySQLtable", {287, 210, 272, 22});
+
+    btnMySQLtest = new QPushButton(QStringLiteral("Test connection"), page);
+    btnMySQLtest->setObjectName(QStringLiteral("btnMySQLtest"));
+    btnMySQLtest->setAutoDefault(false);
+    place(btnMySQLtest, {224, 252, 124, 20});
+    connect(btnMySQLtest, &QPushButton::clicked, this, &wPrefs::btnMySQLtest_Action);
+
+    infoMySQLerror =
+        label(page, "infoMySQLerror", QString(), {224, 288, 335, 43}, Qt::AlignLeft | Qt::AlignTop);
+    infoMySQLerror->setWordWrap(true);
+    setTextColour(infoMySQLerror, Qt::red);
+}
+
+void wPrefs::buildMappingTab(QWidget *page)
+{
+    Label7 = heading(page, "Label7", QStringLiteral("Velloran Column"), {144, 47, 133, 20});
+    Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label8 = heading(page, "Label8", QStringLiteral("MySQL Column"), {298, 47, 133, 20});
+    Separator1 = new QFrame(page);
+    Separator1->setObjectName(QStringLiteral("Separator1"));
+    Separator1->setFrameShape(QFrame::HLine);
+    Separator1->setFrameShadow(QFrame::Sunken);
+    place(Separator1, {40, 68, 520, 8});
+
+    struct Row {
+        QLabel *&label;
+        const char *labelName;
+        const char *text;
+        QComboBox *&box;
+        const char *boxName;
+        int top;
+        int entry;
+    };
+    const Row rows[] = {
+        {Label9, "Label9", "Line No", prefPopup0, "prefPopup0", 80, 0},
+        {Label11, "Label11", "Time start", prefPopup2, "prefPopup2", 105, 2},
+        {Label13, "Label13", "Time end", prefPopup4, "prefPopup4", 130, 4},
+        {Label14, "Label14", "Summary", prefPopup5, "prefPopup5", 155, 5},
+        {Label16, "Label16", "Categories", prefPopup6, "prefPopup6", 180, 6},
+        {Label15, "Label15", "Description", prefPopup7, "prefPopup7", 205, 7},
+        {Label17, "Label17", "Location", prefPopup8, "prefPopup8", 230, 8},
+        {Label18, "Label18", "Attendees", prefPopup9, "prefPopup9", 255, 9},
+        {Label19, "Label19", "Hours", prefPopup10, "prefPopup10", 280, 10},
+    };
+    for (const Row &row : rows) {
+        row.label = label(page, row.labelName, QString::fromLatin1(row.text),
+                          {144, row.top, 133, 20}, Qt::AlignRight | Qt::AlignVCenter);
+        setTextColour(row.label, Qt::black);
+        row.box = chooser(page, row.boxName, {298, row.top - 1, 262, 20});
+        choosers_.append({row.box, row.entry});
+    }
+
+    Label20 = label(page, "Label20", QStringLiteral("Unit"), {146, 304, 42, 20},
+                    Qt::AlignRight | Qt::AlignVCenter);
+    setTextColour(Label20, Qt::black);
+    prefUnit = chooser(page, "prefUnit", {198, 304, 80, 20});
+    prefUnit->addItems({QStringLiteral("H"), QStringLiteral("Hrs"), QStringLiteral("Hours"),
+                        QString(), QStringLiteral("h"), QStringLiteral("hrs"),
+                        QStringLiteral("hours")});
+    prefUnit->setCurrentIndex(0);
+    prefPopup11 = chooser(page, "prefPopup11", {298, 304, 262, 20});
+    choosers_.append({prefPopup11, kUnitEntry});
+
+    prefCheckID = new QCheckBox(
+        QStringLiteral("Use implicit decimals for Hours (1.50 is stored as 150)"), page);
+    prefCheckID->setObjectName(QStringLiteral("prefCheckID"));
+    prefCheckID->setChecked(false);
+    place(prefCheckID, {169, 344, 391, 20});
+}
+
+void wPrefs::buildExtraTab(QWidget *page)
+{
+    Label22 =
+        heading(page, "Label22", QStringLiteral("Velloran Field Description"), {40, 47, 246, 20});
+    Label21 = heading(page, "Label21", QStringLiteral("MySQL Column"), {298, 47, 133, 20});
+    Separator2 = new QFrame(page);
+    Separator2->setObjectName(QStringLiteral("Separator2"));
+    Separator2->setFrameShape(QFrame::HLine);
+    Separator2->setFrameShadow(QFrame::Sunken);
+    place(Separator2, {40, 68, 520, 8});
+
+    QLineEdit **descriptions[] = {&prefExtraF1, &prefExtraF2, &prefExtraF3};
+    QComboBox **boxes[] = {&prefExtraPopup1, &prefExtraPopup2, &prefExtraPopup3};
+    QLabel **captions[] = {&Label23, &Label24, &Label25};
+    QPlainTextEdit **areas[] = {&prefExtraData1, &prefExtraData2, &prefExtraData3};
+    QPushButton **tests[] = {&prefExtraB1, &prefExtraB2, &prefExtraB3};
+    const char *captionNames[] = {"Label23", "Label24", "Label25"};
+    for (int i = 0; i < 3; ++i) {
+        const int top = 80 + 100 * i;
+        const QString number = QString::number(i + 1);
+        QLineEdit *description = field(page, "", {40, top, 246, 22});
+        description->setObjectName(QStringLiteral("prefExtraF") + number);
+        refuseColons(description);
+        QComboBox *box = chooser(page, "", {298, top, 262, 20});
+        box->setObjectName(QStringLiteral("prefExtraPopup") + number);
+        QLabel *caption = label(page, captionNames[i], QStringLiteral("Static Data or MySQL query"),
+                                {40, top + 31, 246, 20}, Qt::AlignRight | Qt::AlignTop);
+        caption->setWordWrap(true);
+        setTextColour(caption, kHeadingColour);
+        auto *area = new QPlainTextEdit(page);
+        area->setObjectName(QStringLiteral("prefExtraData") + number);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // Tab leaves the area (and so recognises the query) instead of typing a tab.
+        area->setTabChangesFocus(true);
+        area->installEventFilter(this);
+        refuseColons(area);
+        place(area, {298, top + 31, 262, 56});
+        auto *test = new QPushButton(QStringLiteral("Test"), page);
+        test->setObjectName(QStringLiteral("prefExtraB") + number);
+        test->setAutoDefault(false);
+        place(test, {206, top + 63, 80, 20});
+
+        *descriptions[i] = description;
+        *boxes[i] = box;
+        *captions[i] = caption;
+        *areas[i] = area;
+        *tests[i] = test;
+        extras_.append({box, description, area, test});
+        choosers_.append({box, kFirstExtraEntry + i});
+        showTest(extras_.last(), false);
+    }
+    connect(prefExtraB1, &QPushButton::clicked, this, &wPrefs::prefExtraB1_Action);
+    connect(prefExtraB2, &QPushButton::clicked, this, &wPrefs::prefExtraB2_Action);
+    connect(prefExtraB3, &QPushButton::clicked, this, &wPrefs::prefExtraB3_Action);
+}
+
+QLabel *wPrefs::label(QWidget *page, const char *name, const QString &text, QRect rect,
+                      Qt::Alignment alignment)
+{
+    auto *label = new QLabel(text, page);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment);
+    place(label, rect);
+    return label;
+}
+
+QLabel *wPrefs::heading(QWidget *page, const char *name, const QString &text, QRect rect)
+{
+    QLabel *heading = label(page, name, text, rect, Qt::AlignLeft | Qt::AlignVCenter);
+    setTextColour(heading, kHeadingColour);
+    return heading;
+}
+
+QComboBox *wPrefs::chooser(QWidget *page, const char *name, QRect rect)
+{
+    auto *box = new QComboBox(page);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->setCompleter(nullptr);
+    // A typed name stays a text; it does not become a row that would shift the table's rows.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    refuseColons(box->lineEdit());
+    place(box, rect);
+    return box;
+}
+
+QLineEdit *wPrefs::field(QWidget *page, const char *name, QRect rect)
+{
+    auto *edit = new QLineEdit(page);
+    edit->setObjectName(QString::fromLatin1(name));
+    place(edit, rect);
+    return edit;
+}
+
+void wPrefs::place(QWidget *widget, QRect windowRect)
+{
+    placed_.append({widget, windowRect});
+}
+
+void wPrefs::placeTabControls()
+{
+    // Places are given in the window; a tab's page starts below the tab bar, which the style
+    // sizes, so the offset is only known once the tab panel has laid itself out.
+    QResizeEvent resize(TabPanel1->size(), TabPanel1->size());
+    QCoreApplication::sendEvent(TabPanel1, &resize);
+    for (const auto &[widget, rect] : std::as_const(placed_))
+        widget->setGeometry(rect.translated(-widget->parentWidget()->mapTo(this, QPoint())));
+}
+
+void wPrefs::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    placeTabControls();
+}
+
+// --- opening, OK, Cancel, Test connection ---------------------------------------------------
+
+void wPrefs::Event_Open()
+{
+    setgetMySQL(QStringLiteral("G"));
+    {
+        const WaitCursor wait;
+        infoMySQLerror->setText(app_.chkMySQL(true));
+    }
+    setPopupMenus();
+    prefCheckID->setChecked(leadingInt(app_.MySQLmatch.value(kImplicitDecimalsEntry)) == 1);
+}
+
+void wPrefs::btnPrefOk_Action()
+{
+    bool presetChanged = false;
+    if (prefDateRangePopup->currentIndex() != app_.dateRange) {
+        app_.dateRange = prefDateRangePopup->currentIndex();
+        presetChanged = true;
+    }
+    setgetMySQL(QStringLiteral("S"));
+    app_.Preferences(QStringLiteral("S"));
+    const QString saveError = app_.lastPreferencesError;
+    accept();
+    if (!saveError.isEmpty())
+        app_.showMessage(saveError);
+    if (presetChanged) {
+        app_.setDateRange();
+        app_.ProcessFile();
+    }
+}
+
+void wPrefs::btnPrefCancel_Action()
+{
+    reject();
+}
+
+void wPrefs::btnMySQLtest_Action()
+{
+    const QStringList kept = app_.MySQL;
+    setgetMySQL(QStringLiteral("S"));
+    QString message;
+    {
+        const WaitCursor wait;
+        message = app_.chkMySQL(true);
+    }
+    if (message.isEmpty()) {
+        infoMySQLerror->setText(QStringLiteral("Connection successful!"));
+        // Refilling would also reset the preset the user may have chosen on the first tab.
+        const int preset = prefDateRangePopup->currentIndex();
+        setPopupMenus();
+        prefDateRangePopup->setCurrentIndex(preset);
+    } else {
+        infoMySQLerror->setText(message);
+    }
+    for (int i = 0; i < kSettings; ++i)
+        app_.MySQL[i] = kept.value(i);
+}
+
+// --- storing and filling --------------------------------------------------------------------
+
+void wPrefs::setgetMySQL(const QString &mode)
+{
+    QLineEdit *const fields[kSettings] = {prefMySQLserver, prefMySQLport, prefMySQLuser,
+                                          prefMySQLpass,   prefMySQLdb,   prefMySQLtable};
+    if (mode != u"S") {
+        for (int i = 0; i < kSettings; ++i)
+            fields[i]->setText(app_.MySQL.value(i));
+        return;
+    }
+
+    QStringList &settings = app_.MySQL;
+    while (settings.size() < kSettings)
+        settings.append(QString());
+    for (int i = 0; i < kSettings; ++i)
+        settings[i] = fields[i]->text().trimmed();
+
+    QStringList &match = app_.MySQLmatch;
+    while (match.size() < kMatchEntries)
+        match.append(QStringLiteral("0:"));
+    for (const Chooser &chooser : std::as_const(choosers_)) {
+        if (chooser.entry < kUnitEntry)
+            match[chooser.entry] = mappingEntry(storedRow(chooser.box), chooser.box->currentText());
+    }
+    match[kUnitEntry] =
+        unitEntry(storedRow(prefPopup11), prefPopup11->currentText(), prefUnit->currentText());
+    match[kImplicitDecimalsEntry] =
+        prefCheckID->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    for (int i = 0; i < extras_.size(); ++i) {
+        const ExtraField &extra = extras_[i];
+        match[kFirstExtraEntry + i] =
+            extraFieldEntry(storedRow(extra.box), extra.box->currentText(),
+                            extra.description->text(), extra.data->toPlainText());
+    }
+}
+
+void wPrefs::setPopupMenus()
+{
+    // A stored preset outside the list shows the first one, which is also the range it gives.
+    const int preset = app_.dateRange;
+    prefDateRangePopup->setCurrentIndex(preset >= 0 && preset < prefDateRangePopup->count() ? preset
+                                                                                            : 0);
+    for (const Chooser &chooser : std::as_const(choosers_))
+        fillChooser(chooser.box, chooser.entry);
+
+    const QStringList unit = mappingFields(app_.MySQLmatch.value(kUnitEntry), 3);
+    prefUnit->setEditText(unit[2]);
+    for (int i = 0; i < extras_.size(); ++i) {
+        const ExtraField &extra = extras_[i];
+        const QStringList fields = mappingFields(app_.MySQLmatch.value(kFirstExtraEntry + i), 4);
+        extra.description->setText(fields[2]);
+        extra.data->setPlainText(fields[3]);
+        showTest(extra, startsLikeQuery(fields[3]));
+    }
+}
+
+void wPrefs::fillChooser(QComboBox *box, int entry)
+{
+    box->clear();
+    box->addItem(QString());
+    box->addItems(app_.MySQLtable);
+    const MappingChoice choice = mappingChoice(app_.MySQLmatch.value(entry));
+    box->setCurrentIndex(choice.row);
+    box->setEditText(choice.text);
+    filled_.insert(box, {choice.row, box->currentIndex(), box->currentText()});
+}
+
+int wPrefs::storedRow(QComboBox *box) const
+{
+    // A row the list cannot select (the table changed, or its columns were not read) is kept
+    // as long as the user leaves the chooser alone.
+    const auto filled = filled_.constFind(box);
+    if (filled != filled_.cend() && filled->index == box->currentIndex() &&
+        filled->text == box->currentText())
+        return filled->row;
+    return box->currentIndex();
+}
+
+// --- extra fields ---------------------------------------------------------------------------
+
+void wPrefs::setHeadingBold(QLabel *heading)
+{
+    QFont font = heading->font();
+    font.setBold(true);
+    heading->setFont(font);
+}
+
+void wPrefs::Label7_Open()
+{
+    setHeadingBold(Label7);
+}
+
+void wPrefs::Label8_Open()
+{
+    setHeadingBold(Label8);
+}
+
+void wPrefs::Label21_Open()
+{
+    setHeadingBold(Label21);
+}
+
+void wPrefs::Label22_Open()
+{
+    setHeadingBold(Label22);
+}
+
+void wPrefs::showTest(const ExtraField &extra, bool shown)
+{
+    extra.test->setEnabled(shown);
+    extra.test->setVisible(shown);
+}
+
+void wPrefs::recogniseQuery(const ExtraField &extra)
+{
+    const QString text = extra.data->toPlainText();
+    const QString trimmed = text.trimmed();
+    if (trimmed != text)
+        extra.data->setPlainText(trimmed);
+    showTest(extra, isQuery(trimmed));
+}
+
+bool wPrefs::eventFilter(QObject *watched, QEvent *event)
+{
+    // A context menu takes the focus for a moment; that is no leaving of the area.
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        if (watched == prefExtraData1)
+            prefExtraData1_LostFocus();
+        else if (watched == prefExtraData2)
+            prefExtraData2_LostFocus();
+        else if (watched == prefExtraData3)
+            prefExtraData3_LostFocus();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void wPrefs::prefExtraData1_LostFocus()
+{
+    recogniseQuery(extras_[0]);
+}
+
+void wPrefs::prefExtraData2_LostFocus()
+{
+    recogniseQuery(extras_[1]);
+}
+
+void wPrefs::prefExtraData3_LostFocus()
+{
+    recogniseQuery(extras_[2]);
+}
+
+void wPrefs::prefExtraB1_Action()
+{
+    execSQL(prefExtraData1->toPlainText());
+}
+
+void wPrefs::prefExtraB2_Action()
+{
+    execSQL(prefExtraData2->toPlainText());
+}
+
+void wPrefs::prefExtraB3_Action()
+{
+    execSQL(prefExtraData3->toPlainText());
+}
+
+void wPrefs::execSQL(const QString &query)
+{
+    // The stored settings, not the connection tab's texts: edits there count after "OK".
+    QString message;
+    {
+        const WaitCursor wait;
+        MySqlConnection connection(MySqlSettings::fromList(app_.MySQL));
+        if (!connection.connect()) {
+            message = QStringLiteral("Export to MySQL error (1): ") + connection.lastError();
+        } else if (!connection.execute(query + QStringLiteral(" limit 1"))) {
+            // The user's own query runs as written: trying it is the point of the button.
+            message = QStringLiteral("Query error (1): ") + connection.lastError();
+        } else {
+            message = QStringLiteral("Your SQL-query worked!");
+        }
+        connection.close();
+    }
+    app_.showMessage(message);
+}
+
+}  // namespace velloran
