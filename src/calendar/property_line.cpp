@@ -26,12 +26,6 @@ qsizetype valueColon(QByteArrayView line)
     return -1;
 }
 
-QByteArrayView propertyName(QByteArrayView line)
-{
-    const qsizetype colon = valueColon(line);
-    return colon < 0 ? line : line.first(colon);
-}
-
 QByteArrayView propertyValue(QByteArrayView line)
 {
     const qsizetype colon = valueColon(line);

@@ -11,7 +11,6 @@ namespace velloran {
 // Reading one unfolded content line, NAME;PARAM=VALUE;...:VALUE. The value starts after the
 // first ":" outside double quotes, so a quoted parameter such as ALTREP="cid:x" stays whole.
 qsizetype valueColon(QByteArrayView line);          // -1 when there is none
-QByteArrayView propertyName(QByteArrayView line);   // with its parameters
 QByteArrayView propertyValue(QByteArrayView line);  // empty when there is no ":"
 
 // The value of a parameter, taken whole up to the next ";" or the value's ":" (either may stand
