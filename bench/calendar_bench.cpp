@@ -67,21 +67,16 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);  // locale and time zone set up as in the program
 
-    int runs = 5;
-    int arg = 1;
-    if (arg + 1 < argc && std::strcmp(argv[arg], "--runs") == 0) {
-        runs = std::max(1, std::atoi(argv[arg + 1]));
-        arg += 2;
-    }
-    if (arg + 1 != argc) {
-        std::fprintf(stderr, "usage: %s [--runs N] FILE.ics\n", argv[0]);
+    const auto arguments = bench::parseArguments(argc, argv, "calendar_bench");
+    if (!arguments)
         return 2;
-    }
-    const QString path = QString::fromLocal8Bit(argv[arg]);
+    const int runs = arguments->runs;
+    const char *const file = arguments->file;
+    const QString path = QString::fromLocal8Bit(file);
     std::error_code sizeError;
-    const auto fileBytes = std::filesystem::file_size(argv[arg], sizeError);
+    const auto fileBytes = std::filesystem::file_size(file, sizeError);
     if (sizeError) {
-        std::fprintf(stderr, "calendar_bench: %s: %s\n", argv[arg], sizeError.message().c_str());
+        std::fprintf(stderr, "calendar_bench: %s: %s\n", file, sizeError.message().c_str());
         return 1;
     }
 

@@ -113,17 +113,12 @@ int main(int argc, char **argv)
     // As the program's main() does, so the window has the same size on screen.
     QApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    int runs = 5;
-    int arg = 1;
-    if (arg + 1 < argc && std::strcmp(argv[arg], "--runs") == 0) {
-        runs = std::max(1, std::atoi(argv[arg + 1]));
-        arg += 2;
-    }
-    if (arg + 1 != argc) {
-        std::fprintf(stderr, "usage: gui_bench [--runs N] FILE.ics\n");
+    const auto arguments = bench::parseArguments(argc, argv, "gui_bench");
+    if (!arguments)
         return 2;
-    }
-    const QString path = QFileInfo(QString::fromLocal8Bit(argv[arg])).absoluteFilePath();
+    const int runs = arguments->runs;
+    const char *const file = arguments->file;
+    const QString path = QFileInfo(QString::fromLocal8Bit(file)).absoluteFilePath();
 
     int appArgc = 1;  // the program takes no options; the file is not opened at start-up
     App app(appArgc, argv);
@@ -159,7 +154,7 @@ int main(int argc, char **argv)
     });
     const int rows = window.model().table().rowCount();
     if (rows == 0) {
-        std::fprintf(stderr, "gui_bench: no events listed from %s\n", argv[arg]);
+        std::fprintf(stderr, "gui_bench: no events listed from %s\n", file);
         return 1;
     }
 

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace bench {
@@ -29,6 +33,29 @@ inline double medianMs(int runs, const std::function<double()> &step)
         times.push_back(step());
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The command line every benchmark takes: [--runs N] FILE.ics. Says how to use it and gives
+// nothing when it does not fit.
+struct Arguments {
+    int runs = 5;
+    const char *file = nullptr;
+};
+
+inline std::optional<Arguments> parseArguments(int argc, char **argv, const char *name)
+{
+    Arguments arguments;
+    int arg = 1;
+    if (arg + 1 < argc && std::strcmp(argv[arg], "--runs") == 0) {
+        arguments.runs = std::max(1, std::atoi(argv[arg + 1]));
+        arg += 2;
+    }
+    if (arg + 1 != argc) {
+        std::fprintf(stderr, "usage: %s [--runs N] FILE.ics\n", name);
+        return std::nullopt;
+    }
+    arguments.file = argv[arg];
+    return arguments;
 }
 
 }  // namespace bench
