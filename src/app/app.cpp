@@ -6,11 +6,13 @@
 #include "calendar/date_range.h"
 #include "calendar/table_builder.h"
 #include "export/csv_writer.h"
+#include "export/mysql_export.h"
 #include "export/mysql_settings_check.h"
 #include "net/update_check.h"
 #include "settings/preferences_reader.h"
 #include "settings/preferences_writer.h"
 #include "ui/event_table_model.h"
+#include "ui/export_progress.h"
 #include "ui/file_dialogs.h"
 #include "ui/modal.h"
 #include "ui/pictures.h"
@@ -38,6 +40,9 @@ void restoreArrowCursor()
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
 }
+
+// Exports of more rows than this take long enough to show their progress and offer a stop.
+constexpr int kRowsWithoutProgress = 300;
 
 QString desktopFolder()
 {
@@ -240,6 +245,21 @@ void App::ExportDataCSV()
         return;
     }
     showMessage(QStringLiteral("Export to CSV successful!"));
+}
+
+void App::ExportDataMySQL()
+{
+    // A copy: the export reads the table as it was when it started.
+    const EventTable table = m_window->model().table();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<ExportProgress> progress;
+    if (table.rowCount() > kRowsWithoutProgress)
+        progress.emplace(QStringLiteral("Export to MySQL"), table.rowCount(), m_window);
+    const MySqlExportResult result =
+        exportToMySql(table, colStatus, MySQLmatch, MySqlSettings::fromList(MySQL),
+                      [&progress](int done, int) { return !progress || progress->update(done); });
+    progress.reset();
+    showMessage(result.message);
 }
 
 wMessage &App::messageWindow()

@@ -75,6 +75,8 @@ public:
     // Checks the stored connection settings against the server; with discover set, a working
     // table's columns replace MySQLtable. Returns the message for the user, empty when all is well.
     QString chkMySQL(bool discover);
+    // Inserts the shown rows into the MySQL table as the mapping says and reports the outcome.
+    void ExportDataMySQL();
     void showMessage(const QString &text);
     // The one question the program asks; the answer is left in msgOK.
     void askQuestion(const QString &text);

@@ -4,14 +4,6 @@
 
 namespace velloran {
 
-QStringList mappingFields(const QString &entry, int count)
-{
-    QStringList fields = entry.split(u':');
-    while (fields.size() < count)
-        fields.append(QString());
-    return fields;
-}
-
 MappingChoice mappingChoice(const QString &entry)
 {
     const QStringList fields = mappingFields(entry, 2);
@@ -42,17 +34,6 @@ QString extraFieldEntry(int row, const QString &text, const QString &description
 {
     return mappingEntry(row, text) + u':' + withoutColons(description).trimmed() + u':' +
            withoutColons(data).trimmed();
-}
-
-bool startsLikeQuery(const QString &data)
-{
-    return data.left(7).toLower() == u"select ";
-}
-
-bool isQuery(const QString &data)
-{
-    return startsLikeQuery(data) && data.contains(QStringLiteral(" from "), Qt::CaseInsensitive) &&
-           data.size() >= 15;
 }
 
 }  // namespace velloran

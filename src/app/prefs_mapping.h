@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/mysql_mapping.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,10 +15,6 @@ struct MappingChoice {
     int row = 0;
     QString text;
 };
-
-// The fields of an entry; a hand-edited entry that lacks fields gets empty ones, so `fields`
-// always has at least `count` elements.
-QStringList mappingFields(const QString &entry, int count);
 
 // Row and text of an entry "row:text...": the row is the leading number of the first field (0
 // when it has none); "-1" (no row chosen) shows an empty text.
@@ -34,11 +32,5 @@ QString unitEntry(int row, const QString &text, const QString &unit);
 // chosen value the entry held before is dropped.
 QString extraFieldEntry(int row, const QString &text, const QString &description,
                         const QString &data);
-
-// Whether a data text begins like a query: "select " in any letter case.
-bool startsLikeQuery(const QString &data);
-// Whether a trimmed data text is a query: it begins like one, holds " from " in any letter case
-// and has at least 15 characters.
-bool isQuery(const QString &data);
 
 }  // namespace velloran

@@ -2,11 +2,16 @@
 
 #include "app/app.h"
 #include "app/menu_bar.h"
+#include "app/wmysql.h"
 #include "calendar/cell_formatter.h"
 #include "calendar/columns.h"
 #include "calendar/date_range.h"
 #include "calendar/table_builder.h"
+#include "export/mysql_export.h"
+#include "export/mysql_mapping.h"
 #include "ui/event_table_model.h"
+#include "ui/modal.h"
+#include "ui/wait_cursor.h"
 #include "ui/wcalendar.h"
 
 #include <QCheckBox>
@@ -186,6 +191,7 @@ void Window1::buildControls(QWidget *area)
     connect(cbAttendees, &QCheckBox::clicked, this, &Window1::cbAttendees_Action);
     connect(cbHours, &QCheckBox::clicked, this, &Window1::cbHours_Action);
     connect(btnExportCSV, &QPushButton::clicked, this, &Window1::btnExportCSV_Action);
+    connect(btnExportMySQL, &QPushButton::clicked, this, &Window1::btnExportMySQL_Action);
 
     // Tab order: the top row, the table, then the group as laid out.
     QWidget *order[] = {editDateFrom, PushButton2, editDateTo,   PushButton3,   Listbox1,
@@ -398,10 +404,35 @@ void Window1::PushButton3_Action()
 void Window1::btnExportCSV_Action()
 {
     if (m_model->table().rowCount() == 0) {
-        App::instance()->showMessage(QStringLiteral("No data to export..."));
+        App::instance()->showMessage(noDataToExportMessage());
         return;
     }
     App::instance()->ExportDataCSV();
+}
+
+void Window1::btnExportMySQL_Action()
+{
+    App &app = *App::instance();
+    if (m_model->table().rowCount() == 0) {
+        app.showMessage(noDataToExportMessage());
+        return;
+    }
+    if (!extraFieldsWanted(app.MySQLmatch)) {
+        app.ExportDataMySQL();
+        return;
+    }
+    QString problem;
+    {
+        const WaitCursor wait;
+        problem = app.chkMySQL(true);
+    }
+    if (!problem.isEmpty()) {
+        app.showMessage(problem);
+        return;
+    }
+    wMySQL extraData(app, this);
+    extraData.Event_Open();
+    showModal(extraData);
 }
 
 QString firstCalendarFile(const QList<QUrl> &urls)

@@ -93,6 +93,7 @@ public Q_SLOTS:
     void PushButton2_Action();
     void PushButton3_Action();
     void btnExportCSV_Action();
+    void btnExportMySQL_Action();
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;

@@ -5,6 +5,8 @@
 #include "calendar/date_range.h"
 #include "calendar/leading_number.h"
 #include "export/mysql_connection.h"
+#include "ui/wait_cursor.h"
+#include "ui/window_look.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,25 +35,6 @@ const QColor kHeadingColour(3, 46, 108);
 
 constexpr int kSettings = 6;
 constexpr int kMatchEntries = 21;
-constexpr int kUnitEntry = 11;
-constexpr int kImplicitDecimalsEntry = 14;
-constexpr int kFirstExtraEntry = 15;
-
-// The database answers synchronously; the arrow comes back when the call returns.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
 
 // A ":" would split the stored entry, so it is refused where it is typed or pasted: what the
 // user sees is what is stored (and what "Test" runs).
@@ -323,17 +306,12 @@ QLineEdit *wPrefs::field(QWidget *page, const char *name, QRect rect)
 
 void wPrefs::place(QWidget *widget, QRect windowRect)
 {
-    placed_.append({widget, windowRect});
+    places_.add(widget, windowRect);
 }
 
 void wPrefs::placeTabControls()
 {
-    // Places are given in the window; a tab's page starts below the tab bar, which the style
-    // sizes, so the offset is only known once the tab panel has laid itself out.
-    QResizeEvent resize(TabPanel1->size(), TabPanel1->size());
-    QCoreApplication::sendEvent(TabPanel1, &resize);
-    for (const auto &[widget, rect] : std::as_const(placed_))
-        widget->setGeometry(rect.translated(-widget->parentWidget()->mapTo(this, QPoint())));
+    places_.apply(this, TabPanel1);
 }
 
 void wPrefs::showEvent(QShowEvent *event)
@@ -482,31 +460,24 @@ int wPrefs::storedRow(QComboBox *box) const
 
 // --- extra fields ---------------------------------------------------------------------------
 
-void wPrefs::setHeadingBold(QLabel *heading)
-{
-    QFont font = heading->font();
-    font.setBold(true);
-    heading->setFont(font);
-}
-
 void wPrefs::Label7_Open()
 {
-    setHeadingBold(Label7);
+    setBold(Label7);
 }
 
 void wPrefs::Label8_Open()
 {
-    setHeadingBold(Label8);
+    setBold(Label8);
 }
 
 void wPrefs::Label21_Open()
 {
-    setHeadingBold(Label21);
+    setBold(Label21);
 }
 
 void wPrefs::Label22_Open()
 {
-    setHeadingBold(Label22);
+    setBold(Label22);
 }
 
 void wPrefs::showTest(const ExtraField &extra, bool shown)

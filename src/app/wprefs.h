@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/window_look.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -163,14 +165,12 @@ private:
     int storedRow(QComboBox *box) const;
     void showTest(const ExtraField &extra, bool shown);
     void recogniseQuery(const ExtraField &extra);
-    void setHeadingBold(QLabel *heading);
 
     App &app_;
     QList<Chooser> choosers_;
     QList<ExtraField> extras_;
     QHash<const QComboBox *, Filled> filled_;
-    // Controls of the tabs with their place in the window's coordinates.
-    QList<QPair<QWidget *, QRect>> placed_;
+    TabPlaces places_;
 };
 
 }  // namespace velloran

@@ -69,7 +69,11 @@ ParsedCli parseCliArguments(const QStringList &arguments)
                        "(only read).")
             .arg(QDir::toNativeSeparators(preferencesFilePath())),
         QStringLiteral("PATH"));
-    parser.addOptions({range, from, to, columns, sep, sort, output, prefs});
+    const QCommandLineOption mysql(
+        QStringLiteral("mysql"),
+        QStringLiteral("Insert the rows into the MySQL table of the preferences, with their "
+                       "field mapping and the extra values chosen last, instead of printing."));
+    parser.addOptions({range, from, to, columns, sep, sort, output, prefs, mysql});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE.ics"), QStringLiteral("The calendar file."));
@@ -129,6 +133,11 @@ ParsedCli parseCliArguments(const QStringList &arguments)
             return usageError(QStringLiteral("Not a column number: %1").arg(parser.value(sort)));
     }
     options.output = parser.value(output);
+    options.mysql = parser.isSet(mysql);
+    if (options.mysql && parser.isSet(output))
+        return usageError(QStringLiteral("--mysql and --output exclude each other."));
+    options.mysqlSettings = stored.preferences.MySQL;
+    options.mysqlMapping = stored.preferences.MySQLmatch;
     return {ParsedCli::Action::Run, options, {}, stored.error};
 }
 

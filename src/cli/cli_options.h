@@ -19,6 +19,11 @@ struct CliOptions {
     QChar decSep = u',';
     int sortCol = 0;
     QString output;  // empty: standard output
+    // Export into the MySQL table instead of printing, with the stored connection settings,
+    // field mapping and extra values.
+    bool mysql = false;
+    QStringList mysqlSettings;
+    QStringList mysqlMapping;
 };
 
 struct ParsedCli {

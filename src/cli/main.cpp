@@ -4,6 +4,7 @@
 #include "calendar/table_builder.h"
 #include "cli/cli_options.h"
 #include "cli/table_output.h"
+#include "export/mysql_export.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,7 +12,7 @@
 
 namespace {
 
-enum ExitStatus { Success = 0, BadUsage = 1, FileError = 2 };
+enum ExitStatus { Success = 0, BadUsage = 1, FileError = 2, MySqlFailed = 3 };
 
 void printTo(FILE *stream, const QString &text)
 {
@@ -31,6 +32,20 @@ velloran::TableOptions tableOptions(const velloran::CliOptions &options)
     return {options.colStatus, range.from, range.to, options.decSep};
 }
 
+// Nothing to export is not a failure: a script exporting an empty week goes on.
+int exportToMySql(const velloran::EventTable &table, const velloran::CliOptions &options)
+{
+    if (table.rowCount() == 0) {
+        printTo(stderr, velloran::noDataToExportMessage());
+        return Success;
+    }
+    const velloran::MySqlExportResult result =
+        velloran::exportToMySql(table, options.colStatus, options.mysqlMapping,
+                                velloran::MySqlSettings::fromList(options.mysqlSettings));
+    printTo(stderr, result.message);
+    return result.succeeded() ? Success : MySqlFailed;
+}
+
 int run(const velloran::CliOptions &options)
 {
     velloran::CalendarLines lines;
@@ -41,6 +56,8 @@ int run(const velloran::CliOptions &options)
     }
     velloran::EventTable table = velloran::buildTable(lines, tableOptions(options));
     table.sortBy(velloran::effectiveSortColumn(options.sortCol, table));
+    if (options.mysql)
+        return exportToMySql(table, options);
     if (const QString error = velloran::writeTableCsv(table, options.output); !error.isEmpty()) {
         printTo(stderr, error);
         return FileError;

@@ -76,7 +76,10 @@ private:
 
 MySqlConnection::MySqlConnection(MySqlSettings settings) : settings_(std::move(settings)) {}
 
-MySqlConnection::~MySqlConnection() = default;
+MySqlConnection::~MySqlConnection()
+{
+    close();
+}
 
 bool MySqlConnection::fail(const QString &message)
 {
@@ -127,7 +130,14 @@ bool MySqlConnection::connect()
 
 void MySqlConnection::close()
 {
+    insertStatement_.reset();
+    insertSql_.clear();
     mysql_.reset();
+}
+
+bool MySqlConnection::backslashEscapes() const
+{
+    return !mysql_ || !(mysql_->server_status & SERVER_STATUS_NO_BACKSLASH_ESCAPES);
 }
 
 std::optional<MySqlResult> MySqlConnection::select(const QString &query,
@@ -191,15 +201,27 @@ bool MySqlConnection::insert(const QString &table, const QStringList &columns,
         names.append(quoteMySqlIdentifier(column));
         placeholders.append(u"?"_s);
     }
-    const QString sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
-        quoteMySqlIdentifier(table), names.join(u", "), placeholders.join(u", "));
+    const QByteArray sql =
+        u"INSERT INTO %1 (%2) VALUES (%3)"_s
+            .arg(quoteMySqlIdentifier(table), names.join(u", "), placeholders.join(u", "))
+            .toUtf8();
 
     const Scope scope(*this);
     if (!scope.isOpen())
         return false;
-    MySqlStatement statement(scope.mysql());
-    if (!statement.prepare(sql.toUtf8()) || !statement.execute(values))
-        return fail(statement.error());
+    if (!insertStatement_ || insertSql_ != sql) {
+        insertStatement_.reset();
+        auto statement = std::make_unique<MySqlStatement>(scope.mysql());
+        if (!statement->prepare(sql))
+            return fail(statement->error());
+        insertStatement_ = std::move(statement);
+        insertSql_ = sql;
+    }
+    if (!insertStatement_->execute(values)) {
+        fail(insertStatement_->error());
+        insertStatement_.reset();
+        return false;
+    }
     return true;
 }
 

@@ -13,6 +13,8 @@ struct st_mysql;  // MYSQL of Connector/C, kept out of this header
 
 namespace velloran {
 
+class MySqlStatement;
+
 // The six connection settings, in the order the preferences keep them.
 struct MySqlSettings {
     QString host;
@@ -59,10 +61,15 @@ public:
     // parameters bound, in order, to its "?" placeholders. No result for a failure; a statement
     // that returns no rows gives an empty result without columns.
     std::optional<MySqlResult> select(const QString &query, const QStringList &parameters = {});
-    // One row into `table`, names quoted as identifiers, values bound.
+    // One row into `table`, names quoted as identifiers, values bound. While the connection
+    // stays open, the statement is prepared once and reused for rows with the same columns.
     bool insert(const QString &table, const QStringList &columns, const QList<MySqlValue> &values);
     // A statement as written, any rows it returns discarded.
     bool execute(const QString &statement);
+
+    // Whether the open connection's server reads backslash escapes in string literals (its SQL
+    // mode lacks NO_BACKSLASH_ESCAPES).
+    bool backslashEscapes() const;
 
     // The message of the last failed operation; empty after a success.
     const QString &lastError() const { return error_; }
@@ -78,6 +85,9 @@ private:
 
     MySqlSettings settings_;
     std::unique_ptr<st_mysql, Closer> mysql_;
+    // The insert prepared last and its text; closed before the connection.
+    std::unique_ptr<MySqlStatement> insertStatement_;
+    QByteArray insertSql_;
     QString error_;
 };
 

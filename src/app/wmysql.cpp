@@ -1,0 +1,291 @@
+#include "app/wmysql.h"
+
+#include "app/app.h"
+#include "export/mysql_connection.h"
+#include "export/mysql_mapping.h"
+#include "export/query_placeholders.h"
+#include "ui/wait_cursor.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace velloran {
+
+namespace {
+
+constexpr int kWidth = 600;
+constexpr int kHeight = 442;
+const QColor kHeadingColour(3, 46, 108);
+constexpr int kDescriptionField = 2;
+constexpr int kDataField = 3;
+
+// How the fills of the three extra fields differ.
+struct FillRules {
+    QString connectionErrorPrefix;
+    QString queryErrorPrefix;
+    QString querySuffix;
+    bool idAloneWithoutText;
+};
+
+const FillRules kFillRules[kExtraFieldCount] = {
+    {u"Export to MySQL error (1): "_s, u"Error getting data 1: "_s, u" limit 500"_s, false},
+    {u"Export to MySQL error (2): "_s, u"Error getting data 2: "_s, QString(), true},
+    {u"Export to MySQL error (3): "_s, u"Error getting data 3: "_s, QString(), true},
+};
+
+const QString kPlaceholders[] = {u"%F1%"_s, u"%F2%"_s};
+
+QString rowText(const QString &id, const QString &text, bool idAloneWithoutText)
+{
+    if (text.isEmpty() && idAloneWithoutText)
+        return id;
+    return id + u" - "_s + text;
+}
+
+// A row's whole text is kept; the menu shows it on one line.
+void addRow(QComboBox *popup, const QString &text)
+{
+    QString shown = text;
+    shown.replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ').replace(u'\r', u' ');
+    popup->addItem(shown, text);
+}
+
+}  // namespace
+
+wMySQL::wMySQL(App &app, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      app_(app)
+{
+    setObjectName(u"wMySQL"_s);
+    setWindowTitle(u"Untitled"_s);
+    setFixedSize(kWidth, kHeight);
+
+    TabPanel1 = new QTabWidget(this);
+    TabPanel1->setObjectName(u"TabPanel1"_s);
+    TabPanel1->setGeometry(20, 11, 560, 375);
+    auto *page = new QWidget;
+    TabPanel1->addTab(page, u"MySQL Extra Data"_s);
+
+    Label9 = new QLabel(u"Column Description"_s, page);
+    Label9->setObjectName(u"Label9"_s);
+    Label9->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    places_.add(Label9, {144, 49, 133, 20});
+    Label8 = new QLabel(u"MySQL Data"_s, page);
+    Label8->setObjectName(u"Label8"_s);
+    Label8->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    places_.add(Label8, {298, 49, 133, 20});
+    for (QLabel *heading : {Label9, Label8})
+        setTextColour(heading, kHeadingColour);
+    Separator1 = new QFrame(page);
+    Separator1->setObjectName(u"Separator1"_s);
+    Separator1->setFrameShape(QFrame::HLine);
+    Separator1->setFrameShadow(QFrame::Sunken);
+    places_.add(Separator1, {40, 62, 520, 20});
+
+    buildExtraField(page, 0, "MySQLExtraF1", "MySQLExtraPopup1");
+    buildExtraField(page, 1, "MySQLExtraF2", "MySQLExtraPopup2");
+    buildExtraField(page, 2, "MySQLExtraF3", "MySQLExtraPopup3");
+    connect(MySQLExtraPopup1, &QComboBox::currentIndexChanged, this,
+            &wMySQL::MySQLExtraPopup1_Change);
+    connect(MySQLExtraPopup2, &QComboBox::currentIndexChanged, this,
+            &wMySQL::MySQLExtraPopup2_Change);
+
+    btnPrefCancel = new QPushButton(u"Cancel"_s, this);
+    btnPrefCancel->setObjectName(u"btnPrefCancel"_s);
+    btnPrefCancel->setGeometry(20, 402, 80, 20);
+    btnPrefCancel->setAutoDefault(false);
+    btnExportMySQL = new QPushButton(u"Export to MySQL"_s, this);
+    btnExportMySQL->setObjectName(u"btnExportMySQL"_s);
+    btnExportMySQL->setGeometry(460, 402, 120, 20);
+    btnExportMySQL->setAutoDefault(false);
+    connect(btnPrefCancel, &QPushButton::clicked, this, &wMySQL::btnPrefCancel_Action);
+    connect(btnExportMySQL, &QPushButton::clicked, this, &wMySQL::btnExportMySQL_Action);
+
+    Label9_Open();
+    Label8_Open();
+    places_.apply(this, TabPanel1);
+}
+
+void wMySQL::buildExtraField(QWidget *page, int index, const char *labelName, const char *popupName)
+{
+    const int top = 80 + 25 * index;
+    auto *label = new QLabel(u"Untitled"_s, page);
+    label->setObjectName(QString::fromLatin1(labelName));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setTextColour(label, Qt::black);
+    places_.add(label, {40, top, 237, 20});
+    auto *popup = new QComboBox(page);
+    popup->setObjectName(QString::fromLatin1(popupName));
+    places_.add(popup, {298, top, 262, 20});
+    QLabel *&labelMember = index == 0 ? MySQLExtraF1 : index == 1 ? MySQLExtraF2 : MySQLExtraF3;
+    QComboBox *&popupMember = index == 0   ? MySQLExtraPopup1
+                              : index == 1 ? MySQLExtraPopup2
+                                           : MySQLExtraPopup3;
+    labelMember = label;
+    popupMember = popup;
+}
+
+wMySQL::ExtraField wMySQL::extraField(int index) const
+{
+    switch (index) {
+    case 0:
+        return {MySQLExtraF1, MySQLExtraPopup1};
+    case 1:
+        return {MySQLExtraF2, MySQLExtraPopup2};
+    default:
+        return {MySQLExtraF3, MySQLExtraPopup3};
+    }
+}
+
+QString wMySQL::selectedRowText(const QComboBox *popup)
+{
+    return popup->currentIndex() < 0 ? QString() : popup->currentData().toString();
+}
+
+void wMySQL::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    places_.apply(this, TabPanel1);
+}
+
+void wMySQL::fill(int index)
+{
+    const FillRules &rules = kFillRules[index];
+    const auto [label, popup] = extraField(index);
+    QString message;
+    std::optional<QStringList> rows;
+    {
+        const WaitCursor wait;
+        MySqlConnection connection(MySqlSettings::fromList(app_.MySQL));
+        if (!connection.connect()) {
+            message = rules.connectionErrorPrefix + connection.lastError();
+        } else {
+            const QSignalBlocker quiet(popup);
+            popup->clear();
+            const QStringList fields =
+                mappingFields(app_.MySQLmatch.value(kFirstExtraEntry + index), kDataField + 1);
+            QString description = fields[kDescriptionField];
+            QString data = fields[kDataField];
+            if (description.isEmpty()) {
+                description = u"No data"_s;
+                data.clear();
+                label->setEnabled(false);
+                popup->setEnabled(false);
+            }
+            label->setText(description);
+            if (data.isEmpty()) {
+                // nothing to offer
+            } else if (isQuery(data)) {
+                QList<QueryPlaceholder> placeholders;
+                for (int earlier = 0; earlier < index; ++earlier) {
+                    const QString chosen = selectedRowText(extraField(earlier).popup);
+                    if (!chosen.isEmpty())
+                        placeholders.append({kPlaceholders[earlier], choiceValue(chosen)});
+                }
+                const QString query =
+                    fillPlaceholders(data, placeholders, connection.backslashEscapes()) +
+                    rules.querySuffix;
+                if (const auto result = connection.select(query); !result) {
+                    message = rules.queryErrorPrefix + connection.lastError();
+                } else {
+                    rows.emplace();
+                    for (qsizetype row = 0; row < result->rowCount(); ++row) {
+                        rows->append(rowText(result->field(row, u"id"), result->field(row, u"text"),
+                                             rules.idAloneWithoutText));
+                    }
+                }
+            } else {
+                rows = QStringList{data};
+            }
+        }
+    }
+    // Selecting the first row refills the menus after this one, each on its own connection.
+    if (rows && !rows->isEmpty()) {
+        {
+            const QSignalBlocker quiet(popup);
+            for (const QString &row : std::as_const(*rows))
+                addRow(popup, row);
+            popup->setCurrentIndex(-1);
+        }
+        popup->setCurrentIndex(0);
+    }
+    if (!message.isEmpty())
+        app_.showMessage(message);
+}
+
+void wMySQL::Event_Open()
+{
+    fill(0);
+}
+
+void wMySQL::setPopup2()
+{
+    fill(1);
+}
+
+void wMySQL::setPopup3()
+{
+    fill(2);
+}
+
+void wMySQL::MySQLExtraPopup1_Change()
+{
+    setPopup2();
+    setPopup3();
+}
+
+void wMySQL::MySQLExtraPopup2_Change()
+{
+    setPopup3();
+}
+
+void wMySQL::Label9_Open()
+{
+    setBold(Label9);
+}
+
+void wMySQL::Label8_Open()
+{
+    setBold(Label8);
+}
+
+void wMySQL::btnPrefCancel_Action()
+{
+    reject();
+}
+
+void wMySQL::btnExportMySQL_Action()
+{
+    QStringList &match = app_.MySQLmatch;
+    while (match.size() < kFirstExtraEntry + kExtraFieldCount)
+        match.append(QString());
+    for (int index = 0; index < kExtraFieldCount; ++index)
+        match[kFirstExtraEntry + index] = withChosenValue(match[kFirstExtraEntry + index], {});
+    // Without a value for the first extra field, none is taken for the others either.
+    for (int index = 0; index < kExtraFieldCount; ++index) {
+        const auto [label, popup] = extraField(index);
+        const QString chosen = selectedRowText(popup);
+        if (!label->isEnabled() || chosen.isEmpty()) {
+            if (index == 0)
+                break;
+            continue;
+        }
+        QString &entry = match[kFirstExtraEntry + index];
+        entry = withChosenValue(entry, choiceValue(chosen));
+    }
+    accept();
+    app_.ExportDataMySQL();
+}
+
+}  // namespace velloran

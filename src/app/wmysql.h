@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ui/window_look.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace velloran {
+
+class App;
+
+// The extra-data window: before a MySQL export, the user picks one value for each of the three
+// extra fields from a menu filled with the field's fixed text or its query's rows. A later
+// field's query can use the earlier choices ("%F1%", "%F2%"), so changing a choice refills the
+// menus after it. "Export to MySQL" stores the choices into App's mapping and exports.
+class wMySQL : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit wMySQL(App &app, QWidget *parent = nullptr);
+
+    QTabWidget *TabPanel1;
+    QLabel *Label9;
+    QLabel *Label8;
+    QFrame *Separator1;
+    QLabel *MySQLExtraF1;
+    QComboBox *MySQLExtraPopup1;
+    QLabel *MySQLExtraF2;
+    QComboBox *MySQLExtraPopup2;
+    QLabel *MySQLExtraF3;
+    QComboBox *MySQLExtraPopup3;
+    QPushButton *btnPrefCancel;
+    QPushButton *btnExportMySQL;
+
+    // The text of the row a menu has selected; empty when it has none.
+    static QString selectedRowText(const QComboBox *popup);
+
+public Q_SLOTS:
+    void Event_Open();
+    void setPopup2();
+    void setPopup3();
+    void MySQLExtraPopup1_Change();
+    void MySQLExtraPopup2_Change();
+    void Label9_Open();
+    void Label8_Open();
+    void btnPrefCancel_Action();
+    void btnExportMySQL_Action();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct ExtraField {
+        QLabel *label;
+        QComboBox *popup;
+    };
+
+    void buildExtraField(QWidget *page, int index, const char *labelName, const char *popupName);
+    void fill(int index);
+    ExtraField extraField(int index) const;
+
+    App &app_;
+    TabPlaces places_;
+};
+
+}  // namespace velloran

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace velloran {
+
+// The MySQL mapping is a list of ":"-separated entries. Entries 0 to 10 name the database column
+// of each table column, then come the hours unit, the implicit-decimals switch and the three
+// extra fields. Fields: row (in the preferences window's column chooser), column text, and for
+// some entries unit, or description, data and chosen value.
+inline constexpr int kUnitEntry = 11;
+inline constexpr int kImplicitDecimalsEntry = 14;
+inline constexpr int kFirstExtraEntry = 15;
+inline constexpr int kExtraFieldCount = 3;
+
+// The fields of an entry; a hand-edited entry that lacks fields gets empty ones, so the list
+// always has at least `count` elements.
+QStringList mappingFields(const QString &entry, int count);
+
+// Whether an entry names a database column: a row above 0 in the column chooser. Row 0 is the
+// empty choice, -1 a typed name that matched no column.
+bool isMapped(const QString &entry);
+
+// The database column of an entry, whose text is the column's name followed by its type in
+// parentheses, "summary (varchar(200))".
+QString mappedColumnName(const QString &entry);
+
+// Whether the hours go to the database in hundredths (1,50 as 150).
+bool implicitDecimalsOn(const QStringList &mapping);
+
+// Extra field 1 has a database column chosen, so an export first asks for the extra values.
+bool extraFieldsWanted(const QStringList &mapping);
+
+// The value chosen for an extra field at the last export; empty when none.
+QString chosenValue(const QString &extraEntry);
+// The entry with its chosen value replaced (missing fields added empty).
+QString withChosenValue(const QString &extraEntry, const QString &value);
+
+// The value of a row of an extra field's menu: the text before the first " - ", trimmed.
+QString choiceValue(const QString &rowText);
+
+// Whether a data text begins like a query: "select " in any letter case.
+bool startsLikeQuery(const QString &data);
+// Whether an extra field's data is a query rather than a fixed text: it begins like one, holds
+// " from " in any letter case and has at least 15 characters.
+bool isQuery(const QString &data);
+
+}  // namespace velloran

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QProgressDialog>
+
+class QWidget;
+
+namespace velloran {
+
+// A progress dialog for an export that runs on the GUI thread: it shows the rows done and lets
+// the user stop between rows. Small exports end before it would appear, so it stays hidden.
+class ExportProgress {
+public:
+    ExportProgress(const QString &title, int total, QWidget *parent);
+    ~ExportProgress();
+    ExportProgress(const ExportProgress &) = delete;
+    ExportProgress &operator=(const ExportProgress &) = delete;
+
+    // Rows done so far; false once the user has pressed "Stop".
+    bool update(int done);
+
+private:
+    QPointer<QProgressDialog> dialog_;
+    QElapsedTimer sinceUpdate_;
+    int total_;
+};
+
+}  // namespace velloran

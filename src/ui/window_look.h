@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPair>
+#include <QRect>
+
+class QTabWidget;
+class QWidget;
+
+namespace velloran {
+
+// The text colour of a label or similar control while it is enabled; disabled, it keeps the
+// style's colour for disabled text.
+void setTextColour(QWidget *widget, const QColor &colour);
+
+// Makes the widget's text bold, as headings are.
+void setBold(QWidget *widget);
+
+// Places of controls on the pages of a tab panel, given in the window's coordinates. A page
+// starts below the tab bar, which the style sizes, so the offset is only known once the panel
+// has laid itself out: apply() again when the window is shown.
+class TabPlaces {
+public:
+    void add(QWidget *widget, QRect windowRect) { places_.append({widget, windowRect}); }
+    void apply(QWidget *window, QTabWidget *panel) const;
+
+private:
+    QList<QPair<QWidget *, QRect>> places_;
+};
+
+}  // namespace velloran
