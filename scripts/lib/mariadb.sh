@@ -31,6 +31,9 @@ FLUSH PRIVILEGES;
 CREATE DATABASE velloran_test CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
 CREATE USER 'velloran'@'%' IDENTIFIED BY '$password';
 GRANT ALL PRIVILEGES ON velloran_test.* TO 'velloran'@'%';
+-- The same rights under another name, for a test that cuts this account's connections.
+CREATE USER 'velloran_cut'@'%' IDENTIFIED BY '$password';
+GRANT ALL PRIVILEGES ON velloran_test.* TO 'velloran_cut'@'%';
 -- A test makes the server refuse prepared statements for a moment (SET GLOBAL), to see a query
 -- fail after connecting. A throwaway server on the loopback only.
 GRANT SUPER ON *.* TO 'velloran'@'%';

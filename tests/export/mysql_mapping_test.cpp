@@ -1,0 +1,189 @@
+// Reading the stored mapping entries, and which database column each shown cell feeds.
+
+#include "export/mysql_mapping.h"
+#include "export/mysql_export.h"
+
+#include "calendar/shown_table.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using namespace velloran;
+
+QString q(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A shown table of plain texts: the exports read nothing else.
+class PlainTable : public ShownTable {
+public:
+    explicit PlainTable(QList<QStringList> rows) : rows_(std::move(rows)) {}
+    int rowCount() const override { return int(rows_.size()); }
+    int columnCount() const override { return rows_.isEmpty() ? 0 : int(rows_[0].size()); }
+    QString heading(int column) const override { return QString::number(column); }
+    QString cellText(int row, int column) const override { return rows_[row][column]; }
+
+private:
+    QList<QStringList> rows_;
+};
+
+// 21 entries, none mapped, then the given ones set.
+QStringList mapping(std::initializer_list<std::pair<int, const char *>> entries)
+{
+    QStringList match(21, q("0:"));
+    match[14] = q("0");
+    for (int i = 15; i < 18; ++i)
+        match[i] = q("0::::");
+    for (const auto &[index, entry] : entries)
+        match[index] = q(entry);
+    return match;
+}
+
+QList<int> flags(std::initializer_list<int> values)
+{
+    return QList<int>(values);
+}
+
+struct Field {
+    const char *column;
+    const char *value;  // nullptr: NULL
+};
+
+void expectRecord(const ExportRecord &record, std::initializer_list<Field> expected)
+{
+    ASSERT_EQ(record.fields().size(), expected.size());
+    size_t i = 0;
+    for (const Field &field : expected) {
+        const ExportRecord::Field &actual = record.fields()[i++];
+        EXPECT_EQ(actual.column, q(field.column));
+        if (field.value)
+            EXPECT_EQ(actual.value, std::optional(q(field.value))) << field.column;
+        else
+            EXPECT_FALSE(actual.value.has_value()) << field.column;
+    }
+}
+
+TEST(MySqlMapping, EntriesNameTheirColumn)
+{
+    const struct {
+        const char *entry;
+        bool mapped;
+        const char *column;
+    } cases[] = {
+        {"3:summary (varchar(200))", true, "summary"},
+        {"1:hours (decimal(10,2) unsigned)", true, "hours"},
+        {"2:  padded (int)  ", true, "padded"},
+        // A name with blanks stays whole: the type is the last group in parentheses.
+        {"4:work day (date)", true, "work day"},
+        {"5:note`s (text)", true, "note`s"},
+        {"6:bare", true, "bare"},
+        {"7:two words", true, "two"},
+        {"0:", false, ""},
+        {"0:summary (text)", false, "summary"},
+        {"-1:typed", false, "typed"},
+        {"x:summary (text)", false, "summary"},
+        {"", false, ""},
+        {"2.5:summary (text)", true, "summary"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(isMapped(q(c.entry)), c.mapped) << c.entry;
+        EXPECT_EQ(mappedColumnName(q(c.entry)), q(c.column)) << c.entry;
+    }
+}
+
+TEST(MySqlMapping, ExtraFieldsAndChoices)
+{
+    EXPECT_FALSE(extraFieldsWanted(mapping({{15, "-1::Customer:ACME"}})));
+    EXPECT_FALSE(extraFieldsWanted(mapping({{15, "0::Customer:ACME"}})));
+    EXPECT_TRUE(extraFieldsWanted(mapping({{15, "2:customer (int):Customer:ACME"}})));
+    EXPECT_TRUE(extraFieldsWanted(mapping({{15, ""}})));
+    EXPECT_TRUE(extraFieldsWanted(QStringList()));
+
+    EXPECT_EQ(chosenValue(q("2:customer (int):Customer:ACME:1042")), q("1042"));
+    EXPECT_EQ(chosenValue(q("2:customer (int):Customer:ACME")), QString());
+    EXPECT_EQ(withChosenValue(q("2:customer (int)"), q("7")), q("2:customer (int):::7"));
+    EXPECT_EQ(withChosenValue(q("2:c:d:e:old"), QString()), q("2:c:d:e:"));
+
+    const std::pair<const char *, const char *> choices[] = {
+        {"1042 - Smith & Co", "1042"}, {"  ACME  ", "ACME"}, {"A - B - C", "A"},
+        {"1042 - ", "1042"},           {"a-b", "a-b"},       {" - x", ""},
+    };
+    for (const auto &[row, value] : choices)
+        EXPECT_EQ(choiceValue(q(row)), q(value)) << row;
+}
+
+TEST(MySqlExportPlan, ShownColumnsPairWithTheirDatabaseColumns)
+{
+    // Shown: Line No (mapped), From date (not mapped), Summary, Location (both to `text`),
+    // Hours (mapped, implicit decimals).
+    const QList<int> shown = flags({1, 1, 0, 0, 0, 1, 0, 0, 1, 0, 1});
+    const QStringList match = mapping({{0, "1:line_no (int)"},
+                                       {5, "2:text (text)"},
+                                       {8, "2:text (text)"},
+                                       {10, "3:hours (int)"},
+                                       {14, "1"}});
+    const PlainTable table({{q("7"), q("2024-03-05"), q("Team meeting"), q("Room 2"), q("1,50")},
+                            {q("8"), q("2024-03-06"), QString(), q("Room 3"), q("0.33")},
+                            {q("9"), q("2024-03-07"), q("Call"), QString(), QString()}});
+    const MySqlExportPlan plan(shown, match);
+    ASSERT_TRUE(plan.hiddenColumnError().isEmpty());
+    ASSERT_TRUE(plan.mapsAnyColumn());
+    expectRecord(plan.record(table, 0),
+                 {{"line_no", "7"}, {"text", "Team meeting | Room 2"}, {"hours", "150"}});
+    expectRecord(plan.record(table, 1), {{"line_no", "8"}, {"text", "Room 3"}, {"hours", "33"}});
+    expectRecord(plan.record(table, 2), {{"line_no", "9"}, {"text", "Call"}, {"hours", "0"}});
+}
+
+TEST(MySqlExportPlan, TimesUnitAndExtraValues)
+{
+    const QList<int> shown = flags({0, 0, 1, 0, 1, 1, 0, 0, 0, 0, 0});
+    const QStringList match = mapping({{2, "1:start_at (datetime)"},
+                                       {4, "2:end_at (datetime)"},
+                                       {5, "3:summary (text)"},
+                                       {11, "4:summary (text):H"},
+                                       {15, "5:customer (int):Customer:select 1:1042"},
+                                       {16, "0::Project:P-7:P-7"},
+                                       {17, "6:task (text):Task::"}});
+    const PlainTable table({{q("2024-03-05 09:30"), QString(), q("Standup")}});
+    const MySqlExportPlan plan(shown, match);
+    // The unit replaces the summary; an extra value goes in even when its row is 0 (only
+    // the stored column counts); an empty chosen value adds nothing; an empty time is NULL.
+    expectRecord(plan.record(table, 0), {{"start_at", "2024-03-05 09:30:00"},
+                                         {"end_at", nullptr},
+                                         {"summary", "H"},
+                                         {"customer", "1042"},
+                                         {"", "P-7"}});
+}
+
+TEST(MySqlExportPlan, HiddenMappedColumnsAndOddFlags)
+{
+    const QStringList match = mapping({{0, "1:line_no (int)"}, {5, "2:summary (text)"}});
+    const QString error =
+        q("Export to MySQL error (0): not all columns for export are selected "
+          "in the data window.");
+    EXPECT_EQ(MySqlExportPlan(flags({0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}), match).hiddenColumnError(),
+              error);
+    // A flag other than 0 is no hidden mapped column. -1 hides the column, so it is not
+    // exported; 2 shows it and its cells go to its own column.
+    const MySqlExportPlan odd(flags({-1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1}), match);
+    EXPECT_TRUE(odd.hiddenColumnError().isEmpty());
+    expectRecord(odd.record(PlainTable({{q("Standup"), q("1,00")}}), 0), {{"summary", "Standup"}});
+
+    const MySqlExportPlan unmapped(flags({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}), mapping({}));
+    EXPECT_FALSE(unmapped.mapsAnyColumn());
+    EXPECT_TRUE(unmapped.record(PlainTable({QStringList(11, q("x"))}), 0).isEmpty());
+    // The unit alone makes no row.
+    EXPECT_FALSE(MySqlExportPlan(flags({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}),
+                                 mapping({{11, "1:unit (text):H"}}))
+                     .mapsAnyColumn());
+}
+
+}  // namespace
