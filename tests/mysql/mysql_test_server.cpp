@@ -4,7 +4,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace velloran::testing {
 
-void MySqlServerTest::SetUp()
+void findTestServer(MySqlSettings &settings)
 {
     const char *names[] = {"VELLORAN_MYSQL_HOST", "VELLORAN_MYSQL_PORT", "VELLORAN_MYSQL_USER",
                            "VELLORAN_MYSQL_PASSWORD", "VELLORAN_MYSQL_DATABASE"};
@@ -18,7 +18,12 @@ void MySqlServerTest::SetUp()
         }
         values.append(qEnvironmentVariable(name));
     }
-    server_ = MySqlSettings::fromList(values);
+    settings = MySqlSettings::fromList(values);
+}
+
+void MySqlServerTest::SetUp()
+{
+    findTestServer(server_);
 }
 
 MySqlSettings MySqlServerTest::settings(const QString &table) const

@@ -27,6 +27,10 @@ inline void PrintTo(const QStringList &list, std::ostream *os)
 
 namespace velloran::testing {
 
+// Reads the server's settings into `settings`; fails the test in CI, skips it elsewhere, when
+// scripts/test has not started a server. Callers check IsSkipped() and HasFatalFailure().
+void findTestServer(MySqlSettings &settings);
+
 class MySqlServerTest : public ::testing::Test {
 protected:
     void SetUp() override;

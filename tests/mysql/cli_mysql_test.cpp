@@ -1,0 +1,116 @@
+// velloran-cli --mysql: the table it would print goes into the table of the preferences.
+
+#include "mysql_test_server.h"
+
+#include "settings/preferences_writer.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace velloran;
+using namespace Qt::Literals::StringLiterals;
+
+class CliMySqlTest : public velloran::testing::MySqlServerTest {
+protected:
+    struct Run {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+
+    void SetUp() override
+    {
+        MySqlServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        run({u"DROP TABLE IF EXISTS cli_rows"_s,
+             u"CREATE TABLE cli_rows (id INT AUTO_INCREMENT PRIMARY KEY, summary TEXT, "
+             "hours DECIMAL(6,2), customer VARCHAR(20))"_s});
+        preferences.colStatus = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        preferences.decSep = u","_s;
+        preferences.MySQL = settingsList(u"cli_rows"_s);
+        preferences.MySQLmatch = QStringList(21, u"0:"_s);
+        preferences.MySQLmatch[5] = u"1:summary (text)"_s;
+        preferences.MySQLmatch[10] = u"2:hours (decimal(6,2))"_s;
+        preferences.MySQLmatch[15] = u"3:customer (varchar(20)):Customer:select x:1042"_s;
+    }
+
+    Run cli(const QStringList &arguments)
+    {
+        const QString prefs = folder.filePath(u"prefs.ini"_s);
+        EXPECT_EQ(writePreferencesFile(prefs, preferences), QString());
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"TZ"_s, u"Europe/Berlin"_s);
+        environment.insert(u"LC_ALL"_s, u"en_GB.UTF-8"_s);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VELLORAN_CLI),
+                      QStringList{u"--prefs"_s, prefs, u"--from"_s, u"2024-03-01"_s, u"--to"_s,
+                                  u"2024-03-31"_s, u"--mysql"_s} +
+                          arguments);
+        if (!process.waitForFinished(60000))
+            return {};
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QList<QStringList> landed()
+    {
+        MySqlConnection connection(settings());
+        const auto result =
+            connection.select(u"SELECT summary, hours, customer FROM cli_rows ORDER BY id"_s);
+        QList<QStringList> rows;
+        for (qsizetype i = 0; result && i < result->rowCount(); ++i)
+            rows.append(result->row(i));
+        return rows;
+    }
+
+    QTemporaryDir folder;
+    StoredPreferences preferences;
+};
+
+const QString kCalendar = QStringLiteral(VELLORAN_FIXTURES "/cli/four-events.ics");
+
+TEST_F(CliMySqlTest, ExportsTheTableItWouldPrint)
+{
+    const Run done = cli({u"--sort"_s, u"5"_s, kCalendar});
+    EXPECT_EQ(done.status, 0);
+    EXPECT_EQ(done.out, QString());
+    EXPECT_EQ(done.err, u"Export to MySQL successful!\n"_s);
+    const QList<QStringList> expected = {{u"Billing day"_s, u"24.00"_s, u"1042"_s},
+                                         {u"call with berlin"_s, u"1.25"_s, u"1042"_s},
+                                         {u"Workshop \"Alpha\""_s, u"1.50"_s, u"1042"_s}};
+    EXPECT_EQ(landed(), expected);
+}
+
+TEST_F(CliMySqlTest, FailuresSayWhyAndExitWithThree)
+{
+    preferences.MySQL[5] = u"no_such_table"_s;
+    Run failed = cli({kCalendar});
+    EXPECT_EQ(failed.status, 3);
+    EXPECT_TRUE(failed.err.startsWith(u"Export to MySQL error (2): "_s))
+        << failed.err.toStdString();
+
+    preferences.MySQL[5] = u"cli_rows"_s;
+    failed = cli({u"--columns"_s, u"1.1.1.1.1.0.1.1.1.1.1"_s, kCalendar});
+    EXPECT_EQ(failed.status, 3);
+    EXPECT_TRUE(failed.err.startsWith(u"Export to MySQL error (0): "_s));
+
+    preferences.MySQL[3] += u"wrong"_s;
+    failed = cli({kCalendar});
+    EXPECT_EQ(failed.status, 3);
+    EXPECT_TRUE(failed.err.startsWith(u"Export to MySQL error (1): "_s));
+    EXPECT_FALSE(failed.err.contains(preferences.MySQL[3]));
+    EXPECT_TRUE(landed().isEmpty());
+
+    // Nothing in the range is nothing to do, not a failure.
+    const Run empty = cli({u"--from"_s, u"1999-01-01"_s, u"--to"_s, u"1999-01-31"_s, kCalendar});
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.err, u"No data to export...\n"_s);
+    EXPECT_EQ(cli({u"--output"_s, u"x.csv"_s, kCalendar}).status, 1);
+}
+
+}  // namespace
