@@ -18,7 +18,8 @@ ExportProgress::ExportProgress(const QString &title, int total, QWidget *parent)
     dialog_->setRange(0, total);
     // Application-modal: nothing else may change the table while it is being exported.
     dialog_->setWindowModality(Qt::ApplicationModal);
-    dialog_->setMinimumDuration(500);
+    // Shown at once: only exports long enough to be worth watching come here.
+    dialog_->setMinimumDuration(0);
     dialog_->setAutoReset(false);
     dialog_->setAutoClose(false);
     dialog_->setValue(0);

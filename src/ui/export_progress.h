@@ -9,7 +9,7 @@ class QWidget;
 namespace velloran {
 
 // A progress dialog for an export that runs on the GUI thread: it shows the rows done and lets
-// the user stop between rows. Small exports end before it would appear, so it stays hidden.
+// the user stop between rows.
 class ExportProgress {
 public:
     ExportProgress(const QString &title, int total, QWidget *parent);
