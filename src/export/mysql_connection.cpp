@@ -131,7 +131,8 @@ bool MySqlConnection::connect()
 void MySqlConnection::close()
 {
     insertStatement_.reset();
-    insertSql_.clear();
+    insertTable_.clear();
+    insertColumns_.clear();
     mysql_.reset();
 }
 
@@ -195,27 +196,25 @@ bool MySqlConnection::insert(const QString &table, const QStringList &columns,
     if (columns.size() != values.size())
         return fail(
             u"%1 columns but %2 values to insert."_s.arg(columns.size()).arg(values.size()));
-    QStringList names;
-    QStringList placeholders;
-    for (const QString &column : columns) {
-        names.append(quoteMySqlIdentifier(column));
-        placeholders.append(u"?"_s);
-    }
-    const QByteArray sql =
-        u"INSERT INTO %1 (%2) VALUES (%3)"_s
-            .arg(quoteMySqlIdentifier(table), names.join(u", "), placeholders.join(u", "))
-            .toUtf8();
-
     const Scope scope(*this);
     if (!scope.isOpen())
         return false;
-    if (!insertStatement_ || insertSql_ != sql) {
+    if (!insertStatement_ || insertTable_ != table || insertColumns_ != columns) {
         insertStatement_.reset();
+        QStringList names;
+        QStringList placeholders;
+        for (const QString &column : columns) {
+            names.append(quoteMySqlIdentifier(column));
+            placeholders.append(u"?"_s);
+        }
+        const QString sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
+            quoteMySqlIdentifier(table), names.join(u", "), placeholders.join(u", "));
         auto statement = std::make_unique<MySqlStatement>(scope.mysql());
-        if (!statement->prepare(sql))
+        if (!statement->prepare(sql.toUtf8()))
             return fail(statement->error());
         insertStatement_ = std::move(statement);
-        insertSql_ = sql;
+        insertTable_ = table;
+        insertColumns_ = columns;
     }
     if (!insertStatement_->execute(values)) {
         fail(insertStatement_->error());

@@ -85,9 +85,10 @@ private:
 
     MySqlSettings settings_;
     std::unique_ptr<st_mysql, Closer> mysql_;
-    // The insert prepared last and its text; closed before the connection.
+    // The insert prepared last, for its table and columns; closed before the connection.
     std::unique_ptr<MySqlStatement> insertStatement_;
-    QByteArray insertSql_;
+    QString insertTable_;
+    QStringList insertColumns_;
     QString error_;
 };
 

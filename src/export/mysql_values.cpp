@@ -3,15 +3,40 @@
 #include "calendar/columns.h"
 #include "calendar/leading_number.h"
 
+#include <QLocale>
+#include <QTime>
+
 #include <algorithm>
 #include <cmath>
 
 namespace velloran {
 
+namespace {
+
+bool isTwoDigits(QStringView text)
+{
+    return text.size() == 2 && text[0].isDigit() && text[1].isDigit();
+}
+
+}  // namespace
+
 std::optional<QString> exportedTime(const QString &cell)
 {
     if (cell.isEmpty())
         return std::nullopt;
+    // "2024-03-05 09:30": hours and minutes, as most locales write a short time.
+    const qsizetype blank = cell.indexOf(u' ');
+    const QStringView time = blank < 0 ? QStringView() : QStringView(cell).mid(blank + 1);
+    const bool hoursAndMinutes = time.size() >= 5 && isTwoDigits(time.left(2)) && time[2] == u':' &&
+                                 isTwoDigits(time.mid(3, 2));
+    if (hoursAndMinutes && time.size() == 5)
+        return cell + QStringLiteral(":00");
+    if (hoursAndMinutes && time.size() == 8 && time[5] == u':' && isTwoDigits(time.mid(6)))
+        return cell;
+    // Other locales write "9:30 AM" or add the seconds; MySQL wants 09:30:00 either way.
+    const QTime parsed = QLocale().toTime(time.toString(), QLocale::ShortFormat);
+    if (parsed.isValid())
+        return cell.left(blank + 1) + parsed.toString(QStringLiteral("HH:mm:ss"));
     return cell + QStringLiteral(":00");
 }
 

@@ -8,8 +8,8 @@
 
 namespace velloran {
 
-// "Start at"/"End at": the cell holds date, hours and minutes; MySQL wants seconds too. An empty
-// cell (an event without that time) has no value, so it goes in as NULL.
+// "Start at"/"End at": the cell holds the date and the locale's short time; MySQL wants
+// "2024-03-05 09:30:00". An empty cell (an event without that time) has no value: NULL.
 std::optional<QString> exportedTime(const QString &cell);
 
 // A number with at most seven significant digits, written out in full (never with an exponent),

@@ -3,7 +3,9 @@
 #include "export/mysql_values.h"
 #include "calendar/columns.h"
 
+#include <QLocale>
 #include <QString>
+#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -34,13 +36,30 @@ TEST(MySqlValues, TimesGetSecondsAndAnEmptyCellIsNull)
     const std::pair<const char *, const char *> cases[] = {
         {"2024-03-05 09:30", "2024-03-05 09:30:00"},
         {"2024-12-31 23:59", "2024-12-31 23:59:00"},
-        // The cell is taken as it is; seconds already there are not looked for.
-        {"2024-03-05 09:30:15", "2024-03-05 09:30:15:00"},
+        // Not a time: the seconds are added as they are.
+        {"2024-03-05 soon", "2024-03-05 soon:00"},
         {" ", " :00"},
         {"", nullptr},
     };
     for (const auto &[cell, expected] : cases)
         EXPECT_EQ(exportedTime(q(cell)), optionalText(expected)) << cell;
+}
+
+TEST(MySqlValues, TimesInEveryLocaleArriveAsMySqlTimes)
+{
+    // The cell holds the locale's short time: with AM/PM, or with seconds.
+    const QLocale before;
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c(),
+                                  QLocale(QLocale::German, QLocale::Germany),
+                                  QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
+        QLocale::setDefault(locale);
+        for (const QTime time : {QTime(9, 30), QTime(23, 15), QTime(0, 0)}) {
+            const QString cell = q("2024-03-05 ") + locale.toString(time, QLocale::ShortFormat);
+            EXPECT_EQ(exportedTime(cell), q("2024-03-05 ") + time.toString(q("HH:mm:ss")))
+                << cell.toStdString();
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(MySqlValues, SevenSignificantDigitsWithoutTrailingZeros)
