@@ -1,5 +1,7 @@
 #include "settings/value_codec.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 
 namespace velloran {
@@ -44,7 +46,11 @@ QString decodePreferenceValue(QByteArrayView line)
         QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return {};
-    return QString::fromUtf8(*decoded);
+    // A value may start with U+FEFF, which fromUtf8() would take for a byte-order mark and drop.
+    // Stateless: a sequence cut short at the end still reads as U+FFFD, as fromUtf8() has it.
+    QStringDecoder toText(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                      QStringConverter::Flag::ConvertInitialBom);
+    return toText(*decoded);
 }
 
 }  // namespace velloran

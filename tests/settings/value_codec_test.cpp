@@ -35,6 +35,8 @@ TEST(ValueCodec, AnyValueRoundTripsOnOneLine)
         QString(57, u'x'),
         QString(58, u'x'),
         QString(5000, u'\u00E9'),
+        // Not a byte-order mark to drop: the value's own first character.
+        QStringLiteral("\uFEFFleading mark"),
     };
     for (const QString &value : values) {
         const QByteArray line = encodePreferenceValue(value);

@@ -1,0 +1,236 @@
+// Reads any bytes as a calendar file and builds tables from them as the data window does: once
+// with every column over all time, once with the columns, range, separator, locale and sort
+// that the first four bytes choose. The reader skips whatever stands before BEGIN:VEVENT, so a
+// seed may start with four bytes of its own. Every cell is read both ways the program reads it,
+// and what holds for any file is checked.
+
+#include "calendar/calendar_lines.h"
+#include "calendar/columns.h"
+#include "calendar/table_builder.h"
+#include "calendar/utf8_space.h"
+#include "fuzz_support.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QLocale>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace velloran;
+using vfuzz::expect;
+
+namespace {
+
+struct Variant {
+    TableOptions options;
+    QLocale locale;
+    int sortColumn = 0;  // may name no shown column, which sorting ignores
+    Qt::SortOrder order = Qt::AscendingOrder;
+};
+
+// Wider than any moment the reader makes: its years run from -9999 to 99999 before the days
+// carry over.
+TableOptions allTime()
+{
+    return {QList<int>(kColumnCount, 1),
+            QDateTime(QDate(-10001, 1, 1), QTime(0, 0), QTimeZone::utc()),
+            QDateTime(QDate(100001, 12, 31), QTime(23, 59, 59), QTimeZone::utc()), u'.'};
+}
+
+QLocale localeNumbered(int n)
+{
+    switch (n) {
+    case 0:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    case 1:
+        return QLocale(QLocale::German, QLocale::Germany);
+    case 2:
+        return QLocale(QLocale::Arabic, QLocale::Egypt);  // other digits, right to left
+    default:
+        return QLocale::c();
+    }
+}
+
+Variant variantOf(const uint8_t *data, size_t size)
+{
+    uint8_t b[4] = {};
+    std::copy_n(data, std::min<size_t>(size, 4), b);
+    Variant v;
+    const unsigned hidden = b[0] | (b[1] & 0x07u) << 8;
+    for (int column = 0; column < kColumnCount; ++column)
+        v.options.colStatus.append(hidden >> column & 1 ? 0 : 1);
+    static constexpr char16_t separators[] = {u',', u'.', u';', u','};
+    v.options.decSep = separators[b[1] >> 3 & 3];
+    v.locale = localeNumbered(b[1] >> 5 & 3);
+    v.order = b[1] & 0x80 ? Qt::DescendingOrder : Qt::AscendingOrder;
+
+    const QDate first = QDate(2000, 1, 1).addDays(qint64(b[2] >> 2) * 200);
+    const QTime midnight(0, 0);
+    const QTime lastSecond(23, 59, 59);
+    switch (b[2] & 3) {
+    case 0:
+        v.options.dateFrom = allTime().dateFrom;
+        v.options.dateTo = allTime().dateTo;
+        break;
+    case 1:  // a month, as the start-up preset gives it
+        v.options.dateFrom = QDateTime(QDate(2024, 3, 1), midnight);
+        v.options.dateTo = QDateTime(QDate(2024, 3, 31), lastSecond);
+        break;
+    case 2:
+        v.options.dateFrom = QDateTime(first, midnight);
+        v.options.dateTo = QDateTime(first.addDays(b[3] * 7), lastSecond);
+        break;
+    default:  // running backwards
+        v.options.dateFrom = QDateTime(first.addDays(b[3]), midnight);
+        v.options.dateTo = QDateTime(first, midnight).addSecs(-1);
+        break;
+    }
+    v.sortColumn = b[3] % (kColumnCount + 1);
+    return v;
+}
+
+// The lines are unfolded and trimmed, blank ones dropped.
+void checkLines(const CalendarLines &lines)
+{
+    qsizetype count = 0;
+    QByteArrayView line;
+    for (qsizetype offset = 0; lines.nextLine(offset, line); ++count) {
+        expect(!line.isEmpty(), "no line is blank");
+        expect(!line.contains('\r') && !line.contains('\n'), "no line holds a line end");
+        expect(utf8LeadingSpace(line.data(), line.size()) == 0 &&
+                   utf8TrailingSpace(line.data(), line.size()) == 0,
+               "lines are trimmed");
+    }
+    expect(count == lines.size(), "size() counts the lines");
+}
+
+// Rows in file order lie in the range and are numbered from 1.
+void checkRows(const EventTable &table, const TableOptions &options)
+{
+    const qint64 from = options.dateFrom.toSecsSinceEpoch();
+    const qint64 to = options.dateTo.toSecsSinceEpoch();
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const RowKeys keys = table.keys(row);
+        expect(keys.lineNo == row + 1, "rows are numbered in file order");
+        expect(keys.start >= from, "no row starts before the range");
+        expect(!keys.hasEnd || keys.end <= to, "no row ends after the range");
+    }
+}
+
+// What a time or number column sorts by; nothing for a text column.
+std::optional<std::pair<bool, qint64>> sortKey(int modelColumn, const RowKeys &k)
+{
+    switch (modelColumn) {
+    case LineNo:
+        return std::pair(true, qint64(k.lineNo));
+    case FromDate:
+    case StartAt:
+        return std::pair(true, k.start);
+    case ToDate:
+    case EndAt:
+        return std::pair(k.hasEnd, k.end);
+    case Hours:
+        return std::pair(k.hasEnd, k.minutes);
+    default:
+        return std::nullopt;
+    }
+}
+
+// Sorts a table that is in file order and checks the order: a permutation of the rows, keys in
+// order, and rows with equal keys (equal texts) still in file order.
+void checkSort(EventTable &table, int column, Qt::SortOrder order)
+{
+    const int rows = table.rowCount();
+    table.sortBy(column, order);
+    expect(table.rowCount() == rows, "sorting keeps the rows");
+    std::vector<bool> seen(size_t(rows), false);
+    for (int row = 0; row < rows; ++row) {
+        const int lineNo = table.keys(row).lineNo;
+        expect(lineNo >= 1 && lineNo <= rows && !seen[size_t(lineNo - 1)],
+               "sorting reorders the rows");
+        seen[size_t(lineNo - 1)] = true;
+    }
+    if (column < 0 || column >= table.columnCount())
+        return;
+    const int modelColumn = table.columns().at(column);
+    for (int row = 1; row < rows; ++row) {
+        const RowKeys a = table.keys(row - 1);
+        const RowKeys b = table.keys(row);
+        bool equal = false;
+        if (const auto ka = sortKey(modelColumn, a)) {
+            const auto kb = sortKey(modelColumn, b);
+            expect(order == Qt::AscendingOrder ? *ka <= *kb : *kb <= *ka, "rows are in order");
+            equal = *ka == *kb;
+        } else {
+            equal = table.cellText(row - 1, column) == table.cellText(row, column);
+        }
+        expect(!equal || a.lineNo < b.lineNo, "equal keys keep their order");
+    }
+}
+
+// Reads every cell as the screen does and as the exports do, and measures the columns.
+void readCells(const EventTable &table)
+{
+    std::string utf8;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        for (int column = 0; column < table.columnCount(); ++column) {
+            utf8.assign("|");
+            table.appendCellUtf8(row, column, utf8);
+            expect(utf8[0] == '|', "a cell is appended");
+            expect(table.cellText(row, column) ==
+                       QString::fromUtf8(utf8.data() + 1, qsizetype(utf8.size() - 1)),
+                   "the exports write what the screen shows");
+        }
+    }
+    const QList<int> &widths = table.widths();
+    expect(widths.size() == table.columnCount(), "one width per column");
+    for (int column = 0; column < table.columnCount(); ++column) {
+        const int starting = columnModel().at(size_t(table.columns().at(column))).startingWidth;
+        expect(widths[column] >= starting && widths[column] <= std::max(starting, 350),
+               "widths stay within their bounds");
+    }
+    expect(table.headings().size() == table.columnCount(), "one heading per column");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    vfuzz::pinEnvironment();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QLocale pinned(QLocale::English, QLocale::UnitedStates);
+    QLocale::setDefault(pinned);
+    const CalendarLines lines =
+        CalendarLines::fromBytes(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    checkLines(lines);
+    const Variant variant = variantOf(data, size);
+
+    const TableOptions everything = allTime();
+    EventTable all = buildTable(lines, everything);
+    int withStart = 0;
+    for (size_t i = 0; i < lines.events().size(); ++i)
+        withStart += lines.events()[i].start.has_value();
+    expect(all.rowCount() == withStart, "all time holds every event with a start");
+    checkRows(all, everything);
+    checkSort(all, effectiveSortColumn(variant.sortColumn, all), variant.order);
+    readCells(all);
+
+    QLocale::setDefault(variant.locale);
+    EventTable table = buildTable(lines, variant.options);
+    expect(table.columns() == shownColumns(variant.options.colStatus), "the flags' columns");
+    checkRows(table, variant.options);
+    checkSort(table, variant.sortColumn, variant.order);
+    readCells(table);
+    QLocale::setDefault(pinned);
+    return 0;
+}

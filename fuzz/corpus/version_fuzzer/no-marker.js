@@ -1,0 +1,1 @@
+var v='v5.0'; // no marker

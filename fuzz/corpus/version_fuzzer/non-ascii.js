@@ -1,0 +1,1 @@
+document.wríte('v😀4.7')
