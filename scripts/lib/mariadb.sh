@@ -95,38 +95,52 @@ start_mariadb() {
     fi
     for _ in 1 2 3; do
         port=$(mariadb_pick_port) || break
-        mariadbd --no-defaults --datadir="$MARIADB_DIR/data" --tmpdir="$MARIADB_DIR/tmp" \
-            --socket="$MARIADB_DIR/sock" --pid-file="$MARIADB_DIR/mariadbd.pid" \
-            --port="$port" --bind-address=127.0.0.1 --user="$user" --skip-name-resolve \
-            --log-error="$MARIADB_DIR/error.log" --skip-log-bin \
-            --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
-            --innodb-buffer-pool-size=32M --innodb-log-file-size=8M \
-            </dev/null >/dev/null 2>&1 &
-        MARIADB_PID=$!
-        for _ in $(seq 300); do
-            if mariadb_ping; then
-                if ! mariadb --no-defaults --protocol=socket --socket="$MARIADB_DIR/sock" \
-                    --user=root <"$MARIADB_DIR/setup.sql"; then
-                    stop_mariadb_process
-                    echo "Could not set up the test database" >&2
-                    return 1
-                fi
-                export VELLORAN_MYSQL_HOST=127.0.0.1 VELLORAN_MYSQL_PORT=$port \
-                    VELLORAN_MYSQL_USER=velloran VELLORAN_MYSQL_PASSWORD=$password \
-                    VELLORAN_MYSQL_DATABASE=velloran_test
-                echo "MariaDB ready on 127.0.0.1:$port after" \
-                    "$(((${EPOCHREALTIME/./} - started) / 1000)) ms"
-                return 0
+        if mariadb_launch "$port"; then
+            if ! mariadb --no-defaults --protocol=socket --socket="$MARIADB_DIR/sock" \
+                --user=root <"$MARIADB_DIR/setup.sql"; then
+                stop_mariadb_process
+                echo "Could not set up the test database" >&2
+                return 1
             fi
-            kill -0 "$MARIADB_PID" 2>/dev/null || break
-            sleep 0.1
-        done
+            export VELLORAN_MYSQL_HOST=127.0.0.1 VELLORAN_MYSQL_PORT=$port \
+                VELLORAN_MYSQL_USER=velloran VELLORAN_MYSQL_PASSWORD=$password \
+                VELLORAN_MYSQL_DATABASE=velloran_test
+            echo "MariaDB ready on 127.0.0.1:$port after" \
+                "$(((${EPOCHREALTIME/./} - started) / 1000)) ms"
+            return 0
+        fi
         # Not up: most likely the port was taken meanwhile; try another one.
         stop_mariadb_process
     done
     cat "$MARIADB_DIR/error.log" >&2 2>/dev/null || true
     echo "Could not start MariaDB" >&2
     return 1
+}
+
+# Starts mariadbd on MARIADB_DIR's data and the given port and waits until it answers.
+mariadb_launch() {
+    local port=$1
+    mariadbd --no-defaults --datadir="$MARIADB_DIR/data" --tmpdir="$MARIADB_DIR/tmp" \
+        --socket="$MARIADB_DIR/sock" --pid-file="$MARIADB_DIR/mariadbd.pid" \
+        --port="$port" --bind-address=127.0.0.1 --user="$(id -un)" --skip-name-resolve \
+        --log-error="$MARIADB_DIR/error.log" --skip-log-bin \
+        --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
+        --innodb-buffer-pool-size=32M --innodb-log-file-size=8M \
+        </dev/null >/dev/null 2>&1 &
+    MARIADB_PID=$!
+    for _ in $(seq 300); do
+        mariadb_ping && return 0
+        kill -0 "$MARIADB_PID" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# Stops the server and starts it again on the same data and port, as after a restart of the
+# machine: what was committed is there again.
+restart_mariadb() {
+    stop_mariadb_process
+    mariadb_launch "$VELLORAN_MYSQL_PORT"
 }
 
 # A clean shutdown takes well under a second; one that hangs is ended after 30 seconds.

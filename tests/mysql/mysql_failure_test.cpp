@@ -1,0 +1,174 @@
+// The MySQL export when the server does not answer, refuses what it is sent, or is sent names
+// and values made to break a statement.
+
+#include "mysql_test_server.h"
+
+#include "calendar/shown_table.h"
+#include "export/mysql_export.h"
+
+#include <QElapsedTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+using namespace velloran;
+using namespace Qt::Literals::StringLiterals;
+
+class PlainTable : public ShownTable {
+public:
+    explicit PlainTable(QList<QStringList> rows) : rows_(std::move(rows)) {}
+    int rowCount() const override { return int(rows_.size()); }
+    int columnCount() const override { return rows_.isEmpty() ? 0 : int(rows_[0].size()); }
+    QString heading(int column) const override { return QString::number(column); }
+    QString cellText(int row, int column) const override { return rows_[row][column]; }
+
+private:
+    QList<QStringList> rows_;
+};
+
+// Only Summary (column 5) and Location (8) shown.
+QList<int> summaryAndLocation()
+{
+    QList<int> shown(11, 0);
+    shown[5] = shown[8] = 1;
+    return shown;
+}
+
+QStringList mapping(std::initializer_list<std::pair<int, QString>> entries)
+{
+    QStringList match(21, u"0:"_s);
+    match[14] = u"0"_s;
+    for (int i = 15; i < 18; ++i)
+        match[i] = u"0::::"_s;
+    for (const auto &[index, entry] : entries)
+        match[index] = entry;
+    return match;
+}
+
+// A port on the loopback that takes connections into its queue and never answers them; with
+// `fillQueue`, its queue is full first, so a new connection's SYN is dropped as if black-holed.
+class SilentPort {
+public:
+    explicit SilentPort(bool fillQueue)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(fd_, reinterpret_cast<sockaddr *>(&address), length);
+        ::listen(fd_, 0);
+        ::getsockname(fd_, reinterpret_cast<sockaddr *>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        for (int i = 0; fillQueue && i < 3; ++i) {
+            const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(client, reinterpret_cast<sockaddr *>(&address), length);
+            clients_.push_back(client);
+        }
+    }
+    ~SilentPort()
+    {
+        for (const int client : clients_)
+            ::close(client);
+        ::close(fd_);
+    }
+    SilentPort(const SilentPort &) = delete;
+    SilentPort &operator=(const SilentPort &) = delete;
+
+    QString port() const { return QString::number(port_); }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::vector<int> clients_;
+};
+
+class MySqlFailureTest : public velloran::testing::MySqlServerTest {};
+
+TEST_F(MySqlFailureTest, ServersThatNeverAnswerEndWithinTheConnectTimeout)
+{
+    const PlainTable table({{u"Standup"_s, u"Room 1"_s}});
+    const QStringList match = mapping({{5, u"1:summary (text)"_s}});
+    for (const bool blackHoled : {false, true}) {
+        const SilentPort silent(blackHoled);
+        MySqlSettings settings = this->settings(u"work_entries"_s);
+        settings.port = silent.port();
+        QElapsedTimer clock;
+        clock.start();
+        const MySqlExportResult result =
+            exportToMySql(table, summaryAndLocation(), match, settings);
+        // Five seconds of connect time-out; the bound only tells a hang from an answer.
+        EXPECT_LT(clock.elapsed(), 30000) << "black-holed: " << blackHoled;
+        EXPECT_EQ(result.outcome, MySqlExportResult::Outcome::NotConnected);
+        EXPECT_TRUE(result.message.startsWith(u"Export to MySQL error (1): "_s))
+            << result.message.toStdString();
+    }
+
+    MySqlSettings nowhere = settings(u"work_entries"_s);
+    nowhere.host = u"no-such-host.invalid"_s;
+    const MySqlExportResult unknown = exportToMySql(table, summaryAndLocation(), match, nowhere);
+    EXPECT_TRUE(unknown.message.startsWith(u"Export to MySQL error (1): Unknown server host"_s))
+        << unknown.message.toStdString();
+}
+
+TEST_F(MySqlFailureTest, RejectedValuesEndWithTheServersReason)
+{
+    run({u"DROP TABLE IF EXISTS typed"_s,
+         u"CREATE TABLE typed (id INT AUTO_INCREMENT PRIMARY KEY, amount INT, note VARCHAR(4))"_s});
+    const struct {
+        const char *summary;
+        const char *location;
+        const char *reason;
+    } cases[] = {
+        {"12", "abcde", "Data too long for column 'note'"},
+        {"twelve", "ok", "Incorrect integer value: 'twelve' for column"},
+    };
+    const QStringList match =
+        mapping({{5, u"1:amount (int(11))"_s}, {8, u"2:note (varchar(4))"_s}});
+    for (const auto &c : cases) {
+        const PlainTable table(
+            {{u"7"_s, u"fine"_s}, {QString::fromUtf8(c.summary), QString::fromUtf8(c.location)}});
+        const MySqlExportResult result =
+            exportToMySql(table, summaryAndLocation(), match, settings(u"typed"_s));
+        EXPECT_EQ(result.rowsInserted, 1);
+        EXPECT_TRUE(result.message.contains(QString::fromUtf8(c.reason)))
+            << result.message.toStdString();
+        EXPECT_TRUE(result.message.startsWith(u"Export to MySQL error (2): "_s));
+    }
+}
+
+TEST_F(MySqlFailureTest, HostileNamesAndValuesChangeOnlyTheirOwnRow)
+{
+    const QString table = u"bill`s; DROP TABLE victims; --"_s;
+    const QString column = u"note`) VALUES ('x'); DROP TABLE victims; --"_s;
+    run({u"DROP TABLE IF EXISTS victims, `bill``s; DROP TABLE victims; --`"_s,
+         u"CREATE TABLE victims (id INT PRIMARY KEY)"_s, u"INSERT INTO victims VALUES (1)"_s,
+         u"CREATE TABLE %1 (id INT AUTO_INCREMENT PRIMARY KEY, %2 TEXT, extra TEXT)"_s.arg(
+             quoteMySqlIdentifier(table), quoteMySqlIdentifier(column))});
+    const QString value = u"x'); DROP TABLE victims; -- \\' \" ;"_s;
+    const QStringList match =
+        mapping({{5, u"1:%1 (text)"_s.arg(column)}, {15, u"2:extra (text):Extra:data:"_s + value}});
+    // A ":" cannot be stored in an entry, so the hostile column name has none.
+    ASSERT_FALSE(column.contains(u':'));
+    const MySqlExportResult result = exportToMySql(PlainTable({{value, QString()}}),
+                                                   summaryAndLocation(), match, settings(table));
+    EXPECT_EQ(result.message, u"Export to MySQL successful!"_s);
+
+    MySqlConnection connection(settings());
+    const auto landed = connection.select(u"SELECT %1, extra FROM %2"_s.arg(
+        quoteMySqlIdentifier(column), quoteMySqlIdentifier(table)));
+    ASSERT_TRUE(landed);
+    ASSERT_EQ(landed->rowCount(), 1);
+    EXPECT_EQ(landed->row(0), (QStringList{value, value}));
+    const auto victims = connection.select(u"SELECT COUNT(*) AS n FROM victims"_s);
+    ASSERT_TRUE(victims);
+    EXPECT_EQ(victims->field(0, u"n"), u"1"_s);
+}
+
+}  // namespace
