@@ -14,6 +14,7 @@
 #include <QTabWidget>
 
 #include <optional>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -92,9 +93,12 @@ wMySQL::wMySQL(App &app, QWidget *parent)
     Separator1->setFrameShadow(QFrame::Sunken);
     places_.add(Separator1, {40, 62, 520, 20});
 
-    buildExtraField(page, 0, "MySQLExtraF1", "MySQLExtraPopup1");
-    buildExtraField(page, 1, "MySQLExtraF2", "MySQLExtraPopup2");
-    buildExtraField(page, 2, "MySQLExtraF3", "MySQLExtraPopup3");
+    std::tie(MySQLExtraF1, MySQLExtraPopup1) =
+        buildExtraField(page, 0, "MySQLExtraF1", "MySQLExtraPopup1");
+    std::tie(MySQLExtraF2, MySQLExtraPopup2) =
+        buildExtraField(page, 1, "MySQLExtraF2", "MySQLExtraPopup2");
+    std::tie(MySQLExtraF3, MySQLExtraPopup3) =
+        buildExtraField(page, 2, "MySQLExtraF3", "MySQLExtraPopup3");
     connect(MySQLExtraPopup1, &QComboBox::currentIndexChanged, this,
             &wMySQL::MySQLExtraPopup1_Change);
     connect(MySQLExtraPopup2, &QComboBox::currentIndexChanged, this,
@@ -116,7 +120,9 @@ wMySQL::wMySQL(App &app, QWidget *parent)
     places_.apply(this, TabPanel1);
 }
 
-void wMySQL::buildExtraField(QWidget *page, int index, const char *labelName, const char *popupName)
+std::pair<QLabel *, QComboBox *> wMySQL::buildExtraField(QWidget *page, int index,
+                                                         const char *labelName,
+                                                         const char *popupName)
 {
     const int top = 80 + 25 * index;
     auto *label = new QLabel(u"Untitled"_s, page);
@@ -128,12 +134,7 @@ void wMySQL::buildExtraField(QWidget *page, int index, const char *labelName, co
     auto *popup = new QComboBox(page);
     popup->setObjectName(QString::fromLatin1(popupName));
     places_.add(popup, {298, top, 262, 20});
-    QLabel *&labelMember = index == 0 ? MySQLExtraF1 : index == 1 ? MySQLExtraF2 : MySQLExtraF3;
-    QComboBox *&popupMember = index == 0   ? MySQLExtraPopup1
-                              : index == 1 ? MySQLExtraPopup2
-                                           : MySQLExtraPopup3;
-    labelMember = label;
-    popupMember = popup;
+    return {label, popup};
 }
 
 wMySQL::ExtraField wMySQL::extraField(int index) const
@@ -161,67 +162,82 @@ void wMySQL::showEvent(QShowEvent *event)
 
 void wMySQL::fill(int index)
 {
-    const FillRules &rules = kFillRules[index];
-    const auto [label, popup] = extraField(index);
     QString message;
     std::optional<QStringList> rows;
     {
         const WaitCursor wait;
         MySqlConnection connection(MySqlSettings::fromList(app_.MySQL));
-        if (!connection.connect()) {
-            message = rules.connectionErrorPrefix + connection.lastError();
-        } else {
-            const QSignalBlocker quiet(popup);
-            popup->clear();
-            const QStringList fields =
-                mappingFields(app_.MySQLmatch.value(kFirstExtraEntry + index), kDataField + 1);
-            QString description = fields[kDescriptionField];
-            QString data = fields[kDataField];
-            if (description.isEmpty()) {
-                description = u"No data"_s;
-                data.clear();
-                label->setEnabled(false);
-                popup->setEnabled(false);
-            }
-            label->setText(description);
-            if (data.isEmpty()) {
-                // nothing to offer
-            } else if (isQuery(data)) {
-                QList<QueryPlaceholder> placeholders;
-                for (int earlier = 0; earlier < index; ++earlier) {
-                    const QString chosen = selectedRowText(extraField(earlier).popup);
-                    if (!chosen.isEmpty())
-                        placeholders.append({kPlaceholders[earlier], choiceValue(chosen)});
-                }
-                const QString query =
-                    fillPlaceholders(data, placeholders, connection.backslashEscapes()) +
-                    rules.querySuffix;
-                if (const auto result = connection.select(query); !result) {
-                    message = rules.queryErrorPrefix + connection.lastError();
-                } else {
-                    rows.emplace();
-                    for (qsizetype row = 0; row < result->rowCount(); ++row) {
-                        rows->append(rowText(result->field(row, u"id"), result->field(row, u"text"),
-                                             rules.idAloneWithoutText));
-                    }
-                }
-            } else {
-                rows = QStringList{data};
-            }
-        }
+        if (connection.connect())
+            rows = describeAndFetch(index, connection, message);
+        else
+            message = kFillRules[index].connectionErrorPrefix + connection.lastError();
     }
     // Selecting the first row refills the menus after this one, each on its own connection.
-    if (rows && !rows->isEmpty()) {
-        {
-            const QSignalBlocker quiet(popup);
-            for (const QString &row : std::as_const(*rows))
-                addRow(popup, row);
-            popup->setCurrentIndex(-1);
-        }
-        popup->setCurrentIndex(0);
-    }
+    if (rows && !rows->isEmpty())
+        offer(extraField(index).popup, *rows);
     if (!message.isEmpty())
         app_.showMessage(message);
+}
+
+std::optional<QStringList> wMySQL::describeAndFetch(int index, MySqlConnection &connection,
+                                                    QString &message)
+{
+    const auto [label, popup] = extraField(index);
+    {
+        const QSignalBlocker quiet(popup);
+        popup->clear();
+    }
+    const QStringList fields =
+        mappingFields(app_.MySQLmatch.value(kFirstExtraEntry + index), kDataField + 1);
+    QString description = fields[kDescriptionField];
+    QString data = fields[kDataField];
+    if (description.isEmpty()) {
+        description = u"No data"_s;
+        data.clear();
+        label->setEnabled(false);
+        popup->setEnabled(false);
+    }
+    label->setText(description);
+    if (data.isEmpty())
+        return std::nullopt;
+    if (!isQuery(data))
+        return QStringList{data};
+    return queryRows(index, data, connection, message);
+}
+
+std::optional<QStringList> wMySQL::queryRows(int index, const QString &query,
+                                             MySqlConnection &connection, QString &message) const
+{
+    const FillRules &rules = kFillRules[index];
+    QList<QueryPlaceholder> placeholders;
+    for (int earlier = 0; earlier < index; ++earlier) {
+        const QString chosen = selectedRowText(extraField(earlier).popup);
+        if (!chosen.isEmpty())
+            placeholders.append({kPlaceholders[earlier], choiceValue(chosen)});
+    }
+    const std::optional<MySqlResult> result = connection.select(
+        fillPlaceholders(query, placeholders, connection.backslashEscapes()) + rules.querySuffix);
+    if (!result) {
+        message = rules.queryErrorPrefix + connection.lastError();
+        return std::nullopt;
+    }
+    QStringList rows;
+    for (qsizetype row = 0; row < result->rowCount(); ++row) {
+        rows.append(rowText(result->field(row, u"id"), result->field(row, u"text"),
+                            rules.idAloneWithoutText));
+    }
+    return rows;
+}
+
+void wMySQL::offer(QComboBox *popup, const QStringList &rows)
+{
+    {
+        const QSignalBlocker quiet(popup);
+        for (const QString &row : rows)
+            addRow(popup, row);
+        popup->setCurrentIndex(-1);
+    }
+    popup->setCurrentIndex(0);
 }
 
 void wMySQL::Event_Open()

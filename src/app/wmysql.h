@@ -3,6 +3,10 @@
 #include "ui/window_look.h"
 
 #include <QDialog>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
 
 class QComboBox;
 class QFrame;
@@ -13,6 +17,7 @@ class QTabWidget;
 namespace velloran {
 
 class App;
+class MySqlConnection;
 
 // The extra-data window: before a MySQL export, the user picks one value for each of the three
 // extra fields from a menu filled with the field's fixed text or its query's rows. A later
@@ -60,8 +65,15 @@ private:
         QComboBox *popup;
     };
 
-    void buildExtraField(QWidget *page, int index, const char *labelName, const char *popupName);
+    std::pair<QLabel *, QComboBox *> buildExtraField(QWidget *page, int index,
+                                                     const char *labelName, const char *popupName);
     void fill(int index);
+    // Sets the label from the entry and clears the menu; the rows to offer, if any.
+    std::optional<QStringList> describeAndFetch(int index, MySqlConnection &connection,
+                                                QString &message);
+    std::optional<QStringList> queryRows(int index, const QString &query,
+                                         MySqlConnection &connection, QString &message) const;
+    static void offer(QComboBox *popup, const QStringList &rows);
     ExtraField extraField(int index) const;
 
     App &app_;
