@@ -61,11 +61,7 @@ void addRow(QComboBox *popup, const QString &text)
 
 }  // namespace
 
-wMySQL::wMySQL(App &app, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
-      app_(app)
+wMySQL::wMySQL(App &app, QWidget *parent) : QDialog(parent, kDialogWithoutMaximise), app_(app)
 {
     setObjectName(u"wMySQL"_s);
     setWindowTitle(u"Untitled"_s);

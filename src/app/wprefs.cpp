@@ -64,11 +64,7 @@ void refuseColons(QPlainTextEdit *area)
 
 }  // namespace
 
-wPrefs::wPrefs(App &app, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
-      app_(app)
+wPrefs::wPrefs(App &app, QWidget *parent) : QDialog(parent, kDialogWithoutMaximise), app_(app)
 {
     setObjectName(QStringLiteral("wPrefs"));
     setWindowTitle(QStringLiteral("Preferences"));

@@ -1,6 +1,7 @@
 #include "ui/wmessage.h"
 
 #include "ui/pictures.h"
+#include "ui/window_look.h"
 
 #include <QFontMetrics>
 #include <QIcon>
@@ -34,9 +35,7 @@ constexpr Qt::Alignment kTextAlignment = Qt::AlignLeft | Qt::AlignTop;
 }  // namespace
 
 wMessage::wMessage(qint64 &msgOK, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent, kDialogWithoutMaximise),
       Canvas1(new QLabel(this)),
       StaticText1(new QLabel),
       PushButton1(new QPushButton(QStringLiteral("OK"), this)),

@@ -3,7 +3,7 @@
 #include "export/mysql_mapping.h"
 #include "export/mysql_export.h"
 
-#include "calendar/shown_table.h"
+#include "export_test_support.h"
 
 #include <QList>
 #include <QString>
@@ -20,31 +20,6 @@ using namespace velloran;
 QString q(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-// A shown table of plain texts: the exports read nothing else.
-class PlainTable : public ShownTable {
-public:
-    explicit PlainTable(QList<QStringList> rows) : rows_(std::move(rows)) {}
-    int rowCount() const override { return int(rows_.size()); }
-    int columnCount() const override { return rows_.isEmpty() ? 0 : int(rows_[0].size()); }
-    QString heading(int column) const override { return QString::number(column); }
-    QString cellText(int row, int column) const override { return rows_[row][column]; }
-
-private:
-    QList<QStringList> rows_;
-};
-
-// 21 entries, none mapped, then the given ones set.
-QStringList mapping(std::initializer_list<std::pair<int, const char *>> entries)
-{
-    QStringList match(21, q("0:"));
-    match[14] = q("0");
-    for (int i = 15; i < 18; ++i)
-        match[i] = q("0::::");
-    for (const auto &[index, entry] : entries)
-        match[index] = q(entry);
-    return match;
 }
 
 QList<int> flags(std::initializer_list<int> values)
@@ -101,10 +76,10 @@ TEST(MySqlMapping, EntriesNameTheirColumn)
 
 TEST(MySqlMapping, ExtraFieldsAndChoices)
 {
-    EXPECT_FALSE(extraFieldsWanted(mapping({{15, "-1::Customer:ACME"}})));
-    EXPECT_FALSE(extraFieldsWanted(mapping({{15, "0::Customer:ACME"}})));
-    EXPECT_TRUE(extraFieldsWanted(mapping({{15, "2:customer (int):Customer:ACME"}})));
-    EXPECT_TRUE(extraFieldsWanted(mapping({{15, ""}})));
+    EXPECT_FALSE(extraFieldsWanted(vtest::exportMapping({{15, "-1::Customer:ACME"}})));
+    EXPECT_FALSE(extraFieldsWanted(vtest::exportMapping({{15, "0::Customer:ACME"}})));
+    EXPECT_TRUE(extraFieldsWanted(vtest::exportMapping({{15, "2:customer (int):Customer:ACME"}})));
+    EXPECT_TRUE(extraFieldsWanted(vtest::exportMapping({{15, ""}})));
     EXPECT_TRUE(extraFieldsWanted(QStringList()));
 
     EXPECT_EQ(chosenValue(q("2:customer (int):Customer:ACME:1042")), q("1042"));
@@ -125,14 +100,15 @@ TEST(MySqlExportPlan, ShownColumnsPairWithTheirDatabaseColumns)
     // Shown: Line No (mapped), From date (not mapped), Summary, Location (both to `text`),
     // Hours (mapped, implicit decimals).
     const QList<int> shown = flags({1, 1, 0, 0, 0, 1, 0, 0, 1, 0, 1});
-    const QStringList match = mapping({{0, "1:line_no (int)"},
-                                       {5, "2:text (text)"},
-                                       {8, "2:text (text)"},
-                                       {10, "3:hours (int)"},
-                                       {14, "1"}});
-    const PlainTable table({{q("7"), q("2024-03-05"), q("Team meeting"), q("Room 2"), q("1,50")},
-                            {q("8"), q("2024-03-06"), QString(), q("Room 3"), q("0.33")},
-                            {q("9"), q("2024-03-07"), q("Call"), QString(), QString()}});
+    const QStringList match = vtest::exportMapping({{0, "1:line_no (int)"},
+                                                    {5, "2:text (text)"},
+                                                    {8, "2:text (text)"},
+                                                    {10, "3:hours (int)"},
+                                                    {14, "1"}});
+    const vtest::PlainTable table(
+        {{q("7"), q("2024-03-05"), q("Team meeting"), q("Room 2"), q("1,50")},
+         {q("8"), q("2024-03-06"), QString(), q("Room 3"), q("0.33")},
+         {q("9"), q("2024-03-07"), q("Call"), QString(), QString()}});
     const MySqlExportPlan plan(shown, match);
     ASSERT_TRUE(plan.hiddenColumnError().isEmpty());
     ASSERT_TRUE(plan.mapsAnyColumn());
@@ -145,14 +121,14 @@ TEST(MySqlExportPlan, ShownColumnsPairWithTheirDatabaseColumns)
 TEST(MySqlExportPlan, TimesUnitAndExtraValues)
 {
     const QList<int> shown = flags({0, 0, 1, 0, 1, 1, 0, 0, 0, 0, 0});
-    const QStringList match = mapping({{2, "1:start_at (datetime)"},
-                                       {4, "2:end_at (datetime)"},
-                                       {5, "3:summary (text)"},
-                                       {11, "4:summary (text):H"},
-                                       {15, "5:customer (int):Customer:select 1:1042"},
-                                       {16, "0::Project:P-7:P-7"},
-                                       {17, "6:task (text):Task::"}});
-    const PlainTable table({{q("2024-03-05 09:30"), QString(), q("Standup")}});
+    const QStringList match = vtest::exportMapping({{2, "1:start_at (datetime)"},
+                                                    {4, "2:end_at (datetime)"},
+                                                    {5, "3:summary (text)"},
+                                                    {11, "4:summary (text):H"},
+                                                    {15, "5:customer (int):Customer:select 1:1042"},
+                                                    {16, "0::Project:P-7:P-7"},
+                                                    {17, "6:task (text):Task::"}});
+    const vtest::PlainTable table({{q("2024-03-05 09:30"), QString(), q("Standup")}});
     const MySqlExportPlan plan(shown, match);
     // The unit replaces the summary; an extra value goes in even when its row is 0 (only
     // the stored column counts); an empty chosen value adds nothing; an empty time is NULL.
@@ -165,7 +141,8 @@ TEST(MySqlExportPlan, TimesUnitAndExtraValues)
 
 TEST(MySqlExportPlan, HiddenMappedColumnsAndOddFlags)
 {
-    const QStringList match = mapping({{0, "1:line_no (int)"}, {5, "2:summary (text)"}});
+    const QStringList match =
+        vtest::exportMapping({{0, "1:line_no (int)"}, {5, "2:summary (text)"}});
     const QString error =
         q("Export to MySQL error (0): not all columns for export are selected "
           "in the data window.");
@@ -175,14 +152,16 @@ TEST(MySqlExportPlan, HiddenMappedColumnsAndOddFlags)
     // exported; 2 shows it and its cells go to its own column.
     const MySqlExportPlan odd(flags({-1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1}), match);
     EXPECT_TRUE(odd.hiddenColumnError().isEmpty());
-    expectRecord(odd.record(PlainTable({{q("Standup"), q("1,00")}}), 0), {{"summary", "Standup"}});
+    expectRecord(odd.record(vtest::PlainTable({{q("Standup"), q("1,00")}}), 0),
+                 {{"summary", "Standup"}});
 
-    const MySqlExportPlan unmapped(flags({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}), mapping({}));
+    const MySqlExportPlan unmapped(flags({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}),
+                                   vtest::exportMapping({}));
     EXPECT_FALSE(unmapped.mapsAnyColumn());
-    EXPECT_TRUE(unmapped.record(PlainTable({QStringList(11, q("x"))}), 0).isEmpty());
+    EXPECT_TRUE(unmapped.record(vtest::PlainTable({QStringList(11, q("x"))}), 0).isEmpty());
     // The unit alone makes no row.
     EXPECT_FALSE(MySqlExportPlan(flags({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}),
-                                 mapping({{11, "1:unit (text):H"}}))
+                                 vtest::exportMapping({{11, "1:unit (text):H"}}))
                      .mapsAnyColumn());
 }
 

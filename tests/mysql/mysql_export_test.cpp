@@ -2,7 +2,7 @@
 
 #include "mysql_test_server.h"
 
-#include "calendar/shown_table.h"
+#include "../export/export_test_support.h"
 #include "export/mysql_export.h"
 #include "export/query_placeholders.h"
 
@@ -19,31 +19,7 @@ QString q(const char *text)
     return text ? QString::fromUtf8(text) : QString();
 }
 
-class PlainTable : public ShownTable {
-public:
-    explicit PlainTable(QList<QStringList> rows) : rows_(std::move(rows)) {}
-    int rowCount() const override { return int(rows_.size()); }
-    int columnCount() const override { return rows_.isEmpty() ? 0 : int(rows_[0].size()); }
-    QString heading(int column) const override { return QString::number(column); }
-    QString cellText(int row, int column) const override { return rows_[row][column]; }
-
-private:
-    QList<QStringList> rows_;
-};
-
 const QList<int> kAllShown(11, 1);
-
-// The mapping entries as the preferences window stores them: row, "name (type)".
-QStringList mapping(std::initializer_list<std::pair<int, const char *>> entries)
-{
-    QStringList match(21, u"0:"_s);
-    match[14] = u"0"_s;
-    for (int i = 15; i < 18; ++i)
-        match[i] = u"0::::"_s;
-    for (const auto &[index, entry] : entries)
-        match[index] = q(entry);
-    return match;
-}
 
 // Eleven cells, as the data window shows them with every column on.
 QStringList row(const char *line, const char *start, const char *end, const char *summary,
@@ -87,21 +63,22 @@ TEST_F(MySqlExportTest, EveryColumnLandsExactlyAsShown)
         "NULL, summary VARCHAR(200), categories VARCHAR(50), description TEXT, location "
         "TEXT, attendees TEXT, hours DECIMAL(10,2), unit VARCHAR(5), customer INT, "
         "project VARCHAR(20)"_s);
-    const QStringList match = mapping({{0, "1:line_no (int(11))"},
-                                       {1, "2:from_date (date)"},
-                                       {2, "3:start_at (datetime)"},
-                                       {3, "4:to_date (varchar(10))"},
-                                       {4, "5:end_at (datetime)"},
-                                       {5, "6:summary (varchar(200))"},
-                                       {6, "7:categories (varchar(50))"},
-                                       {7, "8:description (text)"},
-                                       {8, "9:location (text)"},
-                                       {9, "10:attendees (text)"},
-                                       {10, "11:hours (decimal(10,2))"},
-                                       {11, "12:unit (varchar(5)):h"},
-                                       {15, "13:customer (int(11)):Customer:select x:1042"},
-                                       {16, "14:project (varchar(20)):Project:P-7:P-7"}});
-    const PlainTable table(
+    const QStringList match =
+        vtest::exportMapping({{0, "1:line_no (int(11))"},
+                              {1, "2:from_date (date)"},
+                              {2, "3:start_at (datetime)"},
+                              {3, "4:to_date (varchar(10))"},
+                              {4, "5:end_at (datetime)"},
+                              {5, "6:summary (varchar(200))"},
+                              {6, "7:categories (varchar(50))"},
+                              {7, "8:description (text)"},
+                              {8, "9:location (text)"},
+                              {9, "10:attendees (text)"},
+                              {10, "11:hours (decimal(10,2))"},
+                              {11, "12:unit (varchar(5)):h"},
+                              {15, "13:customer (int(11)):Customer:select x:1042"},
+                              {16, "14:project (varchar(20)):Project:P-7:P-7"}});
+    const vtest::PlainTable table(
         {row("1", "2024-03-05 09:30", "2024-03-05 11:00", "O'Brien; review", "1,50"),
          row("2", "2024-03-06 23:15", "", "Back\\slash 🙂", "0,25")});
     const MySqlExportResult result =
@@ -135,15 +112,15 @@ TEST_F(MySqlExportTest, HoursInHundredthsAndColumnsJoined)
     // Hours hidden, the unit still lands; summary and location share one column.
     QList<int> shown(11, 0);
     shown[5] = shown[8] = shown[10] = 1;
-    const QStringList match = mapping({{5, "2:text (varchar(200))"},
-                                       {8, "2:text (varchar(200))"},
-                                       {10, "1:hours (int(11))"},
-                                       {11, "3:unit (varchar(5)):H"},
-                                       {14, "1"}});
-    const PlainTable table({{u"Team meeting"_s, u"Room 2"_s, u"1,50"_s},
-                            {QString(), u"Room 3"_s, u"0.33"_s},
-                            {u"Call"_s, QString(), u"24.00"_s},
-                            {u"Open"_s, QString(), QString()}});
+    const QStringList match = vtest::exportMapping({{5, "2:text (varchar(200))"},
+                                                    {8, "2:text (varchar(200))"},
+                                                    {10, "1:hours (int(11))"},
+                                                    {11, "3:unit (varchar(5)):H"},
+                                                    {14, "1"}});
+    const vtest::PlainTable table({{u"Team meeting"_s, u"Room 2"_s, u"1,50"_s},
+                                   {QString(), u"Room 3"_s, u"0.33"_s},
+                                   {u"Call"_s, QString(), u"24.00"_s},
+                                   {u"Open"_s, QString(), QString()}});
     EXPECT_EQ(exportToMySql(table, shown, match, settings(u"hundredths"_s)).message,
               u"Export to MySQL successful!"_s);
     const QList<QStringList> expected = {{u"150"_s, u"Team meeting | Room 2"_s, u"H"_s},
@@ -160,9 +137,9 @@ TEST_F(MySqlExportTest, AFailingInsertKeepsTheRowsBeforeIt)
                                      {u"four"_s}, {u"far too long"_s}, {u"six"_s}};
     QList<int> shown(11, 0);
     shown[5] = 1;
-    const MySqlExportResult result =
-        exportToMySql(PlainTable(rows), shown, mapping({{5, "1:summary (varchar(5))"}}),
-                      settings(u"short_text"_s));
+    const MySqlExportResult result = exportToMySql(
+        vtest::PlainTable(rows), shown, vtest::exportMapping({{5, "1:summary (varchar(5))"}}),
+        settings(u"short_text"_s));
     EXPECT_EQ(result.outcome, MySqlExportResult::Outcome::InsertFailed);
     EXPECT_TRUE(result.message.startsWith(u"Export to MySQL error (2): Data too long"_s))
         << result.message.toStdString();
@@ -174,8 +151,8 @@ TEST_F(MySqlExportTest, AFailingInsertKeepsTheRowsBeforeIt)
 TEST_F(MySqlExportTest, HowAnExportEnds)
 {
     createTable(u"endings"_s, u"summary TEXT"_s);
-    const PlainTable table({QStringList(11, u"x"_s)});
-    const QStringList match = mapping({{5, "1:summary (text)"}});
+    const vtest::PlainTable table({QStringList(11, u"x"_s)});
+    const QStringList match = vtest::exportMapping({{5, "1:summary (text)"}});
     const auto message = [&](const QList<int> &shown, const QStringList &mapping,
                              const MySqlSettings &settings) {
         return exportToMySql(table, shown, mapping, settings).message;
@@ -192,7 +169,7 @@ TEST_F(MySqlExportTest, HowAnExportEnds)
     EXPECT_EQ(message(summaryHidden, match, nowhere),
               u"Export to MySQL error (0): not all columns for export are selected in the data "
               "window."_s);
-    EXPECT_EQ(message(kAllShown, mapping({}), settings(u"endings"_s)),
+    EXPECT_EQ(message(kAllShown, vtest::exportMapping({}), settings(u"endings"_s)),
               u"Export to MySQL unsuccessful!. Please check field mappings."_s);
     EXPECT_TRUE(message(kAllShown, match, settings(u"no_such_table"_s))
                     .startsWith(u"Export to MySQL error (2): Table"_s));
@@ -205,8 +182,8 @@ TEST_F(MySqlExportTest, StoppedOrCutOffBetweenRows)
     QList<QStringList> rows;
     for (int i = 1; i <= 10; ++i)
         rows.append(QStringList(11, QString::number(i)));
-    const PlainTable table(rows);
-    const QStringList match = mapping({{0, "1:summary (text)"}});
+    const vtest::PlainTable table(rows);
+    const QStringList match = vtest::exportMapping({{0, "1:summary (text)"}});
 
     const MySqlExportResult stopped = exportToMySql(table, kAllShown, match, settings(u"cut_off"_s),
                                                     [](int inserted, int) { return inserted < 3; });

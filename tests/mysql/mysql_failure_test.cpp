@@ -3,7 +3,7 @@
 
 #include "mysql_test_server.h"
 
-#include "calendar/shown_table.h"
+#include "../export/export_test_support.h"
 #include "export/mysql_export.h"
 
 #include <QElapsedTimer>
@@ -20,35 +20,12 @@ namespace {
 using namespace velloran;
 using namespace Qt::Literals::StringLiterals;
 
-class PlainTable : public ShownTable {
-public:
-    explicit PlainTable(QList<QStringList> rows) : rows_(std::move(rows)) {}
-    int rowCount() const override { return int(rows_.size()); }
-    int columnCount() const override { return rows_.isEmpty() ? 0 : int(rows_[0].size()); }
-    QString heading(int column) const override { return QString::number(column); }
-    QString cellText(int row, int column) const override { return rows_[row][column]; }
-
-private:
-    QList<QStringList> rows_;
-};
-
 // Only Summary (column 5) and Location (8) shown.
 QList<int> summaryAndLocation()
 {
     QList<int> shown(11, 0);
     shown[5] = shown[8] = 1;
     return shown;
-}
-
-QStringList mapping(std::initializer_list<std::pair<int, QString>> entries)
-{
-    QStringList match(21, u"0:"_s);
-    match[14] = u"0"_s;
-    for (int i = 15; i < 18; ++i)
-        match[i] = u"0::::"_s;
-    for (const auto &[index, entry] : entries)
-        match[index] = entry;
-    return match;
 }
 
 // A port on the loopback that takes connections into its queue and never answers them; with
@@ -93,8 +70,8 @@ class MySqlFailureTest : public velloran::testing::MySqlServerTest {};
 
 TEST_F(MySqlFailureTest, ServersThatNeverAnswerEndWithinTheConnectTimeout)
 {
-    const PlainTable table({{u"Standup"_s, u"Room 1"_s}});
-    const QStringList match = mapping({{5, u"1:summary (text)"_s}});
+    const vtest::PlainTable table({{u"Standup"_s, u"Room 1"_s}});
+    const QStringList match = vtest::exportMappingOf({{5, u"1:summary (text)"_s}});
     for (const bool blackHoled : {false, true}) {
         const SilentPort silent(blackHoled);
         MySqlSettings settings = this->settings(u"work_entries"_s);
@@ -130,9 +107,9 @@ TEST_F(MySqlFailureTest, RejectedValuesEndWithTheServersReason)
         {"twelve", "ok", "Incorrect integer value: 'twelve' for column"},
     };
     const QStringList match =
-        mapping({{5, u"1:amount (int(11))"_s}, {8, u"2:note (varchar(4))"_s}});
+        vtest::exportMappingOf({{5, u"1:amount (int(11))"_s}, {8, u"2:note (varchar(4))"_s}});
     for (const auto &c : cases) {
-        const PlainTable table(
+        const vtest::PlainTable table(
             {{u"7"_s, u"fine"_s}, {QString::fromUtf8(c.summary), QString::fromUtf8(c.location)}});
         const MySqlExportResult result =
             exportToMySql(table, summaryAndLocation(), match, settings(u"typed"_s));
@@ -152,11 +129,11 @@ TEST_F(MySqlFailureTest, HostileNamesAndValuesChangeOnlyTheirOwnRow)
          u"CREATE TABLE %1 (id INT AUTO_INCREMENT PRIMARY KEY, %2 TEXT, extra TEXT)"_s.arg(
              quoteMySqlIdentifier(table), quoteMySqlIdentifier(column))});
     const QString value = u"x'); DROP TABLE victims; -- \\' \" ;"_s;
-    const QStringList match =
-        mapping({{5, u"1:%1 (text)"_s.arg(column)}, {15, u"2:extra (text):Extra:data:"_s + value}});
+    const QStringList match = vtest::exportMappingOf(
+        {{5, u"1:%1 (text)"_s.arg(column)}, {15, u"2:extra (text):Extra:data:"_s + value}});
     // A ":" cannot be stored in an entry, so the hostile column name has none.
     ASSERT_FALSE(column.contains(u':'));
-    const MySqlExportResult result = exportToMySql(PlainTable({{value, QString()}}),
+    const MySqlExportResult result = exportToMySql(vtest::PlainTable({{value, QString()}}),
                                                    summaryAndLocation(), match, settings(table));
     EXPECT_EQ(result.message, u"Export to MySQL successful!"_s);
 
