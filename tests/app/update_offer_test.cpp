@@ -3,6 +3,7 @@
 
 #include "app_fixture.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -74,6 +75,60 @@ TEST_F(AppTest, NewerVersionIsOfferedAndTheAnswerDecides)
                                                  QStringLiteral("/downloads/velloran/"))}
                               : QList<QUrl>{})
             << offer.body.data();
+    }
+}
+
+// A download server that misbehaves in the given way.
+class BadServer : public QTcpServer {
+public:
+    enum Kind { Silent, Huge, ClosesMidBody, ErrorPage };
+
+    explicit BadServer(Kind kind)
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this, kind] {
+            QTcpSocket *socket = nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, kind] {
+                socket->readAll();
+                switch (kind) {
+                case Silent:
+                    return;
+                case Huge:
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 104857600\r\n\r\n");
+                    socket->write(QByteArray(100 * 1024 * 1024, 'x'));
+                    return;
+                case ClosesMidBody:
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\nwrite('v4.6");
+                    socket->disconnectFromHost();
+                    return;
+                case ErrorPage:
+                    socket->write(
+                        "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 38\r\n\r\n"
+                        "<html><h1>502 Bad Gateway</h1></html>\n");
+                    return;
+                }
+            });
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(serverPort())); }
+};
+
+TEST_F(AppTest, MisbehavingServersNeitherDelayStartUpNorShowAnything)
+{
+    for (const BadServer::Kind kind :
+         {BadServer::Silent, BadServer::Huge, BadServer::ClosesMidBody, BadServer::ErrorPage}) {
+        BadServer server(kind);
+        messages.clear();
+        app().downloadServer = server.url();
+        QElapsedTimer startUp;
+        startUp.start();
+        app().Event_Open();
+        // The window is up before the server has said anything; the bound only catches a wait.
+        EXPECT_LT(startUp.elapsed(), 2000) << kind;
+        EXPECT_TRUE(window().isVisible());
+        // Past the check's five-second limit.
+        QTest::qWait(kind == BadServer::Silent ? 6000 : 1500);
+        EXPECT_TRUE(messages.isEmpty()) << kind << ": " << messages.join(u'\n').toStdString();
     }
 }
 
