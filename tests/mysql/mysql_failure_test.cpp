@@ -5,6 +5,7 @@
 
 #include "../export/export_test_support.h"
 #include "export/mysql_export.h"
+#include "export/mysql_settings_check.h"
 
 #include <QElapsedTimer>
 
@@ -143,6 +144,15 @@ TEST_F(MySqlFailureTest, HostileNamesAndValuesChangeOnlyTheirOwnRow)
     ASSERT_TRUE(landed);
     ASSERT_EQ(landed->rowCount(), 1);
     EXPECT_EQ(landed->row(0), (QStringList{value, value}));
+
+    // The settings check reads the same table's columns; a hostile schema name only fails.
+    QStringList columns;
+    QStringList list = settingsList(table);
+    EXPECT_EQ(checkMySqlSettings(list, true, columns), QString());
+    EXPECT_EQ(columns, (QStringList{column + u" (text)"_s, u"extra (text)"_s}));
+    list[4] = u"velloran_test`; DROP TABLE victims; -- '"_s;
+    EXPECT_FALSE(checkMySqlSettings(list, true, columns).isEmpty());
+
     const auto victims = connection.select(u"SELECT COUNT(*) AS n FROM victims"_s);
     ASSERT_TRUE(victims);
     EXPECT_EQ(victims->field(0, u"n"), u"1"_s);
