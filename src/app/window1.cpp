@@ -62,6 +62,8 @@ QString hoursText(qint64 hundredths, const QString &separator)
 QString EventTableView::selectedRowsText() const
 {
     const QAbstractItemModel *data = model();
+    // The cells whole, from the table: the model shows long texts cut.
+    const auto *events = qobject_cast<const EventTableModel *>(data);
     std::set<int> rows;
     for (const QModelIndex &index : selectionModel()->selectedIndexes())
         rows.insert(index.row());
@@ -73,7 +75,8 @@ QString EventTableView::selectedRowsText() const
     for (int row : rows) {
         QStringList cells;
         for (int column = 0; column < data->columnCount(); ++column)
-            cells.append(data->index(row, column).data().toString());
+            cells.append(events ? events->table().cellText(row, column)
+                                : data->index(row, column).data().toString());
         lines.append(cells.join(u'\t'));
     }
     return lines.join(u'\n') + u'\n';

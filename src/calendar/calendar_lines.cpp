@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace velloran {
 
@@ -62,10 +63,16 @@ qsizetype unfold(QByteArray &bytes)
     };
 
     const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    // Where the next LF lies (size when there is none). It is searched for again only once
+    // passed: in a file with CR line ends, searching from every line would scan the rest of the
+    // file each time.
+    qsizetype nextLf = -1;
     for (qsizetype pos = start; pos < size;) {
-        const char *found =
-            static_cast<const char *>(std::memchr(text + pos, '\n', size_t(size - pos)));
-        qsizetype lineEnd = found ? found - text : size;
+        if (nextLf < pos) {
+            const void *found = std::memchr(text + pos, '\n', size_t(size - pos));
+            nextLf = found ? static_cast<const char *>(found) - text : size;
+        }
+        qsizetype lineEnd = nextLf;
         // A bare CR also ends a line; look for one before the next LF.
         if (const void *cr = std::memchr(text + pos, '\r', size_t(lineEnd - pos)))
             lineEnd = static_cast<const char *>(cr) - text;
@@ -172,23 +179,29 @@ ReadOutcome readCalendarFile(const QString &path, CalendarLines &out)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failure(file.errorString());
-    // Read into one buffer of the file's size (it may have changed since): no copies, and few
-    // page faults on a large file.
-    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
-    adviseHugePages(bytes.data(), bytes.size());
-    qsizetype total = 0;
-    for (;;) {
-        if (total == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const qint64 read = file.read(bytes.data() + total, bytes.size() - total);
-        if (read < 0)
-            return failure(file.errorString());
-        if (read == 0)
-            break;
-        total += read;
+    // A file larger than the memory there is (a disk image chosen by mistake, a sparse file)
+    // is refused like any unreadable file rather than ending the program.
+    try {
+        // Read into one buffer of the file's size (it may have changed since): no copies, and
+        // few page faults on a large file.
+        QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+        adviseHugePages(bytes.data(), bytes.size());
+        qsizetype total = 0;
+        for (;;) {
+            if (total == bytes.size())
+                bytes.resize(bytes.size() * 2);
+            const qint64 read = file.read(bytes.data() + total, bytes.size() - total);
+            if (read < 0)
+                return failure(file.errorString());
+            if (read == 0)
+                break;
+            total += read;
+        }
+        bytes.truncate(total);
+        out = CalendarLines::fromBytes(std::move(bytes));
+    } catch (const std::bad_alloc &) {
+        return failure(QStringLiteral("it is too large for the memory available."));
     }
-    bytes.truncate(total);
-    out = CalendarLines::fromBytes(std::move(bytes));
     return {};
 }
 

@@ -2,6 +2,37 @@
 
 namespace velloran {
 
+namespace {
+
+// A cell is one line a few hundred pixels wide, so a long text is shown cut: laying out a
+// calendar's megabyte-long line to elide it, or for a tooltip, freezes the window for minutes.
+// Copying and the exports read the whole text from the table.
+constexpr qsizetype kLongestShownText = 1000;
+
+QString shownText(const EventTable &table, int row, int column)
+{
+    std::string utf8;
+    table.appendCellUtf8(row, column, utf8);
+    // A character takes four bytes at most: only what can be shown is converted, cut at the
+    // start of a character.
+    qsizetype size = qsizetype(utf8.size());
+    if (size > 4 * kLongestShownText) {
+        size = 4 * kLongestShownText;
+        for (int back = 0; back < 3 && (uchar(utf8[size_t(size)]) & 0xC0) == 0x80; ++back)
+            --size;
+    }
+    QString text = QString::fromUtf8(utf8.data(), size);
+    const bool cut = size < qsizetype(utf8.size()) || text.size() > kLongestShownText;
+    if (text.size() > kLongestShownText)
+        text.truncate(text.at(kLongestShownText - 1).isHighSurrogate() ? kLongestShownText - 1
+                                                                       : kLongestShownText);
+    if (cut)
+        text += u'\u2026';
+    return text;
+}
+
+}  // namespace
+
 void EventTableModel::setTable(EventTable table)
 {
     beginResetModel();
@@ -23,7 +54,7 @@ QVariant EventTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
-    return m_table.cellText(index.row(), index.column());
+    return shownText(m_table, index.row(), index.column());
 }
 
 QVariant EventTableModel::headerData(int section, Qt::Orientation orientation, int role) const

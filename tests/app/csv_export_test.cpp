@@ -2,13 +2,21 @@
 
 #include "app_fixture.h"
 
+#include "../support/generated_calendar.h"
+#include "../support/tmpfs_mount.h"
 #include "ui/file_dialogs.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 using vtest::AppTest;
 
@@ -78,6 +86,73 @@ TEST_F(AppTest, ExportIntoAMissingFolderSaysWhyAndLeavesNoFile)
     EXPECT_NE(messages.first(), QStringLiteral("Export to CSV successful!"));
     EXPECT_FALSE(messages.first().isEmpty());
     EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(AppTest, ExportOntoAFullDiskSaysWhyAndKeepsTheOldFile)
+{
+    // 3000 events of March: some 700 KB of CSV.
+    const QString calendar = folder.filePath(QStringLiteral("month.ics"));
+    ASSERT_EQ(vtest::writeCalendar(calendar, qint64(1) << 40, "\r\n", 3000), 3000);
+    open(calendar);
+    ASSERT_EQ(table().rowCount(), 3000);
+    const QString full = folder.filePath(QStringLiteral("full"));
+    vtest::TmpfsMount disk(full, 64 * 1024);
+    // Without a small disk of its own, a limit on the size of the files this process writes
+    // stops the export the same way.
+    const bool limitFileSize = !disk.isMounted();
+    ASSERT_TRUE(QDir().mkpath(full));
+    const QString target = full + QStringLiteral("/out.csv");
+    const QByteArray good = "\"Summary\";\n\"a good export\";\n" + QByteArray(20000, ' ');
+    writeFile(QStringLiteral("full/out.csv"), good);
+
+    velloran::FileDialogs::presetNextAnswer(target);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (limitFileSize) {
+        rlimit small = saved;
+        small.rlim_cur = 64 * 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    window().btnExportCSV->click();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(QStringLiteral("The CSV file could not be written: ")))
+        << messages.first().toStdString();
+    EXPECT_GT(messages.first().size(), 40) << "no reason given";
+    EXPECT_EQ(contentOf(target), good);
+    EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden),
+              QStringList(QStringLiteral("out.csv")));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(AppTest, ExportIntoAFolderRemovedAfterTheSaveDialogAnsweredSaysWhy)
+{
+    open(copyFixture("cli/four-events.ics"));
+    const QString gone = folder.filePath(QStringLiteral("gone"));
+    ASSERT_TRUE(QDir().mkpath(gone));
+    const QString target = gone + QStringLiteral("/out.csv");
+    // The real save dialog: the user picks the file and presses Save, and the folder is
+    // removed the moment the dialog closes, before anything is written.
+    bool answered = false;
+    QTimer::singleShot(0, &window(), [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QObject::connect(dialog, &QDialog::accepted, dialog,
+                         [&] { answered = QDir(gone).removeRecursively(); });
+        dialog->selectFile(target);
+        static_cast<QDialog *>(dialog)->accept();  // Save
+    });
+    window().btnExportCSV->click();
+
+    EXPECT_TRUE(answered);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_NE(messages.first(), QStringLiteral("Export to CSV successful!"));
+    EXPECT_FALSE(messages.first().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(gone));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 

@@ -2,15 +2,68 @@
 
 #include "app_fixture.h"
 
+#include "../settings/settings_test_support.h"
+#include "../support/tmpfs_mount.h"
+#include "settings/preferences_reader.h"
+#include "settings/preferences_writer.h"
 #include "settings/stored_preferences.h"
+#include "settings/value_codec.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QRandomGenerator>
 
 using vtest::AppTest;
 
 namespace {
+
+// Points the preferences at another configuration folder for one test, then back at the
+// usual one, whose settings the next test starts with.
+class ConfigurationFolder {
+public:
+    explicit ConfigurationFolder(const QString &path) : m_saved(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path));
+    }
+    ~ConfigurationFolder()
+    {
+        if (m_saved.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", m_saved);
+    }
+    ConfigurationFolder(const ConfigurationFolder &) = delete;
+    ConfigurationFolder &operator=(const ConfigurationFolder &) = delete;
+
+private:
+    QByteArray m_saved;
+};
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+velloran::StoredPreferences inMemory(const velloran::App &app)
+{
+    return {app.colStatus, app.decSep, app.sortCol, app.dateRange, app.MySQL, app.MySQLmatch};
+}
+
+// The settings in memory are whole, and the window shows them.
+void expectUsableSettings(velloran::App &app)
+{
+    ASSERT_EQ(app.colStatus.size(), 11);
+    EXPECT_TRUE(app.decSep == u"," || app.decSep == u".");
+    EXPECT_TRUE(app.sortCol >= 0 && app.sortCol <= 10) << app.sortCol;
+    EXPECT_EQ(app.MySQL.size(), velloran::kMySqlSettingCount);
+    EXPECT_EQ(app.MySQLmatch.size(), velloran::kMySqlMatchCount);
+    EXPECT_TRUE(app.window()->isVisible());
+    for (int column = 0; column < 11; ++column)
+        EXPECT_EQ(app.window()->columnBox(column)->isChecked(), app.colStatus.at(column) > 0);
+    EXPECT_EQ(app.window()->PopupMenu1->currentText(), app.decSep);
+}
 
 TEST_F(AppTest, SettingsSurviveAShutDownAndTheNextStart)
 {
@@ -42,6 +95,112 @@ TEST_F(AppTest, SettingsSurviveAShutDownAndTheNextStart)
     // Back to the settings of a new file for the other tests.
     QFile::remove(velloran::preferencesFilePath());
     app().Event_Open();
+}
+
+TEST_F(AppTest, ReadOnlyConfigurationFolderNeverStopsStartOrShutDown)
+{
+    const QString config = folder.filePath(QStringLiteral("config"));
+    vtest::TmpfsMount disk(config, 1 << 20);
+    velloran::StoredPreferences saved = vtest::newFileSettings();
+    saved.colStatus[2] = 0;
+    saved.decSep = QStringLiteral(".");
+    const QString path = config + QStringLiteral("/ics-prefs.ini");
+    ASSERT_TRUE(QDir().mkpath(config));
+    ASSERT_EQ(velloran::writePreferencesFile(path, saved), QString());
+    const QByteArray before = contentOf(path);
+    // Root writes wherever the permissions forbid it, but not on a read-only file system.
+    if (disk.isMounted())
+        ASSERT_TRUE(disk.makeReadOnly());
+    else if (geteuid() != 0)
+        ASSERT_TRUE(QFile::setPermissions(config, QFile::ReadOwner | QFile::ExeOwner));
+    else
+        GTEST_SKIP() << "no read-only folder for root: " << disk.reason().toStdString();
+    const ConfigurationFolder redirected(config);
+
+    app().Event_Open();
+    EXPECT_EQ(app().lastPreferencesError, QString());
+    EXPECT_EQ(inMemory(app()), saved);
+    expectUsableSettings(app());
+    window().cbHours->click();
+    app().Event_Close();
+    EXPECT_TRUE(app().lastPreferencesError.contains(QDir::toNativeSeparators(path)))
+        << app().lastPreferencesError.toStdString();
+    EXPECT_EQ(contentOf(path), before);
+    EXPECT_EQ(app().colStatus.at(10), 0);  // what the user chose stays in effect
+
+    // A folder that is missing and cannot be made: the settings of a new file.
+    const ConfigurationFolder missing(config + QStringLiteral("/missing"));
+    app().Event_Open();
+    EXPECT_FALSE(app().lastPreferencesError.isEmpty());
+    EXPECT_EQ(inMemory(app()), vtest::newFileSettings());
+    expectUsableSettings(app());
+    app().Event_Close();
+    EXPECT_FALSE(app().lastPreferencesError.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(config + QStringLiteral("/missing")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+
+    if (!disk.isMounted())
+        QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(AppTest, ConfigurationFolderRemovedWhileRunningIsMadeAgainAtShutDown)
+{
+    const QString config = folder.filePath(QStringLiteral("new/config"));
+    const ConfigurationFolder redirected(config);
+    app().Event_Open();  // a first start makes the folder and the file
+    EXPECT_EQ(app().lastPreferencesError, QString());
+    EXPECT_TRUE(QFileInfo(config + QStringLiteral("/ics-prefs.ini")).isFile());
+
+    ASSERT_TRUE(QDir(folder.filePath(QStringLiteral("new"))).removeRecursively());
+    window().cbHours->click();
+    app().Event_Close();
+    EXPECT_EQ(app().lastPreferencesError, QString());
+    EXPECT_EQ(velloran::readPreferencesFile(config + QStringLiteral("/ics-prefs.ini"),
+                                            velloran::MissingFile::Leave)
+                  .preferences,
+              inMemory(app()));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+TEST_F(AppTest, DamagedPreferencesFileStillGivesAWorkingStart)
+{
+    QByteArray longSection = "1.1.0\n.\n3.1\n\n[mysql]\n";
+    for (int i = 0; i < 10000; ++i)
+        longSection += velloran::encodePreferenceValue(QString::number(i)) + '\n';
+    longSection += "[mysql-table]\n";
+    for (int i = 0; i < 10000; ++i)
+        longSection += velloran::encodePreferenceValue(QStringLiteral("%1:m").arg(i)) + '\n';
+    longSection += '\n';
+    QByteArray junk(10 << 20, Qt::Uninitialized);
+    QRandomGenerator(20240315).fillRange(reinterpret_cast<quint32 *>(junk.data()), junk.size() / 4);
+    for (qsizetype i = 0; i + 8 < junk.size(); i += 4099)
+        junk.replace(i, 8, i % 3 ? "[mysql]\n" : "\r\n\x00.\r..");
+
+    const std::vector<std::pair<const char *, QByteArray>> files{
+        {"10,000 lines in each section", longSection},
+        {"10 MB of junk", junk},
+    };
+    const QString config = folder.filePath(QStringLiteral("config"));
+    const QString path = config + QStringLiteral("/ics-prefs.ini");
+    const ConfigurationFolder redirected(config);
+    for (const auto &[what, text] : files) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(QDir().mkpath(config));
+        writeFile(QStringLiteral("config/ics-prefs.ini"), text);
+        app().Event_Open();
+        EXPECT_EQ(app().lastPreferencesError, QString());
+        expectUsableSettings(app());
+        open(copyFixture("cli/four-events.ics"));
+        EXPECT_EQ(table().columnCount(),
+                  std::count_if(app().colStatus.begin(), app().colStatus.end(),
+                                [](int flag) { return flag > 0; }));
+        // Shut-down replaces the damage with a file that reads back as the settings in use.
+        app().Event_Close();
+        EXPECT_EQ(app().lastPreferencesError, QString());
+        EXPECT_EQ(velloran::readPreferencesFile(path, velloran::MissingFile::Leave).preferences,
+                  inMemory(app()));
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
 }  // namespace

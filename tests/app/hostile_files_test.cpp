@@ -1,0 +1,162 @@
+// The data window with calendar files that are huge, replaced while open, or not files at all:
+// a table or a message, never a freeze.
+
+#include "app_fixture.h"
+
+#include "../support/generated_calendar.h"
+#include "ui/file_dialogs.h"
+#include "ui/modal.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using vtest::AppTest;
+
+namespace {
+
+// The override cursor's shape at the moment asked, or -1 for none.
+int cursorNow()
+{
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    return cursor ? int(cursor->shape()) : -1;
+}
+
+TEST_F(AppTest, LargeCalendarIsReadUnderTheWaitCursorAndRebuiltFromMemory)
+{
+    const QString path = folder.filePath(QStringLiteral("large.ics"));
+    const qint64 events = vtest::writeCalendar(path, qint64(200) << 20);
+    ASSERT_GT(events, 0);
+    // The table reaches the model after the file was read; the cursor then tells whether the
+    // wait cursor was up all along.
+    QList<int> cursors;
+    const QObject watching;  // ends the connection with the test
+    QObject::connect(&window().model(), &QAbstractItemModel::modelAboutToBeReset, &watching,
+                     [&cursors] { cursors.append(cursorNow()); });
+
+    open(path);
+    EXPECT_EQ(table().rowCount(), events);
+    EXPECT_EQ(cursors, QList<int>{Qt::WaitCursor});
+    EXPECT_EQ(cursorNow(), -1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+
+    QFile::remove(path);
+    window().cbHours->click();
+    EXPECT_EQ(table().rowCount(), events);
+    EXPECT_EQ(cursors, (QList<int>{Qt::WaitCursor, Qt::WaitCursor}));
+    EXPECT_EQ(cursorNow(), -1);
+}
+
+TEST_F(AppTest, LongLineIsShownCutButCopiedAndExportedWhole)
+{
+    const QString path = folder.filePath(QStringLiteral("long-line.ics"));
+    const qint64 length = qint64(50) << 20;
+    ASSERT_TRUE(vtest::writeLongLineCalendar(path, length));
+    open(path);
+    ASSERT_EQ(table().rowCount(), 1);
+    const int description = 7;
+    EXPECT_EQ(table().cellText(0, description).size(), length);
+
+    // Laying out the whole line to paint the cell or its tooltip took minutes.
+    const QModelIndex cell = window().model().index(0, description);
+    for (const int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
+        const QString shown = cell.data(role).toString();
+        EXPECT_LE(shown.size(), 1001) << role;
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("xxxx"))) << role;
+        EXPECT_TRUE(shown.endsWith(u'\u2026')) << role;
+    }
+    window().Listbox1->scrollTo(cell);
+    EXPECT_FALSE(window().Listbox1->viewport()->grab().isNull());
+
+    window().Listbox1->selectRow(0);
+    QTest::keyClick(window().Listbox1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().count(u'x'), length);
+
+    const QString target = folder.filePath(QStringLiteral("long-line.csv"));
+    velloran::FileDialogs::presetNextAnswer(target);
+    window().btnExportCSV->click();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Export to CSV successful!")});
+    QFile csv(target);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().count('x'), length);
+}
+
+TEST_F(AppTest, ReplacedFileStillShowsWhatWasRead)
+{
+    const QByteArray other =
+        "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20240310T090000\r\n"
+        "SUMMARY:from the new file\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const std::vector<std::pair<const char *, std::function<void(const QString &)>>> ways{
+        {"renamed over it",
+         [&](const QString &path) {
+             const QString fresh = writeFile(QStringLiteral("fresh.ics"), other);
+             ASSERT_EQ(std::rename(QFile::encodeName(fresh).constData(),
+                                   QFile::encodeName(path).constData()),
+                       0);
+         }},
+        {"rewritten in place",
+         [&](const QString &path) { writeFile(QFileInfo(path).fileName(), other); }},
+        {"emptied", [&](const QString &path) { writeFile(QFileInfo(path).fileName(), {}); }},
+    };
+    for (const auto &[how, replace] : ways) {
+        SCOPED_TRACE(how);
+        const QString path = copyFixture("cli/four-events.ics", QStringLiteral("work.ics"));
+        open(path);
+        const QStringList before = column(5);
+        ASSERT_EQ(before.size(), 3);
+        replace(path);
+        window().cbHours->click();
+        EXPECT_EQ(column(5), before);
+        window().cbHours->click();
+        EXPECT_EQ(column(5), before);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+        // Forget the file, so that the next way reads its copy afresh.
+        app().filesv.clear();
+    }
+}
+
+TEST_F(AppTest, FolderOrPipeChosenSaysWhyAndShowsAnEmptyTable)
+{
+    const QString folderPath = folder.filePath(QStringLiteral("folder.ics"));
+    ASSERT_TRUE(QDir().mkpath(folderPath));
+    const QString pipePath = folder.filePath(QStringLiteral("pipe.ics"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipePath).constData(), 0600), 0);
+    // The message is read with the arrow, not the wait cursor.
+    QList<int> cursorsAtMessages;
+    const velloran::ModalRunner answer = velloran::modalRunner();
+    velloran::modalRunner() = [&](QDialog &dialog) {
+        cursorsAtMessages.append(cursorNow());
+        return answer(dialog);
+    };
+    const std::vector<std::pair<const char *, std::function<void(const QString &)>>> ways{
+        {"File > Open", [this](const QString &path) { open(path); }},
+        {"from the file manager", [this](const QString &path) { app().Event_OpenDocument(path); }},
+    };
+    for (const QString &path : {folderPath, pipePath}) {
+        for (const auto &[how, choose] : ways) {
+            SCOPED_TRACE(path.toStdString() + ", " + how);
+            open(copyFixture("cli/four-events.ics"));
+            ASSERT_EQ(table().rowCount(), 3);
+            messages.clear();
+            cursorsAtMessages.clear();
+
+            choose(path);  // a pipe that were opened would block here
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages.first().contains(QDir::toNativeSeparators(path)))
+                << messages.first().toStdString();
+            EXPECT_EQ(cursorsAtMessages, QList<int>{-1});
+            EXPECT_EQ(table().rowCount(), 0);
+            EXPECT_EQ(table().columnCount(), 11);
+            EXPECT_EQ(cursorNow(), -1);
+        }
+    }
+    velloran::modalRunner() = answer;
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+// velloran-cli on calendars that are huge or damaged: each gives its table, within a few times
+// the file's size of memory, and never hangs. The program runs as a child so that its own peak
+// memory can be measured.
+
+#include "../support/generated_calendar.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct ChildRun {
+    int status = -1;      // exit status; -1 when killed or not started
+    qint64 peakKiB = -1;  // the child's peak resident memory
+    bool hung = false;
+};
+
+// Far beyond what reading the largest of these files takes on a loaded machine.
+constexpr auto kHangBound = std::chrono::seconds(120);
+
+// Runs velloran-cli with its standard error going to errorFile. A memory limit, when given,
+// caps the child's address space.
+ChildRun runCli(const QStringList &arguments, const QString &errorFile, rlim_t memoryLimit = 0)
+{
+    static QTemporaryDir config;  // no preferences file: the defaults of a new one
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_GB.UTF-8"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    std::vector<QByteArray> storage;
+    for (const QString &entry : environment.toStringList())
+        storage.push_back(entry.toLocal8Bit());
+    std::vector<char *> envp;
+    for (QByteArray &entry : storage)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<QByteArray> argStorage{QByteArray(VELLORAN_CLI)};
+    for (const QString &argument : arguments)
+        argStorage.push_back(QFile::encodeName(argument));
+    std::vector<char *> argv;
+    for (QByteArray &argument : argStorage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const QByteArray errorPath = QFile::encodeName(errorFile);
+    const rlimit limit{memoryLimit, memoryLimit};
+
+    ChildRun run;
+    const pid_t pid = fork();
+    if (pid < 0)
+        return run;
+    if (pid == 0) {  // only calls that are safe between fork and exec
+        const int out = ::open("/dev/null", O_WRONLY);
+        const int err = ::open(errorPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+            (memoryLimit && setrlimit(RLIMIT_AS, &limit) != 0))
+            _exit(127);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+
+    const auto deadline = std::chrono::steady_clock::now() + kHangBound;
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            run.hung = true;
+            return run;
+        }
+        QThread::msleep(5);
+    }
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakKiB = usage.ru_maxrss;  // kilobytes on Linux
+    return run;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+struct Digest {
+    QByteArray hash;
+    qint64 lines = 0;
+};
+
+// Reads a large output in pieces rather than whole.
+Digest digestOf(const QString &path)
+{
+    QFile file(path);
+    Digest digest;
+    if (!file.open(QIODevice::ReadOnly))
+        return digest;
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    while (!file.atEnd()) {
+        const QByteArray piece = file.read(1 << 20);
+        hash.addData(piece);
+        digest.lines += piece.count('\n');
+    }
+    digest.hash = hash.result();
+    return digest;
+}
+
+class CliHostileInput : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    // A sanitizer build's program takes many times the memory and time and reserves more
+    // address space than any limit allows, so the big inputs are measured in normal builds.
+    static bool sanitized() { return VELLORAN_SANITIZED; }
+    QString path(const char *name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    // Runs velloran-cli on calendar with every column and every date; the table goes to
+    // output. Checks that it finished well and within its share of memory.
+    ChildRun table(const QString &calendar, const QString &output, double memoryPerByte)
+    {
+        const ChildRun run = runCli({QStringLiteral("--range"), QStringLiteral("all"),
+                                     QStringLiteral("--output"), output, calendar},
+                                    path("stderr.txt"));
+        EXPECT_FALSE(run.hung) << "still running after " << kHangBound.count() << " s";
+        EXPECT_EQ(run.status, 0) << contentOf(path("stderr.txt")).constData();
+        const qint64 size = QFile(calendar).size();
+        // What Qt and the program take on their own, whatever the file.
+        const qint64 baseKiB = 64 * 1024;
+        std::printf("[ memory   ] %s: %lld MB file, %lld MB peak\n",
+                    qPrintable(QFile(calendar).fileName().section(u'/', -1)), size >> 20,
+                    run.peakKiB >> 10);
+        EXPECT_LE(run.peakKiB, qint64(memoryPerByte * double(size) / 1024) + baseKiB)
+            << "peak " << run.peakKiB << " KiB for a file of " << size << " bytes";
+        return run;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(CliHostileInput, TwoHundredMegabytesWithCrLfOrCrLineEndsGiveTheSameTable)
+{
+    if (sanitized())
+        GTEST_SKIP() << "big inputs are measured in the normal build";
+    Digest first;
+    qint64 events = -1;  // the second file holds as many events as the first
+    for (const QByteArray &lineEnd : {QByteArray("\r\n"), QByteArray("\r")}) {
+        SCOPED_TRACE(lineEnd.toHex().constData());
+        const QString calendar = path("large.ics");
+        events = vtest::writeCalendar(calendar, qint64(200) << 20, lineEnd, events);
+        ASSERT_GT(events, 0);
+        table(calendar, path("large.csv"), 3);
+        const Digest digest = digestOf(path("large.csv"));
+        EXPECT_EQ(digest.lines, events + 1);  // the headings, then one line per event
+        if (first.hash.isEmpty())
+            first = digest;
+        EXPECT_EQ(digest.hash, first.hash);
+    }
+}
+
+TEST_F(CliHostileInput, FiftyMegabyteLineGivesItsWholeCell)
+{
+    if (sanitized())
+        GTEST_SKIP() << "big inputs are measured in the normal build";
+    const QString calendar = path("long-line.ics");
+    const qint64 length = qint64(50) << 20;
+    ASSERT_TRUE(vtest::writeLongLineCalendar(calendar, length));
+    // Besides the file, the cell is made once and quoted once on its way out.
+    table(calendar, path("long-line.csv"), 5);
+    QFile csv(path("long-line.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    csv.readLine();  // the headings
+    const QByteArray row = csv.readLine();
+    EXPECT_TRUE(csv.atEnd());
+    EXPECT_EQ(row.count('x'), length);
+    EXPECT_TRUE(row.contains("\"After the long line\";"));
+}
+
+TEST_F(CliHostileInput, HundredThousandNestedEventsWithoutAnEnd)
+{
+    if (sanitized())
+        GTEST_SKIP() << "big inputs are measured in the normal build";
+    // Each BEGIN:VEVENT starts the event afresh, so nothing piles up; only the last one is
+    // ever closed.
+    QByteArray text = "BEGIN:VCALENDAR\r\n";
+    for (int i = 0; i < 100000; ++i)
+        text +=
+            "BEGIN:VEVENT\r\nBEGIN:VALARM\r\nEND:VALARM\r\nDTSTART:20240305T090000\r\n"
+            "SUMMARY:open " +
+            QByteArray::number(i) + "\r\n";
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed at the end" : "never closed");
+        QFile file(path("nested.ics"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text + (closed ? "END:VEVENT\r\n" : "") + "END:VCALENDAR\r\n");
+        file.close();
+        table(path("nested.ics"), path("nested.csv"), 3);
+        const QByteArray csv = contentOf(path("nested.csv"));
+        EXPECT_EQ(csv.count('\n'), closed ? 2 : 1) << csv.constData();
+        EXPECT_EQ(csv.contains("\"open 99999\";"), closed);
+    }
+}
+
+TEST_F(CliHostileInput, FileLargerThanTheMemoryGivesAMessage)
+{
+    if (sanitized())
+        GTEST_SKIP() << "big inputs are measured in the normal build";
+    // A sparse file: 64 GiB long, taking no room on the disk.
+    QFile huge(path("disk-image.ics"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(64) << 30));
+    huge.close();
+    // Whatever the machine's memory and overcommit rules, the program gets no more than 4 GiB.
+    const ChildRun run = runCli({QStringLiteral("--range"), QStringLiteral("all"), huge.fileName()},
+                                path("stderr.txt"), rlim_t(4) << 30);
+    EXPECT_FALSE(run.hung);
+    EXPECT_EQ(run.status, 2);
+    const QString error = QString::fromUtf8(contentOf(path("stderr.txt")));
+    EXPECT_TRUE(error.contains(huge.fileName())) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("too large"))) << error.toStdString();
+}
+
+struct DamagedCase {
+    const char *fixture;
+    QStringList summaries;  // the Summary column, read back as UTF-8
+};
+
+TEST_F(CliHostileInput, DamagedTextGivesATableOfWhatCanBeRead)
+{
+    // The line numbers keep the rows in file order.
+    const std::vector<DamagedCase> cases{
+        {"reader_nul_bytes.ics",
+         {QStringLiteral("before"), QString::fromUtf8("a\0b", 3), QStringLiteral("after")}},
+        {"reader_invalid_utf8.ics",
+         {QStringLiteral("before"),
+          QString::fromUtf8("a\xFF\xFE"
+                            "b\xC0\xAF"
+                            "c\xE2\x82"),
+          QStringLiteral("after \u00E9")}},
+        {"reader_utf16le_bom.ics", {QStringLiteral("Caf\u00E9 \u6771\u4EAC \U0001F600")}},
+        {"reader_utf16be_bom.ics", {QStringLiteral("Caf\u00E9 \u6771\u4EAC \U0001F600")}},
+        {"reader_bom_utf8.ics",
+         {QStringLiteral("Caf\u00E9 f\u00FCr J\u00FCrgen \u2013 \u6771\u4EAC")}},
+    };
+    for (const DamagedCase &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const ChildRun run = runCli(
+            {QStringLiteral("--range"), QStringLiteral("all"), QStringLiteral("--columns"),
+             QStringLiteral("1.0.0.0.0.1.0.0.0.0.0"), QStringLiteral("--output"), path("out.csv"),
+             QStringLiteral(VELLORAN_FIXTURES "/") + QString::fromUtf8(c.fixture)},
+            path("stderr.txt"));
+        ASSERT_EQ(run.status, 0) << contentOf(path("stderr.txt")).constData();
+        QStringList summaries;
+        const QList<QByteArray> lines = contentOf(path("out.csv")).split('\n');
+        for (const QByteArray &line : lines.mid(1)) {
+            if (!line.isEmpty())
+                summaries.append(QString::fromUtf8(line.sliced(8, line.size() - 10)));
+        }
+        EXPECT_EQ(lines.first(), "\"Line No\";\"Summary\";");
+        EXPECT_EQ(summaries, c.summaries);
+    }
+}
+
+}  // namespace
