@@ -22,9 +22,6 @@ namespace velloran {
 
 namespace {
 
-constexpr int kWidth = 600;
-constexpr int kHeight = 442;
-const QColor kHeadingColour(3, 46, 108);
 constexpr int kDescriptionField = 2;
 constexpr int kDataField = 3;
 
@@ -65,7 +62,7 @@ wMySQL::wMySQL(App &app, QWidget *parent) : QDialog(parent, kDialogWithoutMaximi
 {
     setObjectName(u"wMySQL"_s);
     setWindowTitle(u"Untitled"_s);
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(kTabbedDialogSize);
 
     TabPanel1 = new QTabWidget(this);
     TabPanel1->setObjectName(u"TabPanel1"_s);

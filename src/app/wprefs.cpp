@@ -29,10 +29,6 @@ namespace velloran {
 
 namespace {
 
-constexpr int kWidth = 600;
-constexpr int kHeight = 442;
-const QColor kHeadingColour(3, 46, 108);
-
 constexpr int kSettings = 6;
 constexpr int kMatchEntries = 21;
 
@@ -68,7 +64,7 @@ wPrefs::wPrefs(App &app, QWidget *parent) : QDialog(parent, kDialogWithoutMaximi
 {
     setObjectName(QStringLiteral("wPrefs"));
     setWindowTitle(QStringLiteral("Preferences"));
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(kTabbedDialogSize);
 
     TabPanel1 = new QTabWidget(this);
     TabPanel1->setObjectName(QStringLiteral("TabPanel1"));

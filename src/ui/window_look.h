@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QRect>
+#include <QSize>
 #include <Qt>
 
 class QTabWidget;
@@ -15,6 +16,10 @@ namespace velloran {
 inline constexpr Qt::WindowFlags kDialogWithoutMaximise =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
+// The preferences and the extra-data window share their size and their headings' dark blue.
+inline constexpr QSize kTabbedDialogSize(600, 442);
+inline constexpr QColor kHeadingColour(3, 46, 108);
 
 // The text colour of a label or similar control while it is enabled; disabled, it keeps the
 // style's colour for disabled text.
