@@ -2,7 +2,7 @@
 # Sourced by scripts/run, scripts/test and scripts/try-mysql.
 
 VELLORAN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libgtest-dev
-    libmariadb-dev fonts-dejavu-core)
+    libmariadb-dev libical-dev fonts-dejavu-core)
 # What it takes to show the real window without a display and to look at it.
 VELLORAN_DISPLAY_PACKAGES=(xvfb xdotool imagemagick)
 # The throwaway MariaDB server of the tests and of scripts/try-mysql (scripts/lib/mariadb.sh);

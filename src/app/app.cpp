@@ -175,7 +175,8 @@ void App::ProcessFile()
         return;
     }
     m_window->showTable(
-        buildTable(calLines, {colStatus, dateFrom, dateTo, decSep == u"." ? u'.' : u','}),
+        buildTable(calLines, {colStatus, dateFrom, dateTo, decSep == u"." ? u'.' : u',', true,
+                              QDateTime::currentDateTime()}),
         QFileInfo(file).fileName());
     QGuiApplication::restoreOverrideCursor();
 }

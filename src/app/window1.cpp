@@ -292,10 +292,13 @@ void Window1::updateStatusLine()
             hundredths += hundredthsOfHours(keys.minutes);
     }
     const int rows = table.rowCount();
-    statusLine->setText(QStringLiteral("%1 %2 \u00B7 %3 hours")
-                            .arg(rows)
-                            .arg(rows == 1 ? QStringLiteral("event") : QStringLiteral("events"),
-                                 hoursText(hundredths, App::instance()->decSep)));
+    QString text = QStringLiteral("%1 %2 \u00B7 %3 hours")
+                       .arg(rows)
+                       .arg(rows == 1 ? QStringLiteral("event") : QStringLiteral("events"),
+                            hoursText(hundredths, App::instance()->decSep));
+    if (table.isCut())
+        text += QStringLiteral(" \u00B7 ") + cutListNote();
+    statusLine->setText(text);
 }
 
 void Window1::Listbox1_SortColumn(int column)

@@ -88,7 +88,8 @@ std::optional<QByteArrayView> CellFormatter::sharedText(int column, const Scanne
     return text->text->value;
 }
 
-void CellFormatter::append(std::string &out, int column, const ScannedEvent &event, int lineNo)
+void CellFormatter::append(std::string &out, int column, const ScannedEvent &event,
+                           const Occurrence &times, int lineNo)
 {
     if (const auto text = textColumn(column, event)) {
         const QByteArrayView value = text->text->value;
@@ -98,7 +99,8 @@ void CellFormatter::append(std::string &out, int column, const ScannedEvent &eve
             out.append(value.data(), size_t(value.size()));
         return;
     }
-    const LocalMoment &start = *event.start;
+    const LocalMoment &start = times.start;
+    const std::optional<LocalMoment> &end = times.end;
     switch (column) {
     case LineNo:
         return appendPadded(out, lineNo, 4);
@@ -108,18 +110,18 @@ void CellFormatter::append(std::string &out, int column, const ScannedEvent &eve
     case StartAt:
         return m_forms.appendDayAndTime(out, start.date, start.secondOfDay);
     case ToDate:
-        if (event.end)
-            out.append(m_forms.longDate(event.end->date));
+        if (end)
+            out.append(m_forms.longDate(end->date));
         return;
     case EndAt:
-        if (event.end)
-            m_forms.appendDayAndTime(out, event.end->date, event.end->secondOfDay);
+        if (end)
+            m_forms.appendDayAndTime(out, end->date, end->secondOfDay);
         return;
     case Attendees:
         return appendAttendees(out, *m_events, event);
     case Hours:
-        if (event.end)
-            appendHours(out, hundredthsOfHours(minutesBetween(start, *event.end)), m_separator);
+        if (end)
+            appendHours(out, hundredthsOfHours(minutesBetween(start, *end)), m_separator);
         return;
     default:
         return;

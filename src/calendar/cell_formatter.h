@@ -27,8 +27,10 @@ public:
 
     // The text when the calendar holds it as shown (no escapes to decode), so it can be shared.
     std::optional<QByteArrayView> sharedText(int column, const ScannedEvent &event) const;
-    // Appends the cell's text; lineNo is the row's running number.
-    void append(std::string &out, int column, const ScannedEvent &event, int lineNo);
+    // Appends the cell's text for a row of the event at the given times; lineNo is the row's
+    // running number.
+    void append(std::string &out, int column, const ScannedEvent &event, const Occurrence &times,
+                int lineNo);
 
 private:
     const EventIndex *m_events;

@@ -26,6 +26,11 @@ public:
             m_blocks.push_back(allocateHugeBlock(kHugePageSize));
         new (m_blocks.back().get() + (m_size++ % kPerBlock) * sizeof(T)) T(value);
     }
+    T &operator[](size_t i)
+    {
+        return *std::launder(reinterpret_cast<T *>(m_blocks[i / kPerBlock].get() +
+                                                   (i % kPerBlock) * sizeof(T)));
+    }
     const T &operator[](size_t i) const
     {
         return *std::launder(reinterpret_cast<const T *>(m_blocks[i / kPerBlock].get() +

@@ -34,6 +34,16 @@ QDateTime lastDayOfMonth(const QDateTime &first)
 
 }  // namespace
 
+QDate firstRangeDay()
+{
+    return QDate(kFirstYear, 1, 1);
+}
+
+QDate lastRangeDay()
+{
+    return QDate(kLastYear, 12, 31);
+}
+
 QStringList dateRangePresetNames()
 {
     return {QStringLiteral("Current month"), QStringLiteral("Last month"),

@@ -12,6 +12,10 @@ struct DateRange {
     QDateTime to;    // 23:59:59 of the last day
 };
 
+// The first and last day a range can hold: the presets' "begin" and "end" of a file.
+QDate firstRangeDay();
+QDate lastRangeDay();
+
 // The start-up presets in order; the index is the stored preset value.
 QStringList dateRangePresetNames();
 

@@ -5,11 +5,25 @@
 
 namespace velloran {
 
+inline constexpr qint64 kSecondsPerDay = 86400;
+inline constexpr qint64 kEpochJulianDay = 2440588;  // 1970-01-01
+
+// Division rounding toward minus infinity, for days of moments before 1970.
+constexpr qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
 // A wall date and time of day with out-of-range parts carried over; the date is invalid when
 // the carried date does not exist (year 0).
 struct WallTime {
     QDate date;
     int secondOfDay = 0;
+
+    friend bool operator<(const WallTime &a, const WallTime &b)
+    {
+        return a.date < b.date || (a.date == b.date && a.secondOfDay < b.secondOfDay);
+    }
 };
 WallTime carriedWallTime(int year, int month, int day, int hour, int minute, int second);
 

@@ -8,8 +8,21 @@ namespace {
 
 void clear(RawEvent &event)
 {
-    event = RawEvent{{}, {}, {}, {}, {}, {}, std::move(event.attendees)};
+    // The lists keep their memory from one event to the next.
+    event.start = event.end = event.location = event.categories = {};
+    event.summary = event.description = QByteArray();
+    event.uid = event.duration = event.recurrenceId = {};
     event.attendees.clear();
+    event.rules.clear();
+    event.dates.clear();
+    event.exdates.clear();
+}
+
+// The line's property is name: the name is followed by parameters or the value.
+bool isProperty(QByteArrayView line, QByteArrayView name)
+{
+    return startsWithNoCase(line, name) &&
+           (line.size() == name.size() || line[name.size()] == ':' || line[name.size()] == ';');
 }
 
 // A second SUMMARY or DESCRIPTION line is glued to the first, name and all. The first one
@@ -67,6 +80,24 @@ void EventScanner::capture(QByteArrayView line, char first, RawEvent &event) con
             event.end = line;
         else if (startsWithNoCase(line, "DESCRIPTION"))
             glue(event.description, line);
+        else if (isProperty(line, "DURATION"))
+            event.duration = line;
+        break;
+    case 'R':
+        if (isProperty(line, "RRULE"))
+            event.rules.push_back(line);
+        else if (isProperty(line, "RDATE"))
+            event.dates.push_back(line);
+        else if (isProperty(line, "RECURRENCE-ID"))
+            event.recurrenceId = line;
+        break;
+    case 'E':
+        if (isProperty(line, "EXDATE"))
+            event.exdates.push_back(line);
+        break;
+    case 'U':
+        if (isProperty(line, "UID"))
+            event.uid = line;
         break;
     case 'S':
         if (startsWithNoCase(line, "SUMMARY"))

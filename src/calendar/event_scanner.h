@@ -19,6 +19,15 @@ struct RawEvent {
     QByteArray summary;                     // SUMMARY lines glued together
     QByteArray description;                 // DESCRIPTION lines glued together
     std::vector<QByteArrayView> attendees;  // every ATTENDEE line
+    // What makes an event a series or an occurrence of one, and DURATION.
+    QByteArrayView uid;
+    QByteArrayView duration;
+    QByteArrayView recurrenceId;
+    std::vector<QByteArrayView> rules;    // every RRULE line
+    std::vector<QByteArrayView> dates;    // every RDATE line
+    std::vector<QByteArrayView> exdates;  // every EXDATE line
+
+    bool isSeries() const { return !rules.empty() || !dates.empty(); }
 };
 
 // Walks the lines and yields each VEVENT that is closed by END:VEVENT, in file order. Lines

@@ -82,6 +82,14 @@ const ScannedEvent &EventTable::eventOf(int storedRow) const
     return m_calendar.events()[m_rows[size_t(storedRow)].event];
 }
 
+Occurrence EventTable::timesOf(int storedRow) const
+{
+    const Row &row = m_rows[size_t(storedRow)];
+    if (row.occurrence >= 0)
+        return m_occurrences[size_t(row.occurrence)];
+    return m_calendar.events()[row.event].ownTimes();
+}
+
 void EventTable::appendStoredCell(int storedRow, int column, std::string &out) const
 {
     const ScannedEvent &event = eventOf(storedRow);
@@ -89,26 +97,35 @@ void EventTable::appendStoredCell(int storedRow, int column, std::string &out) c
     if (const auto shared = m_formatter->sharedText(modelColumn, event))
         out.append(shared->data(), size_t(shared->size()));
     else
-        m_formatter->append(out, modelColumn, event, m_rows[size_t(storedRow)].lineNo);
+        m_formatter->append(out, modelColumn, event, timesOf(storedRow),
+                            m_rows[size_t(storedRow)].lineNo);
 }
 
 RowKeys EventTable::storedKeys(int storedRow) const
 {
-    const ScannedEvent &event = eventOf(storedRow);
+    const Occurrence times = timesOf(storedRow);
     RowKeys keys;
-    keys.start = event.start->epoch;
+    keys.start = times.start.epoch;
     keys.lineNo = m_rows[size_t(storedRow)].lineNo;
-    if (event.end) {
+    if (times.end) {
         keys.hasEnd = true;
-        keys.end = event.end->epoch;
-        keys.minutes = minutesBetween(*event.start, *event.end);
+        keys.end = times.end->epoch;
+        keys.minutes = minutesBetween(times.start, *times.end);
     }
     return keys;
 }
 
 void EventTable::addRow(size_t event, int lineNo)
 {
-    m_rows.push_back({event, lineNo});
+    m_rows.push_back({event, lineNo, -1});
+    m_order.push_back(int(m_rows.size() - 1));
+    m_widths.clear();
+}
+
+void EventTable::addOccurrence(size_t event, int lineNo, const Occurrence &times)
+{
+    m_occurrences.push_back(times);
+    m_rows.push_back({event, lineNo, int(m_occurrences.size() - 1)});
     m_order.push_back(int(m_rows.size() - 1));
     m_widths.clear();
 }
@@ -120,7 +137,8 @@ const QList<int> &EventTable::widths() const
     for (int column : m_columns)
         m_widths.append(columnModel().at(size_t(column)).startingWidth);
     std::string text;
-    for (const Row &row : m_rows) {
+    for (int stored = 0; stored < int(m_rows.size()); ++stored) {
+        const Row &row = m_rows[size_t(stored)];
         const ScannedEvent &event = m_calendar.events()[row.event];
         for (int column = 0; column < columnCount(); ++column) {
             const int modelColumn = m_columns.at(column);
@@ -129,7 +147,7 @@ const QList<int> &EventTable::widths() const
                 cell = *shared;
             } else {
                 text.clear();
-                m_formatter->append(text, modelColumn, event, row.lineNo);
+                m_formatter->append(text, modelColumn, event, timesOf(stored), row.lineNo);
                 cell = QByteArrayView(text.data(), qsizetype(text.size()));
             }
             const qsizetype characters = countCharacters(cell.data(), cell.size());

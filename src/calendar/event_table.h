@@ -51,15 +51,23 @@ public:
     // other texts case-insensitively in the user's locale. Equal keys keep their order.
     void sortBy(int column, Qt::SortOrder order = Qt::AscendingOrder);
 
-    // Adds the row of an event of the calendar, numbered lineNo.
+    // Adds the row of an event of the calendar at its own times, numbered lineNo.
     void addRow(size_t event, int lineNo);
+    // Adds the row of an occurrence of a series: the event's texts at the occurrence's times.
+    void addOccurrence(size_t event, int lineNo, const Occurrence &times);
+
+    // Whether a limit on repeating events cut the list short.
+    bool isCut() const { return m_cut; }
+    void setCut(bool cut) { m_cut = cut; }
 
 private:
     struct Row {
         size_t event;
         int lineNo;
+        int occurrence;  // among m_occurrences; -1: the event's own times
     };
     const ScannedEvent &eventOf(int storedRow) const;
+    Occurrence timesOf(int storedRow) const;
     RowKeys storedKeys(int storedRow) const;
     void appendStoredCell(int storedRow, int column, std::string &out) const;
     std::vector<int> textRanks(int column);
@@ -71,7 +79,9 @@ private:
     mutable std::optional<CellFormatter> m_formatter;
     std::string m_scratch;
     std::vector<Row> m_rows;
+    std::vector<Occurrence> m_occurrences;
     std::vector<int> m_order;  // shown row -> stored row
+    bool m_cut = false;
 };
 
 }  // namespace velloran

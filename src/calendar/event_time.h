@@ -1,32 +1,62 @@
 #pragma once
 
-#include "calendar/local_clock.h"
+#include "calendar/date_time.h"
+#include "calendar/time_zones.h"
+#include "calendar/zone_names.h"
 
-#include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
-#include <QTimeZone>
 
 #include <optional>
 
 namespace velloran {
 
-// Reads the moment of a DTSTART or DTEND line in local time. The date digits are YYYYMMDD, the
-// time digits HHMMSS after a "T"; a date without a time counts as 12:00:00 local. Times in UTC
-// ("Z") or with a known TZID are converted to local time; others are local as written.
+// A time as the calendar writes it: a wall date and time in one of the calendar's zones. A date
+// without a time counts as 12:00:00 local.
+struct WrittenTime {
+    WallTime wall;
+    int zone = TimeZones::kLocal;
+    bool isDate = false;
+};
+
+// A DURATION: days and weeks count on the wall clock, the rest is exact.
+struct Length {
+    qint64 days = 0;
+    qint64 seconds = 0;
+};
+std::optional<Length> parseDuration(QByteArrayView value);
+
+// Reads the times of an event's lines. The date digits are YYYYMMDD, the time digits HHMMSS
+// after a "T". Times in UTC ("Z") or with a TZID are read in that zone (see ZoneNames); others
+// and dates are local as written.
 class EventTimeReader {
 public:
-    // Nothing when the line has no usable value.
-    std::optional<LocalMoment> read(QByteArrayView line);
+    EventTimeReader(TimeZones &zones, QByteArrayView buffer) : m_zones(zones), m_names(zones, buffer)
+    {
+    }
+
+    // The time of a DTSTART, DTEND or RECURRENCE-ID line; nothing without a usable value.
+    std::optional<WrittenTime> read(QByteArrayView line);
+    // One value of a list such as RDATE or EXDATE, in the zone the line's TZID names.
+    std::optional<WrittenTime> readValue(QByteArrayView value, int tzidZone);
+    // The zone a line's TZID parameter names; local time without one.
+    int zoneOfLine(QByteArrayView line);
+
+    LocalMoment toLocal(const WrittenTime &time)
+    {
+        return m_zones.fromWallTime(time.wall.date, time.wall.secondOfDay, time.zone);
+    }
+    qint64 toEpoch(const WrittenTime &time)
+    {
+        return m_zones.wallToEpoch(time.wall.date, time.wall.secondOfDay, time.zone);
+    }
+    // The moment a length after a start: days on the start's wall clock, then exact seconds.
+    qint64 after(const WrittenTime &start, const Length &length);
+
+    TimeZones &zones() { return m_zones; }
 
 private:
-    QTimeZone zoneNamed(QByteArrayView tzid);
-    QTimeZone lookUpZone(const QByteArray &tzid);
-
-    QHash<QByteArray, QTimeZone> m_zones;
-    QByteArray m_lastTzid;  // most calendars name one zone over and over
-    QTimeZone m_lastZone;
-    LocalClock m_clock;
+    TimeZones &m_zones;
+    ZoneNames m_names;
 };
 
 }  // namespace velloran

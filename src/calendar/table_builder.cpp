@@ -1,6 +1,10 @@
 #include "calendar/table_builder.h"
 
 #include "calendar/columns.h"
+#include "calendar/date_range.h"
+#include "calendar/series_rows.h"
+
+#include <algorithm>
 
 namespace velloran {
 
@@ -13,19 +17,45 @@ EventTable buildTable(const CalendarLines &lines, const TableOptions &options)
     const qint64 from = options.dateFrom.toSecsSinceEpoch();
     const qint64 to = options.dateTo.toSecsSinceEpoch();
     const EventIndex &events = lines.events();
+    TimeZones zones = events.zones();
+    SeriesRows seriesRows(events, zones, from, to, seriesHorizon(options, events.lastWritten()));
     int lineNo = 0;
     for (size_t i = 0; i < events.size(); ++i) {
         const ScannedEvent &event = events[i];
         // An event without a usable start has no place in the table.
-        if (event.start && event.start->epoch >= from && !(event.end && event.end->epoch > to))
+        if (!event.start)
+            continue;
+        if (options.expandSeries && event.replacesOccurrence)
+            continue;
+        if (options.expandSeries && event.series >= 0) {
+            for (const SeriesRow &row : seriesRows.rowsOf(events.series()[size_t(event.series)]))
+                table.addOccurrence(row.event, ++lineNo, row.times);
+        } else if (event.start->epoch >= from && event.start->epoch <= to) {
             table.addRow(i, ++lineNo);
+        }
     }
+    table.setCut(options.expandSeries && (seriesRows.cut() || events.datesCut()));
     return table;
+}
+
+qint64 seriesHorizon(const TableOptions &options, qint64 lastWritten)
+{
+    const qint64 to = options.dateTo.toSecsSinceEpoch();
+    if (options.dateTo.date() != lastRangeDay())
+        return to;
+    const QDateTime now = options.now.isValid() ? options.now : QDateTime::currentDateTime();
+    return std::min(to, std::max(now.addYears(1).toSecsSinceEpoch(), lastWritten));
 }
 
 EventTable emptyTable(const QList<int> &colStatus)
 {
     return EventTable(shownColumns(colStatus), CalendarLines(), ',');
+}
+
+QString cutListNote()
+{
+    return QStringLiteral("the list was cut: a repeating event makes more occurrences than are "
+                          "listed");
 }
 
 int effectiveSortColumn(int sortCol, const EventTable &table)

@@ -14,14 +14,28 @@ struct TableOptions {
     QDateTime dateFrom;    // first moment listed (inclusive)
     QDateTime dateTo;      // last moment listed (inclusive)
     QChar decSep = u',';   // decimal separator of "Hours"
+    // One row per occurrence of a repeating event; false lists each VEVENT once, as written.
+    bool expandSeries = true;
+    // The moment the range was chosen (invalid: when the table is built), which sets how far
+    // a series without end runs in a range to the end of 2099.
+    QDateTime now;
 };
 
-// Scans the calendar's VEVENTs and builds the table of the events inside the range, in file
-// order. Text forms follow QLocale(); times are shown in the process's local time zone.
+// The last moment to which a series without COUNT or UNTIL is listed: the range's end, or for
+// a range to the end of 2099, the later of one year after now and the last moment written in
+// the file.
+qint64 seriesHorizon(const TableOptions &options, qint64 lastWritten);
+
+// Builds the table of the calendar's events and occurrences that start inside the range, in
+// file order: a series' occurrences where the series stands, in time order. Text forms follow
+// QLocale(); times are shown in the process's local time zone.
 EventTable buildTable(const CalendarLines &lines, const TableOptions &options);
 
 // The table of a file that is not there or unreadable: the shown columns and no rows.
 EventTable emptyTable(const QList<int> &colStatus);
+
+// What the status line and velloran-cli say of a list that a limit on repeating events cut.
+QString cutListNote();
 
 // The list-box column to sort by: sortCol when it names a shown column, otherwise column 0.
 int effectiveSortColumn(int sortCol, const EventTable &table);

@@ -73,7 +73,11 @@ ParsedCli parseCliArguments(const QStringList &arguments)
         QStringLiteral("mysql"),
         QStringLiteral("Insert the rows into the MySQL table of the preferences, with their "
                        "field mapping and the extra values chosen last, instead of printing."));
-    parser.addOptions({range, from, to, columns, sep, sort, output, prefs, mysql});
+    const QCommandLineOption noExpand(
+        QStringLiteral("no-expand"),
+        QStringLiteral("List each VEVENT once at its own start, as written, instead of one row "
+                       "per occurrence of a repeating event."));
+    parser.addOptions({range, from, to, columns, sep, sort, output, prefs, mysql, noExpand});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE.ics"), QStringLiteral("The calendar file."));
@@ -133,6 +137,7 @@ ParsedCli parseCliArguments(const QStringList &arguments)
             return usageError(QStringLiteral("Not a column number: %1").arg(parser.value(sort)));
     }
     options.output = parser.value(output);
+    options.expandSeries = !parser.isSet(noExpand);
     options.mysql = parser.isSet(mysql);
     if (options.mysql && parser.isSet(output))
         return usageError(QStringLiteral("--mysql and --output exclude each other."));

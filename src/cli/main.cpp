@@ -21,15 +21,15 @@ void printTo(FILE *stream, const QString &text)
 
 velloran::TableOptions tableOptions(const velloran::CliOptions &options)
 {
-    velloran::DateRange range =
-        velloran::dateRangeForPreset(options.preset, QDateTime::currentDateTime());
+    const QDateTime now = QDateTime::currentDateTime();
+    velloran::DateRange range = velloran::dateRangeForPreset(options.preset, now);
     if (options.from)
         range.from = velloran::makeDateTime(options.from->year(), options.from->month(),
                                             options.from->day(), 0, 0, 0);
     if (options.to)
         range.to = velloran::makeDateTime(options.to->year(), options.to->month(),
                                           options.to->day(), 23, 59, 59);
-    return {options.colStatus, range.from, range.to, options.decSep};
+    return {options.colStatus, range.from, range.to, options.decSep, options.expandSeries, now};
 }
 
 // Nothing to export is not a failure: a script exporting an empty week goes on.
@@ -56,6 +56,8 @@ int run(const velloran::CliOptions &options)
     }
     velloran::EventTable table = velloran::buildTable(lines, tableOptions(options));
     table.sortBy(velloran::effectiveSortColumn(options.sortCol, table));
+    if (table.isCut())
+        printTo(stderr, velloran::cutListNote());
     if (options.mysql)
         return exportToMySql(table, options);
     if (const QString error = velloran::writeTableCsv(table, options.output); !error.isEmpty()) {

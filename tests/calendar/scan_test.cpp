@@ -438,6 +438,7 @@ struct RangeCase {
     bool listed;
 };
 
+// An event is listed when its start lies in the range, wherever it ends.
 TEST(Scan, RangeTestAtBothEnds)
 {
     // March 2024: 1 March 00:00:00 to 31 March 23:59:59, local.
@@ -450,17 +451,19 @@ TEST(Scan, RangeTestAtBothEnds)
          "DTSTART:20240229T235959\nDTEND:20240301T010000\n", false},
         {"start the day before, no end", "DTSTART:20240229T090000\n", false},
         {"end exactly at dateTo", "DTSTART:20240331T090000\nDTEND:20240331T235959\n", true},
-        {"end one second after dateTo", "DTSTART:20240331T090000\nDTEND:20240401T000000\n", false},
-        {"start and end after dateTo", "DTSTART:20240405T090000\nDTEND:20240405T100000\n", false},
-        {"no end, starting after dateTo: tested only against dateFrom", "DTSTART:20240405T090000\n",
+        {"start inside, end after dateTo", "DTSTART:20240331T090000\nDTEND:20240401T000000\n",
          true},
+        {"start and end after dateTo", "DTSTART:20240405T090000\nDTEND:20240405T100000\n", false},
+        {"no end, starting after dateTo", "DTSTART:20240405T090000\n", false},
+        {"start exactly at dateTo", "DTSTART:20240331T235959\n", true},
+        {"start one second after dateTo", "DTSTART:20240401T000000\n", false},
         {"date-only start on the first day (12:00)", "DTSTART;VALUE=DATE:20240301\n", true},
         {"date-only on the last day, ending next day",
-         "DTSTART;VALUE=DATE:20240331\nDTEND;VALUE=DATE:20240401\n", false},
+         "DTSTART;VALUE=DATE:20240331\nDTEND;VALUE=DATE:20240401\n", true},
         {"UTC start before midnight is after midnight locally", "DTSTART:20240229T233000Z\n", true},
         {"UTC start before dateFrom", "DTSTART:20240229T225959Z\n", false},
         {"UTC end after dateTo locally", "DTSTART:20240331T090000\nDTEND:20240331T220000Z\n",
-         false},
+         true},
         {"UTC end just inside", "DTSTART:20240331T090000\nDTEND:20240331T215959Z\n", true},
         {"negative duration inside", "DTSTART:20240310T100000\nDTEND:20240310T090000\n", true},
     };

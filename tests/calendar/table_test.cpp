@@ -61,7 +61,7 @@ TEST(LineNo, NumbersOnlyTheListedEvents)
     const EventTable table =
         build(events({{"feb", "DTSTART:20240215T090000"},
                       {"in 1", "DTSTART:20240305T090000"},
-                      {"apr", "DTSTART:20240301T090000\nDTEND:20240401T090000"},
+                      {"apr", "DTSTART:20240401T090000\nDTEND:20240401T100000"},
                       {"in 2", "DTSTART:20240306T090000"},
                       {"in 3", "DTSTART:20240307T090000\nDTEND:20240307T100000"}}),
               march);
@@ -298,18 +298,13 @@ TEST(Widths, NeverShrinkAndOnlyListedRowsCount)
         "\nEND:VEVENT\nBEGIN:VEVENT\nDTSTART:20240306T090000\nSUMMARY:short\nEND:VEVENT\n"
         "BEGIN:VEVENT\nDTSTART:20240415T090000\nSUMMARY:" +
         hugeText + "\nLOCATION:" + hugeText + "\nEND:VEVENT\nEND:VCALENDAR\n";
+    const EventTable all = build(vtest::crlf(text.constData()), vtest::wideOptions());
+    ASSERT_EQ(all.rowCount(), 3);
+    EXPECT_EQ(all.widths()[Summary], 350);
+
     const TableOptions march =
         vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 31, 23, 59, 59));
-    // The April event is listed: no end, so only its start is tested.
-    const EventTable table = build(vtest::crlf(text.constData()), march);
-    ASSERT_EQ(table.rowCount(), 3);
-    EXPECT_EQ(table.widths()[Summary], 350);
-
-    const TableOptions early =
-        vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 31, 23, 59, 59));
-    QByteArray withEnd = text;
-    withEnd.replace("DTSTART:20240415T090000", "DTSTART:20240415T090000\nDTEND:20240415T100000");
-    const EventTable limited = build(vtest::crlf(withEnd.constData()), early);
+    const EventTable limited = build(vtest::crlf(text.constData()), march);
     ASSERT_EQ(limited.rowCount(), 2);
     EXPECT_EQ(limited.widths()[Summary], 240);   // 30 characters, not shrunk by "short"
     EXPECT_EQ(limited.widths()[Location], 100);  // the excluded event's location does not count

@@ -1,0 +1,108 @@
+#include "calendar/time_zones.h"
+
+#include "calendar/defined_zone.h"
+
+#include <QDateTime>
+
+namespace velloran {
+
+namespace {
+
+QDateTime wallDateTime(QDate date, int secondOfDay, const QTimeZone &zone)
+{
+    const QTime time = QTime::fromMSecsSinceStartOfDay(secondOfDay * 1000);
+    return zone.isValid() ? QDateTime(date, time, zone) : QDateTime(date, time);
+}
+
+}  // namespace
+
+TimeZones::TimeZones()
+{
+    m_zones.append(Zone{});
+    m_zones.append(Zone{QTimeZone::utc(), nullptr});
+}
+
+int TimeZones::add(const QTimeZone &zone)
+{
+    for (int i = kUtc; i < m_zones.size(); ++i) {
+        if (m_zones.at(i).system == zone)
+            return i;
+    }
+    m_zones.append(Zone{zone, nullptr});
+    return int(m_zones.size() - 1);
+}
+
+int TimeZones::add(std::shared_ptr<const DefinedZone> zone)
+{
+    m_zones.append(Zone{QTimeZone(), std::move(zone)});
+    return int(m_zones.size() - 1);
+}
+
+int TimeZones::exactOffsetAtWall(QDate date, int secondOfDay, int zone) const
+{
+    const Zone &z = m_zones.at(zone);
+    if (z.defined)
+        return z.defined->offsetAtWall(date.toJulianDay(), secondOfDay);
+    return wallDateTime(date, secondOfDay, z.system).offsetFromUtc();
+}
+
+int TimeZones::exactOffsetAtEpoch(qint64 epoch, int zone) const
+{
+    const Zone &z = m_zones.at(zone);
+    if (z.defined)
+        return z.defined->offsetAtEpoch(epoch);
+    return z.system.isValid() ? z.system.offsetFromUtc(QDateTime::fromSecsSinceEpoch(epoch))
+                              : QDateTime::fromSecsSinceEpoch(epoch, Qt::LocalTime).offsetFromUtc();
+}
+
+TimeZones::DayOffsets TimeZones::wallDayOffsets(QDate date, int zone)
+{
+    const auto key = qMakePair(zone, date.toJulianDay());
+    auto found = m_wallDays.constFind(key);
+    if (found == m_wallDays.constEnd()) {
+        const DayOffsets offsets{exactOffsetAtWall(date, 0, zone),
+                                 exactOffsetAtWall(date, int(kSecondsPerDay) - 1, zone)};
+        found = m_wallDays.insert(key, offsets);
+    }
+    return *found;
+}
+
+qint64 TimeZones::wallToEpoch(QDate date, int secondOfDay, int zone)
+{
+    const DayOffsets offsets = wallDayOffsets(date, zone);
+    const qint64 asUtc = (date.toJulianDay() - kEpochJulianDay) * kSecondsPerDay + secondOfDay;
+    if (offsets.atStart == offsets.atEnd)
+        return asUtc - offsets.atStart;
+    // A wall time that a change skips comes out as the platform moves it.
+    const Zone &z = m_zones.at(zone);
+    if (!z.defined)
+        return wallDateTime(date, secondOfDay, z.system).toSecsSinceEpoch();
+    return asUtc - exactOffsetAtWall(date, secondOfDay, zone);
+}
+
+WallTime TimeZones::epochToWall(qint64 epoch, int zone)
+{
+    const qint64 wall = epoch + exactOffsetAtEpoch(epoch, zone);
+    const qint64 day = floorDiv(wall, kSecondsPerDay);
+    return {QDate::fromJulianDay(day + kEpochJulianDay), int(wall - day * kSecondsPerDay)};
+}
+
+LocalMoment TimeZones::epochToLocal(qint64 epoch)
+{
+    const qint64 utcDay = floorDiv(epoch, kSecondsPerDay);
+    auto found = m_utcDays.constFind(utcDay);
+    if (found == m_utcDays.constEnd()) {
+        const qint64 dayStart = utcDay * kSecondsPerDay;
+        const DayOffsets offsets{exactOffsetAtEpoch(dayStart, kLocal),
+                                 exactOffsetAtEpoch(dayStart + kSecondsPerDay - 1, kLocal)};
+        found = m_utcDays.insert(utcDay, offsets);
+    }
+    const int offset = found->atStart == found->atEnd ? found->atStart
+                                                      : exactOffsetAtEpoch(epoch, kLocal);
+    const qint64 wall = epoch + offset;
+    const qint64 wallDay = floorDiv(wall, kSecondsPerDay);
+    return {epoch, QDate::fromJulianDay(wallDay + kEpochJulianDay),
+            int(wall - wallDay * kSecondsPerDay)};
+}
+
+}  // namespace velloran
