@@ -57,14 +57,10 @@ void seriesMoments(const Series &series, TimeZones &zones, qint64 from, qint64 t
             continue;
         WallTime endWall = zones.epochToWall(end, zone);
         endWall.date = endWall.date.addDays(1);
-        const bool finished = rule.forEachFrom(fromWall, budget.stepsLeft, [&](const WallTime &wall) {
-            if (endWall < wall)
-                return false;
+        rule.walk(fromWall, endWall, budget, [&](const WallTime &wall) {
             const qint64 epoch = zones.wallToEpoch(wall.date, wall.secondOfDay, zone);
             return epoch > end || keep({wall, epoch, std::nullopt});
         });
-        if (!finished)
-            budget.cut = true;
     }
     std::stable_sort(out.begin(), out.end(), [](const SeriesMoment &a, const SeriesMoment &b) {
         return a.epoch < b.epoch;

@@ -8,13 +8,6 @@ namespace velloran {
 
 class TimeZones;
 
-// How far one walk over a series' occurrences may go.
-struct WalkBudget {
-    qint64 stepsLeft = 0;    // occurrences a rule may make, counted down
-    size_t maxMoments = 0;   // occurrences kept
-    bool cut = false;        // set when a limit stopped the walk
-};
-
 // The occurrences of a series that start from `from` to `to` (moments, inclusive), in time
 // order: its DTSTART, what its rules and RDATEs make, less its EXDATEs. A rule without COUNT or
 // UNTIL stops at ruleEnd.

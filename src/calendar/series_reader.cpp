@@ -14,6 +14,7 @@ namespace {
 // An occurrence a RECURRENCE-ID names is looked for this far; rules with COUNT are walked from
 // their start.
 constexpr qint64 kStepsToFindOccurrence = 200'000;
+constexpr int kTimeToFindOccurrence = 100;  // milliseconds
 
 // Calls visit(value) for each value of a list line (RDATE, EXDATE), split at ",".
 template <typename Visit>
@@ -143,7 +144,8 @@ std::optional<qint64> findOccurrence(const Series &series, const WrittenTime &re
     const qint64 moment = times.toEpoch(recurrenceId);
     // By the day, any moment of that day on either side of the date line may be meant.
     const qint64 margin = sameForm ? 0 : 2 * kSecondsPerDay;
-    WalkBudget budget{kStepsToFindOccurrence, std::numeric_limits<size_t>::max(), false};
+    WalkBudget budget{kStepsToFindOccurrence, std::numeric_limits<size_t>::max(),
+                      QDeadlineTimer(kTimeToFindOccurrence), false};
     std::vector<SeriesMoment> moments;
     seriesMoments(series, times.zones(), moment - margin, moment + margin,
                   std::numeric_limits<qint64>::max(), budget, moments);

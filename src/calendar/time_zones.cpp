@@ -80,29 +80,31 @@ qint64 TimeZones::wallToEpoch(QDate date, int secondOfDay, int zone)
     return asUtc - exactOffsetAtWall(date, secondOfDay, zone);
 }
 
+int TimeZones::offsetAtEpoch(qint64 epoch, int zone)
+{
+    const qint64 utcDay = floorDiv(epoch, kSecondsPerDay);
+    const auto key = qMakePair(zone, utcDay);
+    auto found = m_utcDays.constFind(key);
+    if (found == m_utcDays.constEnd()) {
+        const qint64 dayStart = utcDay * kSecondsPerDay;
+        const DayOffsets offsets{exactOffsetAtEpoch(dayStart, zone),
+                                 exactOffsetAtEpoch(dayStart + kSecondsPerDay - 1, zone)};
+        found = m_utcDays.insert(key, offsets);
+    }
+    return found->atStart == found->atEnd ? found->atStart : exactOffsetAtEpoch(epoch, zone);
+}
+
 WallTime TimeZones::epochToWall(qint64 epoch, int zone)
 {
-    const qint64 wall = epoch + exactOffsetAtEpoch(epoch, zone);
+    const qint64 wall = epoch + offsetAtEpoch(epoch, zone);
     const qint64 day = floorDiv(wall, kSecondsPerDay);
     return {QDate::fromJulianDay(day + kEpochJulianDay), int(wall - day * kSecondsPerDay)};
 }
 
 LocalMoment TimeZones::epochToLocal(qint64 epoch)
 {
-    const qint64 utcDay = floorDiv(epoch, kSecondsPerDay);
-    auto found = m_utcDays.constFind(utcDay);
-    if (found == m_utcDays.constEnd()) {
-        const qint64 dayStart = utcDay * kSecondsPerDay;
-        const DayOffsets offsets{exactOffsetAtEpoch(dayStart, kLocal),
-                                 exactOffsetAtEpoch(dayStart + kSecondsPerDay - 1, kLocal)};
-        found = m_utcDays.insert(utcDay, offsets);
-    }
-    const int offset = found->atStart == found->atEnd ? found->atStart
-                                                      : exactOffsetAtEpoch(epoch, kLocal);
-    const qint64 wall = epoch + offset;
-    const qint64 wallDay = floorDiv(wall, kSecondsPerDay);
-    return {epoch, QDate::fromJulianDay(wallDay + kEpochJulianDay),
-            int(wall - wallDay * kSecondsPerDay)};
+    const WallTime wall = epochToWall(epoch, kLocal);
+    return {epoch, wall.date, wall.secondOfDay};
 }
 
 }  // namespace velloran

@@ -51,12 +51,13 @@ private:
         int atEnd;
     };
     DayOffsets wallDayOffsets(QDate date, int zone);
+    int offsetAtEpoch(qint64 epoch, int zone);
     int exactOffsetAtWall(QDate date, int secondOfDay, int zone) const;
     int exactOffsetAtEpoch(qint64 epoch, int zone) const;
 
     QList<Zone> m_zones;
     QHash<QPair<int, qint64>, DayOffsets> m_wallDays;  // (zone, julian day)
-    QHash<qint64, DayOffsets> m_utcDays;               // UTC julian day -> local offsets
+    QHash<QPair<int, qint64>, DayOffsets> m_utcDays;   // (zone, UTC day since 1970)
 };
 
 }  // namespace velloran

@@ -83,8 +83,8 @@ TEST(Cli, OptionsChooseRangeColumnsSeparatorAndSort)
     const Case cases[] = {
         {summaryHoursOnly + QStringList{QStringLiteral("--from"), QStringLiteral("2024-03-05"),
                                         QStringLiteral("--to"), QStringLiteral("2024-03-06")},
-         // The all-day event of 6 March ends at noon on the 7th, after the range.
-         summaryAndHours + "\"Workshop \"\"Alpha\"\"\";\"1,50\";\n"},
+         // The all-day event of 6 March is listed by its start, though it ends on the 7th.
+         summaryAndHours + "\"Billing day\";\"24,00\";\n\"Workshop \"\"Alpha\"\"\";\"1,50\";\n"},
         {summaryHoursOnly + QStringList{QStringLiteral("--range"), QStringLiteral("4"),
                                         QStringLiteral("--sep"), QStringLiteral("."),
                                         QStringLiteral("--sort"), QStringLiteral("0")},
