@@ -3,8 +3,9 @@
 
 VELLORAN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libgtest-dev
     libmariadb-dev libical-dev fonts-dejavu-core)
-# What it takes to show the real window without a display and to look at it.
-VELLORAN_DISPLAY_PACKAGES=(xvfb xdotool imagemagick)
+# What it takes to show the real window without a display, press its keys, read its clipboard
+# and look at it.
+VELLORAN_DISPLAY_PACKAGES=(xvfb xdotool xclip imagemagick)
 # The throwaway MariaDB server of the tests and of scripts/try-mysql (scripts/lib/mariadb.sh);
 # a system service that installing it may start is never used.
 VELLORAN_MYSQL_PACKAGES=(mariadb-server mariadb-client)

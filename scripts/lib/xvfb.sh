@@ -10,7 +10,9 @@ start_xvfb() {
         export DISPLAY=":$display"
         local tries
         for tries in $(seq 50); do
-            [ -e "/tmp/.X11-unix/X$display" ] && return 0
+            # The socket can appear before the server takes connections.
+            [ -e "/tmp/.X11-unix/X$display" ] && xdotool getdisplaygeometry >/dev/null 2>&1 &&
+                return 0
             kill -0 "$XVFB_PID" 2>/dev/null || break
             sleep 0.1
         done

@@ -1,25 +1,15 @@
 #include "app/menu_bar.h"
 
 #include "app/app.h"
+#include "ui/edit_commands.h"
 
 #include <QAction>
-#include <QKeyEvent>
+#include <QApplication>
 #include <QMenu>
 
 namespace velloran {
 
 namespace {
-
-// A standard editing command goes to the focused control as the key press that asks for it,
-// so each control does what it does for that key (a read-only field copies but does not cut).
-void sendToFocus(int key, Qt::KeyboardModifiers modifiers)
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus)
-        return;
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QCoreApplication::sendEvent(focus, &press);
-}
 
 QAction *addItem(QMenu *menu, const char *name, const QString &caption,
                  const QKeySequence &shortcut = {})
@@ -30,12 +20,12 @@ QAction *addItem(QMenu *menu, const char *name, const QString &caption,
     return action;
 }
 
-QAction *addEditItem(QMenu *menu, const char *name, const QString &caption, int key,
-                     Qt::KeyboardModifiers modifiers, const QKeySequence &shortcut = {})
+QAction *addEditItem(QMenu *menu, const char *name, const QString &caption, EditCommand command,
+                     const QKeySequence &shortcut = {})
 {
     QAction *action = addItem(menu, name, caption, shortcut);
     QObject::connect(action, &QAction::triggered, action,
-                     [key, modifiers] { sendToFocus(key, modifiers); });
+                     [command] { runEditCommand(command, QApplication::focusWidget()); });
     return action;
 }
 
@@ -58,20 +48,19 @@ MenuBar1::MenuBar1(QWidget *parent) : QMenuBar(parent)
 
     EditMenu = addMenu(QStringLiteral("&Edit"));
     EditMenu->setObjectName(QStringLiteral("EditMenu"));
-    EditUndo = addEditItem(EditMenu, "EditUndo", QStringLiteral("&Undo"), Qt::Key_Z,
-                           Qt::ControlModifier, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EditUndo = addEditItem(EditMenu, "EditUndo", QStringLiteral("&Undo"), EditCommand::Undo,
+                           QKeySequence(Qt::CTRL | Qt::Key_Z));
     EditMenu->addSeparator()->setObjectName(QStringLiteral("UntitledMenu1"));
-    EditCut = addEditItem(EditMenu, "EditCut", QStringLiteral("Cu&t"), Qt::Key_X,
-                          Qt::ControlModifier, QKeySequence(Qt::CTRL | Qt::Key_X));
-    EditCopy = addEditItem(EditMenu, "EditCopy", QStringLiteral("&Copy"), Qt::Key_C,
-                           Qt::ControlModifier, QKeySequence(Qt::CTRL | Qt::Key_C));
-    EditPaste = addEditItem(EditMenu, "EditPaste", QStringLiteral("&Paste"), Qt::Key_V,
-                            Qt::ControlModifier, QKeySequence(Qt::CTRL | Qt::Key_V));
-    EditClear = addEditItem(EditMenu, "EditClear", QStringLiteral("&Delete"), Qt::Key_Delete,
-                            Qt::NoModifier);
+    EditCut = addEditItem(EditMenu, "EditCut", QStringLiteral("Cu&t"), EditCommand::Cut,
+                          QKeySequence(Qt::CTRL | Qt::Key_X));
+    EditCopy = addEditItem(EditMenu, "EditCopy", QStringLiteral("&Copy"), EditCommand::Copy,
+                           QKeySequence(Qt::CTRL | Qt::Key_C));
+    EditPaste = addEditItem(EditMenu, "EditPaste", QStringLiteral("&Paste"), EditCommand::Paste,
+                            QKeySequence(Qt::CTRL | Qt::Key_V));
+    EditClear = addEditItem(EditMenu, "EditClear", QStringLiteral("&Delete"), EditCommand::Clear);
     EditMenu->addSeparator()->setObjectName(QStringLiteral("UntitledMenu0"));
-    EditSelectAll = addEditItem(EditMenu, "EditSelectAll", QStringLiteral("Select &All"), Qt::Key_A,
-                                Qt::ControlModifier, QKeySequence(Qt::CTRL | Qt::Key_A));
+    EditSelectAll = addEditItem(EditMenu, "EditSelectAll", QStringLiteral("Select &All"),
+                                EditCommand::SelectAll, QKeySequence(Qt::CTRL | Qt::Key_A));
     Preferences = addItem(EditMenu, "Preferences", QStringLiteral("Preferences..."),
                           QKeySequence(Qt::CTRL | Qt::Key_Comma));
     Preferences->setMenuRole(QAction::PreferencesRole);

@@ -31,8 +31,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <set>
-
 namespace velloran {
 
 namespace {
@@ -58,40 +56,6 @@ QString hoursText(qint64 hundredths, const QString &separator)
 }
 
 }  // namespace
-
-QString EventTableView::selectedRowsText() const
-{
-    const QAbstractItemModel *data = model();
-    // The cells whole, from the table: the model shows long texts cut.
-    const auto *events = qobject_cast<const EventTableModel *>(data);
-    std::set<int> rows;
-    for (const QModelIndex &index : selectionModel()->selectedIndexes())
-        rows.insert(index.row());
-    QStringList lines;
-    QStringList headings;
-    for (int column = 0; column < data->columnCount(); ++column)
-        headings.append(data->headerData(column, Qt::Horizontal).toString());
-    lines.append(headings.join(u'\t'));
-    for (int row : rows) {
-        QStringList cells;
-        for (int column = 0; column < data->columnCount(); ++column)
-            cells.append(events ? events->table().cellText(row, column)
-                                : data->index(row, column).data().toString());
-        lines.append(cells.join(u'\t'));
-    }
-    return lines.join(u'\n') + u'\n';
-}
-
-void EventTableView::keyPressEvent(QKeyEvent *event)
-{
-    if (event->matches(QKeySequence::Copy)) {
-        if (selectionModel() && selectionModel()->hasSelection())
-            QGuiApplication::clipboard()->setText(selectedRowsText());
-        event->accept();
-        return;
-    }
-    QTableView::keyPressEvent(event);
-}
 
 Window1::Window1(QWidget *parent) : QMainWindow(parent)
 {

@@ -2,9 +2,9 @@
 
 #include "calendar/date_range.h"
 #include "calendar/event_table.h"
+#include "ui/event_table_view.h"
 
 #include <QMainWindow>
-#include <QTableView>
 
 class QCheckBox;
 class QComboBox;
@@ -17,19 +17,6 @@ namespace velloran {
 
 class EventTableModel;
 class MenuBar1;
-
-// The list box: a table view that copies its selected rows, with the headings, as
-// tab-separated text, ready for an invoice or a spreadsheet.
-class EventTableView : public QTableView {
-    Q_OBJECT
-
-public:
-    using QTableView::QTableView;
-    QString selectedRowsText() const;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-};
 
 // The data window: the table of events, the date range with its pickers, the column
 // switches, the separator and the export buttons. Everything it shows lives in App.

@@ -28,8 +28,8 @@ public:
     }
     T &operator[](size_t i)
     {
-        return *std::launder(reinterpret_cast<T *>(m_blocks[i / kPerBlock].get() +
-                                                   (i % kPerBlock) * sizeof(T)));
+        return *std::launder(
+            reinterpret_cast<T *>(m_blocks[i / kPerBlock].get() + (i % kPerBlock) * sizeof(T)));
     }
     const T &operator[](size_t i) const
     {

@@ -16,7 +16,6 @@ struct DefinedZone::Zone {
 
 namespace {
 
-
 icaltimetype wallTime(qint64 julianDay, int secondOfDay)
 {
     const QDate date = QDate::fromJulianDay(julianDay);

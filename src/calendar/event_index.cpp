@@ -63,8 +63,9 @@ void matchOverrides(const std::vector<OverrideCandidate> &candidates, std::vecto
         events[candidate.event].replacesOccurrence = true;
     }
     for (Series &owner : series) {
-        std::stable_sort(owner.overrides.begin(), owner.overrides.end(),
-                         [](const Override &a, const Override &b) { return a.replaces < b.replaces; });
+        std::stable_sort(
+            owner.overrides.begin(), owner.overrides.end(),
+            [](const Override &a, const Override &b) { return a.replaces < b.replaces; });
     }
 }
 
@@ -107,8 +108,8 @@ void EventIndex::scanEvents(const CalendarLines &lines)
         for (QByteArrayView attendee : raw.attendees)
             m_attendees.push_back(attendee);
         if (event.start) {
-            m_lastWritten = std::max({m_lastWritten, event.start->epoch,
-                                      event.end ? event.end->epoch : m_lastWritten});
+            m_lastWritten = std::max(
+                {m_lastWritten, event.start->epoch, event.end ? event.end->epoch : m_lastWritten});
             if (!raw.recurrenceId.isEmpty() && !raw.uid.isEmpty()) {
                 overrides.push_back(readOverrideCandidate(
                     number, raw, event.start->epoch,

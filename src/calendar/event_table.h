@@ -46,6 +46,8 @@ public:
     QString cellText(int row, int column) const override;
     void appendCellUtf8(int row, int column, std::string &out) const override;
     RowKeys keys(int row) const { return storedKeys(m_order[size_t(row)]); }
+    // Where a shown row is kept; it stays the same when the table is sorted.
+    int storedRow(int row) const { return m_order[size_t(row)]; }
 
     // Stable sort by a shown column: times chronologically, "Line No" and "Hours" numerically,
     // other texts case-insensitively in the user's locale. Equal keys keep their order.

@@ -82,8 +82,8 @@ void moveUntil(icalrecurrencetype &rule, const WrittenTime &start, TimeZones &zo
         until.minute = 59;
         until.second = 59;
     } else if (icaltime_is_utc(until)) {
-        const qint64 epoch = (dateOf(until).toJulianDay() - kEpochJulianDay) * kSecondsPerDay +
-                             secondOfDayOf(until);
+        const qint64 epoch =
+            (dateOf(until).toJulianDay() - kEpochJulianDay) * kSecondsPerDay + secondOfDayOf(until);
         until = icalWall(zones.epochToWall(epoch, start.zone), false);
     }
     until.zone = nullptr;
@@ -199,7 +199,8 @@ void RecurrenceRule::walkWithinDays(const WallTime &from, const WallTime &to, Wa
     const Rule &rule = *m_rule;
     const auto frequency = size_t(rule.recurrence.freq);
     const qint64 step = kUnit[frequency] * rule.recurrence.interval;
-    const qint64 stretch = std::max<qint64>(1, kStretchUnits[frequency] * kUnit[frequency] / step) * step;
+    const qint64 stretch =
+        std::max<qint64>(1, kStretchUnits[frequency] * kUnit[frequency] / step) * step;
     const qint64 start = wallSeconds(wallOf(rule.start));
     const qint64 last = std::min(wallSeconds(to), icaltime_is_null_time(rule.recurrence.until)
                                                       ? wallSeconds(to)

@@ -27,8 +27,8 @@ WallTime wallBefore(TimeZones &zones, qint64 epoch, int zone)
 
 }  // namespace
 
-void seriesMoments(const Series &series, TimeZones &zones, qint64 from, qint64 to,
-                   qint64 ruleEnd, WalkBudget &budget, std::vector<SeriesMoment> &out)
+void seriesMoments(const Series &series, TimeZones &zones, qint64 from, qint64 to, qint64 ruleEnd,
+                   WalkBudget &budget, std::vector<SeriesMoment> &out)
 {
     out.clear();
     const int zone = series.start.zone;
@@ -66,10 +66,9 @@ void seriesMoments(const Series &series, TimeZones &zones, qint64 from, qint64 t
         return a.epoch < b.epoch;
     });
     // DTSTART, a rule and an RDATE may name the same moment: it is one occurrence.
-    out.erase(std::unique(out.begin(), out.end(),
-                          [](const SeriesMoment &a, const SeriesMoment &b) {
-                              return a.epoch == b.epoch;
-                          }),
+    out.erase(std::unique(
+                  out.begin(), out.end(),
+                  [](const SeriesMoment &a, const SeriesMoment &b) { return a.epoch == b.epoch; }),
               out.end());
 }
 

@@ -67,8 +67,9 @@ void readDates(Series &series, const RawEvent &raw, EventTimeReader &times, bool
             return true;
         });
     }
-    std::stable_sort(series.dates.begin(), series.dates.end(),
-                     [](const SeriesMoment &a, const SeriesMoment &b) { return a.epoch < b.epoch; });
+    std::stable_sort(
+        series.dates.begin(), series.dates.end(),
+        [](const SeriesMoment &a, const SeriesMoment &b) { return a.epoch < b.epoch; });
 }
 
 // An EXDATE date leaves out the occurrence of that day; a time, the occurrence at that moment

@@ -32,7 +32,8 @@ void SeriesRows::addOverrides(const Series &series)
     for (const Override &replacement : series.overrides) {
         const ScannedEvent &event = m_events[replacement.event];
         if (inRange(event.start->epoch))
-            m_keyed.emplace_back(replacement.replaces, SeriesRow{replacement.event, event.ownTimes()});
+            m_keyed.emplace_back(replacement.replaces,
+                                 SeriesRow{replacement.event, event.ownTimes()});
     }
 }
 
@@ -50,7 +51,8 @@ void SeriesRows::addOccurrences(const Series &series)
     auto replaced = series.overrides.begin();
     const Override *governing = nullptr;
     for (const SeriesMoment &moment : m_moments) {
-        for (; replaced != series.overrides.end() && replaced->replaces <= moment.epoch; ++replaced) {
+        for (; replaced != series.overrides.end() && replaced->replaces <= moment.epoch;
+             ++replaced) {
             if (replaced->replaces == moment.epoch)
                 break;
             if (replaced->thisAndFuture)
@@ -66,8 +68,8 @@ void SeriesRows::addOccurrences(const Series &series)
         }
         const qint64 start = moment.epoch + governing->shift;
         if (inRange(start)) {
-            const auto end = governing->seconds ? std::optional(start + *governing->seconds)
-                                                : std::nullopt;
+            const auto end =
+                governing->seconds ? std::optional(start + *governing->seconds) : std::nullopt;
             m_keyed.emplace_back(moment.epoch, SeriesRow{governing->event, timesAt(start, end)});
         }
     }

@@ -54,8 +54,9 @@ EventTable emptyTable(const QList<int> &colStatus)
 
 QString cutListNote()
 {
-    return QStringLiteral("the list was cut: a repeating event makes more occurrences than are "
-                          "listed");
+    return QStringLiteral(
+        "the list was cut: a repeating event makes more occurrences than are "
+        "listed");
 }
 
 int effectiveSortColumn(int sortCol, const EventTable &table)

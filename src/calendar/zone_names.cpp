@@ -84,7 +84,8 @@ void ZoneNames::findDefinitions()
     QByteArrayView line;
     qsizetype blockStart = -1;
     QByteArrayView tzid;
-    for (qsizetype offset = 0, lineStart = 0; nextLine(m_buffer, offset, line); lineStart = offset) {
+    for (qsizetype offset = 0, lineStart = 0; nextLine(m_buffer, offset, line);
+         lineStart = offset) {
         if (equalsNoCase(line, "BEGIN:VTIMEZONE")) {
             blockStart = lineStart;
             tzid = {};

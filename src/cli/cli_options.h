@@ -18,7 +18,7 @@ struct CliOptions {
     QList<int> colStatus;
     QChar decSep = u',';
     int sortCol = 0;
-    QString output;  // empty: standard output
+    QString output;            // empty: standard output
     bool expandSeries = true;  // false: each VEVENT once, at its own start
     // Export into the MySQL table instead of printing, with the stored connection settings,
     // field mapping and extra values.

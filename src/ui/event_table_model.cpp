@@ -1,5 +1,7 @@
 #include "ui/event_table_model.h"
 
+#include <vector>
+
 namespace velloran {
 
 namespace {
@@ -71,7 +73,21 @@ void EventTableModel::sort(int column, Qt::SortOrder order)
     if (column < 0 || column >= m_table.columnCount())
         return;
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The views' persistent indexes (the selection, the current cell) follow their events.
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> stored;
+    stored.reserve(size_t(before.size()));
+    for (const QModelIndex &index : before)
+        stored.push_back(m_table.storedRow(index.row()));
     m_table.sortBy(column, order);
+    std::vector<int> shownRowOf(size_t(m_table.rowCount()));
+    for (int row = 0; row < m_table.rowCount(); ++row)
+        shownRowOf[size_t(m_table.storedRow(row))] = row;
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after.append(index(shownRowOf[size_t(stored[size_t(i)])], before.at(i).column()));
+    changePersistentIndexList(before, after);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Drives the real program under Xvfb with real key presses and clicks (xdotool) and reads the
+# real clipboard (xclip): the route of a key press through shortcuts, focus and the clipboard,
+# which the offscreen tests pass by. One table of steps; the program must stay alive throughout.
+# Usage: real_input_test.sh VELLORAN CALENDAR.ics SCREENSHOT-ON-FAILURE.png
+set -uo pipefail
+program=$1
+calendar=$2
+failure_shot=$3
+here=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=../../scripts/lib/xvfb.sh
+source "$here/scripts/lib/xvfb.sh"
+
+start_xvfb || exit 1
+config=$(mktemp -d)
+trap 'kill "${app_pid:-}" 2>/dev/null; stop_xvfb; rm -rf "$config"' EXIT
+# Every column, separator ",", file order, the whole file.
+printf '1.1.1.1.1.1.1.1.1.1.1\n,\n0.4\n' >"$config/ics-prefs.ini"
+export XDG_CONFIG_HOME=$config
+
+# A window with exactly this title, within five seconds.
+wait_for_window() {
+    local found
+    for _ in $(seq 50); do
+        found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+        [ -n "$found" ] && { echo "$found"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+wait_until_gone() {
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
+# Without a window manager nothing gives the window the keyboard back when a dialog closes: a
+# click on the status line does, as a person's click would.
+focus_window() { click 100 443; }
+clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+# Window coordinates of the table's second row, a heading and the first date field.
+row2=(300 115)
+row1=(300 93)
+summary_heading=(756 74)
+date_field=(240 42)
+label=(60 42)
+
+step_open() {
+    "$program" "$calendar" &
+    app_pid=$!
+    window=$(wait_for_window "$(basename "$calendar")") && focus_window
+}
+step_copy_one_row() {
+    click "${row2[@]}" && keys ctrl+c
+    [ "$(clipboard | head -n 1 | cut -f 1-3)" = "$(printf 'Line No\tFrom date\tStart at')" ] &&
+        [ "$(clipboard | wc -l)" -eq 2 ] && clipboard | tail -n 1 | grep -q $'\tcall with berlin\t'
+}
+step_copy_all_rows() {
+    keys ctrl+a ctrl+c
+    [ "$(clipboard | wc -l)" -eq 5 ]
+}
+step_selection_follows_sort() {
+    click "${row2[@]}" && click "${summary_heading[@]}" && keys ctrl+c
+    clipboard | tail -n 1 | grep -q $'\tcall with berlin\t' || return 1
+    keys ctrl+a ctrl+c
+    # The call has moved from the second row (an "a" and a "B" come before it).
+    ! clipboard | sed -n 3p | grep -q $'\tcall with berlin\t'
+}
+step_tab_leaves_the_table() {
+    click "${row1[@]}"
+    # The check boxes, the separator pop-up, then "Export to CSV...".
+    for _ in $(seq 13); do xdotool key Tab; done
+    keys space
+    wait_for_window "Export to CSV" >/dev/null && keys Escape && wait_until_gone "Export to CSV"
+}
+step_open_cancelled() {
+    focus_window && keys ctrl+o
+    wait_for_window "Open .ics Calendar File" >/dev/null && keys Escape &&
+        wait_until_gone "Open .ics Calendar File"
+}
+step_preferences_escape() {
+    focus_window && keys ctrl+comma
+    wait_for_window "Preferences" >/dev/null && keys Escape && wait_until_gone "Preferences"
+}
+step_about_close() {
+    # The Edit menu by its access key, then over to Help and its only item.
+    focus_window && keys alt+e Right Return
+    local about
+    about=$(wait_for_window "About") || return 1
+    xdotool mousemove --window "$about" 488 395 click 1
+    wait_until_gone "About"
+}
+step_edit_on_read_only_field() {
+    click "${date_field[@]}"
+    keys ctrl+a ctrl+c
+    [ "$(clipboard)" = "1 Jan 1904" ] || return 1
+    keys ctrl+x ctrl+v ctrl+z Delete
+    # The same from the menu: Edit > Paste, Edit > Delete.
+    keys alt+e p
+    keys alt+e d
+    click "${date_field[@]}" && keys ctrl+a ctrl+c
+    [ "$(clipboard)" = "1 Jan 1904" ]
+}
+step_edit_on_check_box() {
+    click "${row1[@]}" && keys Tab
+    keys ctrl+z ctrl+x ctrl+c ctrl+v ctrl+a
+    keys alt+e u
+}
+step_undo_after_label_click() {
+    click "${label[@]}" && keys ctrl+z ctrl+c
+}
+step_ctrl_w_quits_and_saves() {
+    focus_window && keys ctrl+w
+    for _ in $(seq 50); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    ! kill -0 "$app_pid" 2>/dev/null || return 1
+    wait "$app_pid" || return 1
+    # The sort by Summary (shown column 5) was saved.
+    [ "$(sed -n 3p "$config/ics-prefs.ini")" = "5.4" ]
+}
+
+steps=(open copy_one_row copy_all_rows selection_follows_sort tab_leaves_the_table
+    open_cancelled preferences_escape about_close edit_on_read_only_field edit_on_check_box
+    undo_after_label_click ctrl_w_quits_and_saves)
+passed=0
+failed=0
+for step in "${steps[@]}"; do
+    if "step_$step" && { [ "$step" = ctrl_w_quits_and_saves ] || kill -0 "$app_pid" 2>/dev/null; }; then
+        echo "ok: $step"
+        passed=$((passed + 1))
+    else
+        echo "FAIL: $step"
+        failed=$((failed + 1))
+        import -window root "$failure_shot" 2>/dev/null && echo "screenshot: $failure_shot"
+        kill -0 "${app_pid:-}" 2>/dev/null || break
+    fi
+done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

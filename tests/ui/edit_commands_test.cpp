@@ -1,0 +1,122 @@
+// The Edit commands act on the control handed to them: text fields as their own keys would,
+// read-only ones only copy and select, the list box copies its rows; anything else is left
+// alone, and nothing is ever sent back as a key press.
+
+#include "ui/edit_commands.h"
+#include "ui/event_table_view.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStandardItemModel>
+
+#include <gtest/gtest.h>
+
+using velloran::EditCommand;
+using velloran::runEditCommand;
+
+namespace {
+
+void setClipboard(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+QString clipboard()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+TEST(EditCommands, EditableTextFieldsCutCopyPasteUndoDeleteAndSelectAll)
+{
+    QLineEdit line(QStringLiteral("Support 09:30"));
+    QPlainTextEdit area(QStringLiteral("SELECT 1"));
+    for (QWidget *field : {static_cast<QWidget *>(&line), static_cast<QWidget *>(&area)}) {
+        SCOPED_TRACE(field->metaObject()->className());
+        auto text = [&] { return field == &line ? line.text() : area.toPlainText(); };
+        const QString original = text();
+        runEditCommand(EditCommand::SelectAll, field);
+        runEditCommand(EditCommand::Copy, field);
+        EXPECT_EQ(clipboard(), original);
+        runEditCommand(EditCommand::Cut, field);
+        EXPECT_EQ(text(), QString());
+        runEditCommand(EditCommand::Undo, field);
+        EXPECT_EQ(text(), original);
+        runEditCommand(EditCommand::SelectAll, field);
+        runEditCommand(EditCommand::Clear, field);
+        EXPECT_EQ(text(), QString());
+        setClipboard(QStringLiteral("pasted"));
+        runEditCommand(EditCommand::Paste, field);
+        EXPECT_EQ(text(), QStringLiteral("pasted"));
+    }
+}
+
+TEST(EditCommands, ReadOnlyFieldOnlyCopiesAndSelects)
+{
+    QLineEdit date(QStringLiteral("1 Jan 1904"));
+    date.setReadOnly(true);
+    setClipboard(QStringLiteral("elsewhere"));
+    for (EditCommand command : {EditCommand::SelectAll, EditCommand::Cut, EditCommand::Paste,
+                                EditCommand::Clear, EditCommand::Undo})
+        runEditCommand(command, &date);
+    EXPECT_EQ(date.text(), QStringLiteral("1 Jan 1904"));
+    EXPECT_EQ(clipboard(), QStringLiteral("elsewhere"));
+    runEditCommand(EditCommand::Copy, &date);
+    EXPECT_EQ(clipboard(), QStringLiteral("1 Jan 1904"));
+}
+
+TEST(EditCommands, EditableComboBoxEditsItsText)
+{
+    QComboBox box;
+    box.setEditable(true);
+    box.setEditText(QStringLiteral("hours"));
+    runEditCommand(EditCommand::SelectAll, &box);
+    runEditCommand(EditCommand::Copy, &box);
+    EXPECT_EQ(clipboard(), QStringLiteral("hours"));
+}
+
+TEST(EditCommands, ListBoxCopiesSelectedRowsWithHeadingsAndSelectsAll)
+{
+    QStandardItemModel model(3, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("Summary"), QStringLiteral("Hours")});
+    for (int row = 0; row < 3; ++row) {
+        model.setItem(row, 0, new QStandardItem(QStringLiteral("event %1").arg(row)));
+        model.setItem(row, 1, new QStandardItem(QStringLiteral("%1,00").arg(row)));
+    }
+    velloran::EventTableView view;
+    view.setModel(&model);
+    setClipboard(QStringLiteral("untouched"));
+    runEditCommand(EditCommand::Copy, &view);
+    EXPECT_EQ(clipboard(), QStringLiteral("untouched"));  // nothing selected
+    view.selectRow(1);
+    runEditCommand(EditCommand::Copy, &view);
+    EXPECT_EQ(clipboard(), QStringLiteral("Summary\tHours\nevent 1\t1,00\n"));
+    for (EditCommand command :
+         {EditCommand::Cut, EditCommand::Paste, EditCommand::Clear, EditCommand::Undo})
+        runEditCommand(command, &view);
+    EXPECT_EQ(model.rowCount(), 3);
+    runEditCommand(EditCommand::SelectAll, &view);
+    runEditCommand(EditCommand::Copy, &view);
+    EXPECT_EQ(clipboard().count(u'\n'), 4);
+}
+
+TEST(EditCommands, OtherControlsAndNoFocusAreLeftAlone)
+{
+    QCheckBox box(QStringLiteral("Line No"));
+    QLabel label(QStringLiteral("Show entries from date"));
+    setClipboard(QStringLiteral("kept"));
+    for (EditCommand command : {EditCommand::Undo, EditCommand::Cut, EditCommand::Copy,
+                                EditCommand::Paste, EditCommand::Clear, EditCommand::SelectAll}) {
+        runEditCommand(command, &box);
+        runEditCommand(command, &label);
+        runEditCommand(command, nullptr);
+    }
+    EXPECT_FALSE(box.isChecked());
+    EXPECT_EQ(clipboard(), QStringLiteral("kept"));
+}
+
+}  // namespace
