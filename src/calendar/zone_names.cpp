@@ -8,6 +8,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <string>
 
 namespace velloran {
 
@@ -43,6 +44,17 @@ bool nextLine(QByteArrayView buffer, qsizetype &offset, QByteArrayView &line)
     line = buffer.sliced(offset, end - offset);
     offset = end + 1;
     return true;
+}
+
+// The TZID property is text, so a writer escapes the commas of a name such as
+// "(UTC+01:00) Amsterdam, Berlin, ..." there, while the TZID parameter quotes it instead.
+QByteArray unescapedName(QByteArrayView tzid)
+{
+    if (!tzid.contains('\\'))
+        return tzid.toByteArray();
+    std::string name;
+    appendUnescaped(name, tzid, EscapeStyle::Text);
+    return QByteArray::fromStdString(name);
 }
 
 }  // namespace
@@ -94,7 +106,7 @@ void ZoneNames::findDefinitions()
         } else if (tzid.isEmpty() && startsWithNoCase(line, "TZID")) {
             tzid = propertyValue(line);
         } else if (equalsNoCase(line, "END:VTIMEZONE")) {
-            const QByteArray name = tzid.toByteArray();
+            const QByteArray name = unescapedName(tzid);
             if (!name.isEmpty() && !m_definitions.contains(name))
                 m_definitions.insert(name, m_buffer.sliced(blockStart, offset - blockStart));
             blockStart = -1;

@@ -430,6 +430,26 @@ TEST(Scan, UtcAndTzidTimesAreConvertedToLocalTime)
     });
 }
 
+// A zone the system does not know comes from the calendar's own VTIMEZONE. Its TZID property is
+// text and may escape the commas that the TZID parameter keeps inside quotes.
+TEST(Scan, CalendarDefinedZoneIsFoundByItsTzid)
+{
+    const QByteArray tail =
+        "BEGIN:STANDARD\nDTSTART:16010101T000000\nTZOFFSETFROM:+0530\nTZOFFSETTO:+0530\n"
+        "END:STANDARD\nEND:VTIMEZONE\nBEGIN:VEVENT\nSUMMARY:call\n"
+        "DTSTART;TZID=\"(UTC+05:30) Chennai, Kolkata, Mumbai, New Delhi\":20240305T090000\n"
+        "END:VEVENT\nEND:VCALENDAR\n";
+    for (const char *tzidLine : {"TZID:(UTC+05:30) Chennai, Kolkata, Mumbai, New Delhi",
+                                 "TZID:(UTC+05:30) Chennai\\, Kolkata\\, Mumbai\\, New Delhi"}) {
+        SCOPED_TRACE(tzidLine);
+        const QByteArray ics =
+            "BEGIN:VCALENDAR\nBEGIN:VTIMEZONE\n" + QByteArray(tzidLine) + "\n" + tail;
+        const EventTable table = build(vtest::crlf(ics.constData()), vtest::wideOptions());
+        ASSERT_EQ(table.rowCount(), 1);
+        EXPECT_EQ(cell(table, 0, StartAt), startAt(QDate(2024, 3, 5), QTime(4, 30)));
+    }
+}
+
 // --- the range test ------------------------------------------------------------------------------
 
 struct RangeCase {
@@ -462,8 +482,7 @@ TEST(Scan, RangeTestAtBothEnds)
          "DTSTART;VALUE=DATE:20240331\nDTEND;VALUE=DATE:20240401\n", true},
         {"UTC start before midnight is after midnight locally", "DTSTART:20240229T233000Z\n", true},
         {"UTC start before dateFrom", "DTSTART:20240229T225959Z\n", false},
-        {"UTC end after dateTo locally", "DTSTART:20240331T090000\nDTEND:20240331T220000Z\n",
-         true},
+        {"UTC end after dateTo locally", "DTSTART:20240331T090000\nDTEND:20240331T220000Z\n", true},
         {"UTC end just inside", "DTSTART:20240331T090000\nDTEND:20240331T215959Z\n", true},
         {"negative duration inside", "DTSTART:20240310T100000\nDTEND:20240310T090000\n", true},
     };
