@@ -44,9 +44,11 @@ void restoreArrowCursor()
 // Exports of more rows than this take long enough to show their progress and offer a stop.
 constexpr int kRowsWithoutProgress = 300;
 
+// Where the open and save dialogs start: the desktop, or home on systems without one.
 QString desktopFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
 }
 
 }  // namespace
@@ -232,17 +234,20 @@ void App::ExportDataCSV()
     // Written aside and put in place at the end: a failure never leaves half a file where a
     // good one was.
     QSaveFile out(path);
+    const QString shownPath = QDir::toNativeSeparators(path);
     if (!out.open(QIODevice::WriteOnly)) {
         const QString error = out.errorString();
-        showMessage(error.isEmpty() ? QStringLiteral("Unable create the CSV in this folder. The "
-                                                     "cause may be the 'write' permission?")
-                                    : error);
+        showMessage(error.isEmpty()
+                        ? QStringLiteral("Unable create the CSV in this folder. The cause may be "
+                                         "the 'write' permission?")
+                        : QStringLiteral("The CSV file \u201C%1\u201D cannot be created: %2")
+                              .arg(shownPath, error));
         return;
     }
     QString error;
     if (!writeCsv(m_window->model().table(), out, &error) || !out.commit()) {
-        showMessage(QStringLiteral("The CSV file could not be written: %1")
-                        .arg(error.isEmpty() ? out.errorString() : error));
+        showMessage(QStringLiteral("The CSV file \u201C%1\u201D could not be written: %2")
+                        .arg(shownPath, error.isEmpty() ? out.errorString() : error));
         return;
     }
     showMessage(QStringLiteral("Export to CSV successful!"));

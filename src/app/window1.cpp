@@ -242,8 +242,11 @@ void Window1::showTable(EventTable table, const QString &fileName)
 void Window1::applyWidths()
 {
     const QList<int> &widths = m_model->table().widths();
+    // A column is never narrower than its heading with the sort indicator beside it.
+    const QHeaderView *header = Listbox1->horizontalHeader();
     for (int column = 0; column < widths.size(); ++column)
-        Listbox1->setColumnWidth(column, widths.at(column));
+        Listbox1->setColumnWidth(column,
+                                 std::max(widths.at(column), header->sectionSizeHint(column)));
 }
 
 void Window1::updateStatusLine()

@@ -3,12 +3,14 @@
 #include "calendar/date_time.h"
 #include "ui/modal.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFont>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -83,6 +85,10 @@ wCalendar::wCalendar(QWidget *parent)
     PopupMonth->addItems({u"January"_s, u"February"_s, u"March"_s, u"April"_s, u"May"_s, u"June"_s,
                           u"July"_s, u"August"_s, u"September"_s, u"October"_s, u"November"_s,
                           u"December"_s});
+    // The open list fits the longest month name, though the closed box is narrower.
+    QAbstractItemView *months = PopupMonth->view();
+    months->setMinimumWidth(months->sizeHintForColumn(0) + 2 * months->frameWidth() +
+                            months->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 
     PopupYear = place<QComboBox>(this, u"PopupYear"_s, {112, 13, 79, 16});
     PopupYear->setFont(geneva);

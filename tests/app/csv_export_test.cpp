@@ -4,8 +4,10 @@
 
 #include "../support/generated_calendar.h"
 #include "../support/tmpfs_mount.h"
+#include "app/menu_bar.h"
 #include "ui/file_dialogs.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
@@ -47,15 +49,41 @@ TEST_F(AppTest, ExportWritesTheShownTableInTheShownOrder)
     window().btnExportCSV->click();
 
     EXPECT_EQ(velloran::FileDialogs::lastTitle(), QStringLiteral("Export to CSV"));
-    EXPECT_EQ(velloran::FileDialogs::lastStart(),
-              QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
-                  .filePath(QStringLiteral("2024-03-15_work.ics_export.csv")));
+    EXPECT_TRUE(velloran::FileDialogs::lastStart().endsWith(
+        QStringLiteral("/2024-03-15_work.ics_export.csv")));
     EXPECT_EQ(contentOf(target), QByteArray("\"Summary\";\"Location\";\"Hours\";\n"
                                             "\"Billing day\";\"\";\"24,00\";\n"
                                             "\"call with berlin\";\"Phone\";\"1,25\";\n"
                                             "\"Workshop \"\"Alpha\"\"\";\"Room 2\";\"1,50\";\n"));
     EXPECT_EQ(messages, QStringList{QStringLiteral("Export to CSV successful!")});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The open and save dialogs start on the desktop, and at home where there is no desktop folder
+// (a fresh account, a server): never in a folder that is not there.
+TEST_F(AppTest, DialogsStartOnTheDesktopOrAtHome)
+{
+    const QString calendar = copyFixture("cli/four-events.ics", QStringLiteral("work.ics"));
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString home = folder.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    qputenv("HOME", QFile::encodeName(home));
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    for (const bool withDesktop : {false, true}) {
+        SCOPED_TRACE(withDesktop ? "with a desktop folder" : "without one");
+        if (withDesktop) {
+            ASSERT_TRUE(QDir().mkpath(desktop));
+        }
+        const QString start = withDesktop ? desktop : home;
+        velloran::FileDialogs::presetNextAnswer(calendar);
+        window().menuBar1->FileOpen->trigger();
+        EXPECT_EQ(velloran::FileDialogs::lastStart(), start);
+        velloran::FileDialogs::presetNextAnswer(QString());
+        window().btnExportCSV->click();
+        EXPECT_EQ(velloran::FileDialogs::lastStart(),
+                  QDir(start).filePath(QStringLiteral("2024-03-15_work.ics_export.csv")));
+    }
+    qputenv("HOME", savedHome);
 }
 
 TEST_F(AppTest, ExportOfAnEmptyTableOnlySaysSo)
@@ -83,8 +111,10 @@ TEST_F(AppTest, ExportIntoAMissingFolderSaysWhyAndLeavesNoFile)
     velloran::FileDialogs::presetNextAnswer(target);
     window().btnExportCSV->click();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_NE(messages.first(), QStringLiteral("Export to CSV successful!"));
-    EXPECT_FALSE(messages.first().isEmpty());
+    EXPECT_TRUE(messages.first().startsWith(
+        QStringLiteral("The CSV file \u201C%1\u201D cannot be created: ").arg(target)))
+        << messages.first().toStdString();
+    EXPECT_GT(messages.first().size(), target.size() + 40) << "no reason given";
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
@@ -120,9 +150,10 @@ TEST_F(AppTest, ExportOntoAFullDiskSaysWhyAndKeepsTheOldFile)
     std::signal(SIGXFSZ, previousHandler);
 
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().startsWith(QStringLiteral("The CSV file could not be written: ")))
+    EXPECT_TRUE(messages.first().startsWith(
+        QStringLiteral("The CSV file \u201C%1\u201D could not be written: ").arg(target)))
         << messages.first().toStdString();
-    EXPECT_GT(messages.first().size(), 40) << "no reason given";
+    EXPECT_GT(messages.first().size(), target.size() + 40) << "no reason given";
     EXPECT_EQ(contentOf(target), good);
     EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden),
               QStringList(QStringLiteral("out.csv")));

@@ -170,6 +170,31 @@ TEST_F(AppTest, UnreadableFileSaysWhyAndLeavesTheHeadings)
     EXPECT_EQ(table().rowCount(), 0);
 }
 
+// The sort indicator sits beside the heading, never on it: "Line No" stays readable at first
+// open, and so do the headings of an empty table.
+TEST_F(AppTest, ColumnsFitTheirHeadingsAndSortIndicator)
+{
+    const QHeaderView *header = window().Listbox1->horizontalHeader();
+    ASSERT_TRUE(header->isSortIndicatorShown());
+    auto check = [&](const char *when) {
+        SCOPED_TRACE(when);
+        const QFontMetrics metrics(header->font());
+        for (int column = 0; column < header->count(); ++column) {
+            const QString heading =
+                window().Listbox1->model()->headerData(column, Qt::Horizontal).toString();
+            SCOPED_TRACE(heading.toStdString());
+            EXPECT_GE(window().Listbox1->columnWidth(column), header->sectionSizeHint(column));
+            EXPECT_GT(window().Listbox1->columnWidth(column),
+                      metrics.horizontalAdvance(heading) + metrics.height());
+        }
+    };
+    open(folder.filePath(QStringLiteral("missing.ics")));
+    messages.clear();
+    check("empty table");
+    open(copyFixture("cli/four-events.ics"));
+    check("four events");
+}
+
 TEST_F(AppTest, CopyGivesTheSelectedRowsWithHeadingsAsTabSeparatedText)
 {
     open(copyFixture("cli/four-events.ics"));

@@ -4,6 +4,7 @@
 #include "ui/wcalendar.h"
 #include "ui/modal.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -131,6 +132,18 @@ TEST_F(PickerTest, OffersEveryMonthAndTheSupportedYears)
     ASSERT_EQ(picker.PopupYear->count(), 196);
     for (int index = 0; index < 196; ++index)
         ASSERT_EQ(picker.PopupYear->itemText(index), QString::number(1904 + index));
+}
+
+TEST_F(PickerTest, MonthListIsWideEnoughForEveryName)
+{
+    QAbstractItemView *list = picker.PopupMonth->view();
+    const QFontMetrics metrics(list->font());
+    for (int index = 0; index < 12; ++index) {
+        SCOPED_TRACE(picker.PopupMonth->itemText(index).toStdString());
+        EXPECT_GE(
+            list->minimumWidth(),
+            metrics.horizontalAdvance(picker.PopupMonth->itemText(index)) + 2 * list->frameWidth());
+    }
 }
 
 TEST_F(PickerTest, WeekdayHeadingsStartOnSundayWithTheWeekendInRed)
