@@ -73,7 +73,9 @@ TEST_F(AppTest, OpeningAFileShowsItsEventsInRange)
     EXPECT_EQ(window().statusLine->text(), QStringLiteral("3 events \u00B7 26,75 hours"));
     // Widths come from the table: "Wednesday, 6 March 2024" has 23 characters.
     EXPECT_EQ(window().Listbox1->columnWidth(1), 23 * 8);
-    EXPECT_EQ(window().Listbox1->columnWidth(0), 56);
+    // "0001" fits the starting 56 pixels; the heading with its sort indicator does not.
+    EXPECT_EQ(window().Listbox1->columnWidth(0),
+              window().Listbox1->horizontalHeader()->sectionSizeHint(0));
 }
 
 TEST_F(AppTest, CancellingTheOpenDialogKeepsTheTable)
