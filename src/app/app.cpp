@@ -53,7 +53,10 @@ QString desktopFolder()
 
 }  // namespace
 
-App::App(int &argc, char **argv) : QApplication(argc, argv), downloadServer(defaultDownloadServer())
+App::App(int &argc, char **argv)
+    : QApplication(argc, argv),
+      downloadServer(defaultDownloadServer()),
+      updateCheckTimeLimitMs(UpdateCheck::defaultTimeLimitMs)
 {
     setApplicationName(QStringLiteral("Velloran"));
     setApplicationVersion(QStringLiteral(VELLORAN_VERSION));
@@ -84,7 +87,7 @@ bool App::event(QEvent *event)
 
 void App::Event_Open()
 {
-    m_updateCheck = new UpdateCheck(this);
+    m_updateCheck = new UpdateCheck(this, updateCheckTimeLimitMs);
     Preferences(QStringLiteral("R"));
     m_window->show();
     // Decoding the icon's three sizes can wait until the window is on screen.

@@ -47,6 +47,8 @@ public:
 
     // Where the outside world is reached; tests point these elsewhere.
     QUrl downloadServer;
+    // How long the update check at start-up may take.
+    int updateCheckTimeLimitMs;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     std::function<void(const QUrl &)> openUrl;
 

@@ -77,7 +77,7 @@ bool isNewerVersion(const QString &remote, const QString &local)
     return versionValue(remote) * 10 > versionValue(local) * 10;
 }
 
-UpdateCheck::UpdateCheck(QObject *parent) : QObject(parent)
+UpdateCheck::UpdateCheck(QObject *parent, int timeLimitMs) : QObject(parent)
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(timeLimitMs);

@@ -34,12 +34,13 @@ class UpdateCheck : public QObject {
     Q_OBJECT
 
 public:
-    // The whole request, redirects and body included, ends after this long.
-    static constexpr int timeLimitMs = 5000;
+    // The whole request, redirects and body included, ends after this long unless told
+    // otherwise.
+    static constexpr int defaultTimeLimitMs = 5000;
     // A version file is a few hundred bytes; nothing beyond this much of a body is read.
     static constexpr qint64 bodyLimit = 64 * 1024;
 
-    explicit UpdateCheck(QObject *parent = nullptr);
+    explicit UpdateCheck(QObject *parent = nullptr, int timeLimitMs = defaultTimeLimitMs);
     ~UpdateCheck() override;
 
     // Fetches versionFile and compares what it names with localVersion. Ignored while a check is

@@ -15,6 +15,7 @@ void AppTest::SetUp()
     velloran::App &application = app();
     application.now = [] { return QDateTime(QDate(2024, 3, 15), QTime(10, 0)); };
     application.downloadServer = QUrl(QStringLiteral("http://127.0.0.1:9/"));  // refused
+    application.updateCheckTimeLimitMs = 1000;  // tests need not wait out the real five seconds
     application.openUrl = [](const QUrl &) {};
     velloran::modalRunner() = [this](QDialog &dialog) {
         if (auto *message = qobject_cast<velloran::wMessage *>(&dialog)) {

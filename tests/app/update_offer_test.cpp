@@ -126,8 +126,8 @@ TEST_F(AppTest, MisbehavingServersNeitherDelayStartUpNorShowAnything)
         // The window is up before the server has said anything; the bound only catches a wait.
         EXPECT_LT(startUp.elapsed(), 2000) << kind;
         EXPECT_TRUE(window().isVisible());
-        // Past the check's five-second limit.
-        QTest::qWait(kind == BadServer::Silent ? 6000 : 1500);
+        // Past the check's time limit.
+        QTest::qWait(1500);
         EXPECT_TRUE(messages.isEmpty()) << kind << ": " << messages.join(u'\n').toStdString();
     }
 }

@@ -139,10 +139,11 @@ TestServer::Responder answer(const QByteArray &bytes)
 
 // Runs one check and returns what it signalled, in order: "found <version>" and "finished".
 // Waits for finished() at most safetyMs, then a moment longer to catch a second one.
-QStringList runCheck(const QUrl &url, int safetyMs = 20000, qint64 *elapsedMs = nullptr)
+QStringList runCheck(const QUrl &url, int safetyMs = 20000, qint64 *elapsedMs = nullptr,
+                     int timeLimitMs = UpdateCheck::defaultTimeLimitMs)
 {
     QStringList events;
-    UpdateCheck check;
+    UpdateCheck check(nullptr, timeLimitMs);
     QEventLoop loop;
     QObject::connect(&check, &UpdateCheck::newerVersionFound,
                      [&events](const QString &v) { events.append(u"found "_s + v); });
@@ -224,10 +225,12 @@ TEST(UpdateCheck, StalledServerEndsAtTheTimeLimit)
         SCOPED_TRACE(name);
         TestServer server(respond);
         qint64 elapsed = 0;
+        // A short limit: the same ending as the five seconds of the program.
+        const int limit = 1000;
         const QStringList events =
-            runCheck(versionFileUrl(server.base()), UpdateCheck::timeLimitMs + 3000, &elapsed);
+            runCheck(versionFileUrl(server.base()), limit + 3000, &elapsed, limit);
         EXPECT_EQ(events, QStringList{u"finished"_s});
-        EXPECT_GE(elapsed, UpdateCheck::timeLimitMs - 500);
+        EXPECT_GE(elapsed, limit - 100);
     }
 }
 
