@@ -1,4 +1,4 @@
-// calendar_bench [--runs N] FILE.ics
+// calendar_bench [--runs N] [--from YYYY-MM-DD] [--to YYYY-MM-DD] FILE.ics
 //
 // Times the steps the program takes on a calendar, each the median of N runs (default 5):
 //   read_ms          readCalendarFile: read the file, unfold it, prepare it for scanning
@@ -11,7 +11,9 @@
 //   sort_start_ms    EventTable::sortBy on "Start at" (chronological), for comparison
 // and the row count, the number of logical lines, the file size and the peak resident set size
 // (once after reading, once at the end). The range is 1904-01-01 00:00:00 to 2099-12-31
-// 23:59:59, so every event in a generated calendar is listed.
+// 23:59:59, so every event in a generated calendar of single events is listed; --from and --to
+// set its first day (from 00:00:00) and last day (to 23:59:59), as velloran-cli's do. A
+// calendar of repeating events needs them: its series without end run to a year after today.
 
 #include "timing.h"
 
@@ -33,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,12 +54,40 @@ rusage selfUsage()
     return usage;
 }
 
-TableOptions fullRange(QList<int> colStatus, QChar decSep)
+struct Range {
+    QDateTime from{QDate(1904, 1, 1), QTime(0, 0, 0)};
+    QDateTime to{QDate(2099, 12, 31), QTime(23, 59, 59)};
+};
+
+// Sets moment to the day a --from or --to names, at time; false when it is not a day.
+bool readDay(const char *text, QTime time, QDateTime &moment)
+{
+    if (!text)
+        return true;
+    const QDate day = QDate::fromString(QString::fromLatin1(text), Qt::ISODate);
+    if (!day.isValid()) {
+        std::fprintf(stderr, "calendar_bench: %s is not a day (YYYY-MM-DD)\n", text);
+        return false;
+    }
+    moment = QDateTime(day, time);
+    return true;
+}
+
+std::optional<Range> rangeOf(const bench::Arguments &arguments)
+{
+    Range range;
+    if (!readDay(arguments.from, QTime(0, 0, 0), range.from) ||
+        !readDay(arguments.to, QTime(23, 59, 59), range.to))
+        return std::nullopt;
+    return range;
+}
+
+TableOptions optionsFor(const Range &range, QList<int> colStatus, QChar decSep)
 {
     TableOptions options;
     options.colStatus = std::move(colStatus);
-    options.dateFrom = QDateTime(QDate(1904, 1, 1), QTime(0, 0, 0));
-    options.dateTo = QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59));
+    options.dateFrom = range.from;
+    options.dateTo = range.to;
     options.decSep = decSep;
     return options;
 }
@@ -67,8 +98,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);  // locale and time zone set up as in the program
 
-    const auto arguments = bench::parseArguments(argc, argv, "calendar_bench");
+    const auto arguments = bench::parseArguments(argc, argv, "calendar_bench", true);
     if (!arguments)
+        return 2;
+    const auto range = rangeOf(*arguments);
+    if (!range)
         return 2;
     const int runs = arguments->runs;
     const char *const file = arguments->file;
@@ -117,12 +151,12 @@ int main(int argc, char **argv)
             return ms;
         });
     };
-    const double buildMs = timeBuild(fullRange(allColumns, u','));
+    const double buildMs = timeBuild(optionsFor(*range, allColumns, u','));
     std::sort(faults.begin(), faults.end());
     const long buildFaults = faults[faults.size() / 2];
     const int rowsFirst = rows;
-    const double rebuildSepMs = timeBuild(fullRange(allColumns, u'.'));
-    const double rebuildColsMs = timeBuild(fullRange(fewerColumns, u','));
+    const double rebuildSepMs = timeBuild(optionsFor(*range, allColumns, u'.'));
+    const double rebuildColsMs = timeBuild(optionsFor(*range, fewerColumns, u','));
     if (rows != rowsFirst) {
         std::fprintf(stderr, "calendar_bench: rebuild listed %d rows, first build %d\n", rows,
                      rowsFirst);
@@ -131,7 +165,7 @@ int main(int argc, char **argv)
 
     std::size_t cellBytes = 0;
     const double cellsMs = medianMs(runs, [&] {
-        const EventTable table = buildTable(lines, fullRange(allColumns, u','));
+        const EventTable table = buildTable(lines, optionsFor(*range, allColumns, u','));
         std::string cell;
         cellBytes = 0;
         const auto start = Clock::now();
@@ -146,7 +180,7 @@ int main(int argc, char **argv)
     });
 
     auto timeSort = [&](Column column) {
-        const TableOptions options = fullRange(allColumns, u',');
+        const TableOptions options = optionsFor(*range, allColumns, u',');
         return medianMs(runs, [&] {
             EventTable table = buildTable(lines, options);  // every run sorts the file order
             const int shown = int(table.columns().indexOf(int(column)));

@@ -9,6 +9,8 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace velloran {
 
@@ -17,6 +19,10 @@ struct RecurrenceRule::Rule {
     icaltimetype start;
     bool isDate;
     int secondOfDay;  // of a date's occurrences: noon, as for any date
+    // A rule that repeats itself every cycleDays on the wall clock: the occurrences of its first
+    // cycle from DTSTART, as libical makes them. Empty for any other rule.
+    int cycleDays;
+    std::vector<WallTime> cycle;
 };
 
 namespace {
@@ -24,6 +30,10 @@ namespace {
 // Between two looks at the deadline, libical makes at most this many occurrences.
 constexpr qint64 kStepsBetweenDeadlineChecks = 4096;
 constexpr int kTimePerWalk = 250;  // milliseconds
+// Rules that repeat over more days than this are walked by libical.
+constexpr qint64 kLongestCycle = 7 * 53;
+// libical's first cycles that must repeat each other before the rest is made from the first.
+constexpr int kCyclesCompared = 2;
 
 icaltimetype icalWall(const WallTime &wall, bool isDate)
 {
@@ -98,6 +108,78 @@ icaltimetype untilAtMost(const icalrecurrencetype &rule, const WallTime &to, boo
     return rule.until;
 }
 
+// Whether a wall time lies after a UNTIL as libical compares them: by the day for dates.
+bool isAfter(const WallTime &wall, const icaltimetype &until, bool isDate)
+{
+    if (icaltime_is_null_time(until))
+        return false;
+    return isDate ? dateOf(until) < wall.date : wallSeconds(wallOf(until)) < wallSeconds(wall);
+}
+
+bool isUnset(const short *parts)
+{
+    return parts[0] == ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+// The days after which a rule's occurrences repeat on the wall clock: a rule of days or weeks
+// whose only part is BYDAY without positions. 0 for any other rule.
+qint64 cycleDaysOf(const icalrecurrencetype &rule)
+{
+    const bool weekly = rule.freq == ICAL_WEEKLY_RECURRENCE;
+    if ((!weekly && rule.freq != ICAL_DAILY_RECURRENCE) || !isUnset(rule.by_second) ||
+        !isUnset(rule.by_minute) || !isUnset(rule.by_hour) || !isUnset(rule.by_month_day) ||
+        !isUnset(rule.by_year_day) || !isUnset(rule.by_week_no) || !isUnset(rule.by_month) ||
+        !isUnset(rule.by_set_pos))
+        return 0;
+    bool byDay = false;
+    for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        if (icalrecurrencetype_day_position(rule.by_day[i]) != 0)
+            return 0;
+        byDay = true;
+    }
+    const qint64 interval = rule.interval;
+    const qint64 days = weekly ? 7 * interval : byDay ? std::lcm(interval, qint64(7)) : interval;
+    return days <= kLongestCycle ? days : 0;
+}
+
+// The occurrences of a rule's first cycle from its start, when libical's next cycles are the
+// same moved on by whole cycles; empty otherwise. COUNT and UNTIL are left to the walk.
+std::vector<WallTime> firstCycle(icalrecurrencetype recurrence, const icaltimetype &start,
+                                 bool isDate, int secondOfDay, qint64 cycleDays)
+{
+    if (cycleDays == 0)
+        return {};
+    const qint64 begin = wallSeconds({dateOf(start), isDate ? secondOfDay : secondOfDayOf(start)});
+    const qint64 cycleSeconds = cycleDays * kSecondsPerDay;
+    const qint64 end = begin + kCyclesCompared * cycleSeconds;
+    recurrence.count = 0;
+    recurrence.until = icalWall(wallFromSeconds(end), isDate);
+    std::vector<std::vector<WallTime>> cycles(kCyclesCompared);
+    icalrecur_iterator *iterator = icalrecur_iterator_new(recurrence, start);
+    for (icaltimetype time = iterator ? icalrecur_iterator_next(iterator) : icaltime_null_time();
+         !icaltime_is_null_time(time); time = icalrecur_iterator_next(iterator)) {
+        const WallTime wall{dateOf(time), isDate ? secondOfDay : secondOfDayOf(time)};
+        const qint64 offset = wallSeconds(wall) - begin;
+        if (!wall.date.isValid() || offset < 0 || offset >= end - begin)
+            break;
+        cycles[size_t(offset / cycleSeconds)].push_back(wall);
+    }
+    if (iterator)
+        icalrecur_iterator_free(iterator);
+    icalerror_clear_errno();
+    for (size_t later = 1; later < cycles.size(); ++later) {
+        if (cycles[later].size() != cycles[0].size())
+            return {};
+        for (size_t i = 0; i < cycles[0].size(); ++i) {
+            const WallTime &wall = cycles[later][i];
+            if (wall.secondOfDay != cycles[0][i].secondOfDay ||
+                wall.date != cycles[0][i].date.addDays(qint64(later) * cycleDays))
+                return {};
+        }
+    }
+    return cycles[0];
+}
+
 // Makes occurrences with libical until it has none or visit says stop. False when the budget
 // ran out first.
 bool iterate(icalrecur_iterator *iterator, WalkBudget &budget,
@@ -142,8 +224,10 @@ std::optional<RecurrenceRule> RecurrenceRule::parse(QByteArrayView value, const 
     if (!probe)
         return std::nullopt;
     icalrecur_iterator_free(probe);
+    const qint64 cycleDays = cycleDaysOf(recurrence);
     return RecurrenceRule(std::make_shared<const Rule>(
-        Rule{recurrence, startTime, start.isDate, start.wall.secondOfDay}));
+        Rule{recurrence, startTime, start.isDate, start.wall.secondOfDay, int(cycleDays),
+             firstCycle(recurrence, startTime, start.isDate, start.wall.secondOfDay, cycleDays)}));
 }
 
 bool RecurrenceRule::isBounded() const
@@ -163,6 +247,8 @@ void RecurrenceRule::walk(const WallTime &from, const WallTime &to, WalkBudget &
     budget.deadline = std::min(overall, QDeadlineTimer(kTimePerWalk));
     if (m_rule->recurrence.freq < ICAL_DAILY_RECURRENCE)
         walkWithinDays(from, to, budget, visit);
+    else if (!m_rule->cycle.empty())
+        walkCycles(from, to, budget, visit);
     else
         walkDays(from, to, budget, visit);
     budget.deadline = overall;
@@ -185,6 +271,42 @@ void RecurrenceRule::walkDays(const WallTime &from, const WallTime &to, WalkBudg
         icalrecur_iterator_free(iterator);
     icalerror_clear_errno();
     budget.cut = budget.cut || !finished;
+}
+
+// A rule that repeats itself: its occurrences are those of its first cycle moved on by whole
+// cycles, numbered from DTSTART for COUNT, up to UNTIL and `to` as libical stops. As in
+// walkDays, a rule with COUNT is made from its start, so what lies before `from` counts down the
+// budget's steps too.
+void RecurrenceRule::walkCycles(const WallTime &from, const WallTime &to, WalkBudget &budget,
+                                const std::function<bool(const WallTime &)> &visit) const
+{
+    const Rule &rule = *m_rule;
+    const icaltimetype until = untilAtMost(rule.recurrence, to, rule.isDate);
+    const auto perCycle = qint64(rule.cycle.size());
+    const qint64 count = rule.recurrence.count;
+    qint64 cycle = std::max<qint64>(0, floorDiv(wallSeconds(from) - wallSeconds(rule.cycle.back()),
+                                                rule.cycleDays * kSecondsPerDay));
+    if (count > 0)
+        budget.stepsLeft -= std::min(cycle * perCycle, count);
+    for (;; ++cycle) {
+        for (qint64 i = 0; i < perCycle; ++i) {
+            if (count > 0 && cycle * perCycle + i >= count)
+                return;
+            const WallTime &first = rule.cycle[size_t(i)];
+            const WallTime wall{first.date.addDays(cycle * rule.cycleDays), first.secondOfDay};
+            if (isAfter(wall, until, rule.isDate))
+                return;
+            const bool before = wall < from;
+            if (before && count == 0)
+                continue;
+            if (budget.stepsLeft-- <= 0) {
+                budget.cut = true;
+                return;
+            }
+            if (!before && !visit(wall))
+                return;
+        }
+    }
 }
 
 // Rules of seconds, minutes and hours are made in short stretches, each a fresh libical

@@ -48,6 +48,8 @@ private:
     explicit RecurrenceRule(std::shared_ptr<const Rule> rule) : m_rule(std::move(rule)) {}
     void walkDays(const WallTime &from, const WallTime &to, WalkBudget &budget,
                   const std::function<bool(const WallTime &)> &visit) const;
+    void walkCycles(const WallTime &from, const WallTime &to, WalkBudget &budget,
+                    const std::function<bool(const WallTime &)> &visit) const;
     void walkWithinDays(const WallTime &from, const WallTime &to, WalkBudget &budget,
                         const std::function<bool(const WallTime &)> &visit) const;
 
