@@ -47,12 +47,13 @@ void matchOverrides(const std::vector<OverrideCandidate> &candidates, std::vecto
                     const QHash<QByteArrayView, int> &seriesByUid, EventTimeReader &times,
                     ChunkedList<ScannedEvent> &events)
 {
+    qint64 stallMsLeft = kStallBudgetMs;
     for (const OverrideCandidate &candidate : candidates) {
         const int index = seriesByUid.value(candidate.uid, -1);
         if (index < 0)
             continue;
         Series &owner = series[size_t(index)];
-        const auto replaces = findOccurrence(owner, candidate.recurrenceId, times);
+        const auto replaces = findOccurrence(owner, candidate.recurrenceId, times, stallMsLeft);
         if (!replaces)
             continue;
         Override found{candidate.event, *replaces, candidate.thisAndFuture,

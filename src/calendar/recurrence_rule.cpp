@@ -28,8 +28,6 @@ struct RecurrenceRule::Rule {
 namespace {
 
 // Between two looks at the deadline, libical makes at most this many occurrences.
-constexpr qint64 kStepsBetweenDeadlineChecks = 4096;
-constexpr int kTimePerWalk = 250;  // milliseconds
 // Rules that repeat over more days than this are walked by libical.
 constexpr qint64 kLongestCycle = 7 * 53;
 // libical's first cycles that must repeat each other before the rest is made from the first.
@@ -180,20 +178,35 @@ std::vector<WallTime> firstCycle(icalrecurrencetype recurrence, const icaltimety
     return cycles[0];
 }
 
+// Whether a walk has made nothing for too long; the time it waited so is taken from the budget.
+bool stalled(QElapsedTimer &sinceProgress, WalkBudget &budget)
+{
+    const qint64 waited = sinceProgress.elapsed();
+    if (waited <= kLongestStallMs)
+        return false;
+    budget.stallMsLeft -= waited;
+    return true;
+}
+
 // Makes occurrences with libical until it has none or visit says stop. False when the budget
-// ran out first.
-bool iterate(icalrecur_iterator *iterator, WalkBudget &budget,
+// ran out first or libical made nothing for too long; sinceProgress is restarted by every
+// occurrence made.
+bool iterate(icalrecur_iterator *iterator, WalkBudget &budget, QElapsedTimer &sinceProgress,
              const std::function<bool(const icaltimetype &)> &visit)
 {
     if (!iterator)
         return true;
     for (;;) {
-        if (budget.stepsLeft <= 0 ||
-            (budget.stepsLeft % kStepsBetweenDeadlineChecks == 0 && budget.deadline.hasExpired()))
+        if (budget.stepsLeft <= 0)
             return false;
         --budget.stepsLeft;
         const icaltimetype time = icalrecur_iterator_next(iterator);
-        if (icaltime_is_null_time(time) || !dateOf(time).isValid() || !visit(time))
+        if (stalled(sinceProgress, budget))
+            return false;
+        if (icaltime_is_null_time(time) || !dateOf(time).isValid())
+            return true;
+        sinceProgress.restart();
+        if (!visit(time))
             return true;
     }
 }
@@ -238,20 +251,18 @@ bool RecurrenceRule::isBounded() const
 void RecurrenceRule::walk(const WallTime &from, const WallTime &to, WalkBudget &budget,
                           const std::function<bool(const WallTime &)> &visit) const
 {
-    if (to < from || budget.deadline.hasExpired()) {
-        budget.cut = budget.cut || !(to < from);
+    if (to < from)
+        return;
+    if (budget.stallMsLeft <= 0) {
+        budget.cut = true;
         return;
     }
-    // One slow rule leaves time for the others.
-    const QDeadlineTimer overall = budget.deadline;
-    budget.deadline = std::min(overall, QDeadlineTimer(kTimePerWalk));
     if (m_rule->recurrence.freq < ICAL_DAILY_RECURRENCE)
         walkWithinDays(from, to, budget, visit);
     else if (!m_rule->cycle.empty())
         walkCycles(from, to, budget, visit);
     else
         walkDays(from, to, budget, visit);
-    budget.deadline = overall;
 }
 
 void RecurrenceRule::walkDays(const WallTime &from, const WallTime &to, WalkBudget &budget,
@@ -263,7 +274,9 @@ void RecurrenceRule::walkDays(const WallTime &from, const WallTime &to, WalkBudg
     icalrecur_iterator *iterator = icalrecur_iterator_new(recurrence, rule.start);
     if (iterator && recurrence.count == 0 && wallSeconds(wallOf(rule.start)) < wallSeconds(from))
         icalrecur_iterator_set_start(iterator, icalWall(from, rule.isDate));
-    const bool finished = iterate(iterator, budget, [&](const icaltimetype &time) {
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    const bool finished = iterate(iterator, budget, sinceProgress, [&](const icaltimetype &time) {
         const WallTime wall{dateOf(time), rule.isDate ? rule.secondOfDay : secondOfDayOf(time)};
         return wall < from || visit(wall);
     });
@@ -311,8 +324,8 @@ void RecurrenceRule::walkCycles(const WallTime &from, const WallTime &to, WalkBu
 
 // Rules of seconds, minutes and hours are made in short stretches, each a fresh libical
 // iterator from a start in step with the rule's interval, with the COUNT that is left and a
-// UNTIL at the stretch's end: libical then never searches long, and the deadline is looked at
-// between stretches.
+// UNTIL at the stretch's end: libical then never searches long, and a walk whose stretches
+// make nothing for a while is given up.
 void RecurrenceRule::walkWithinDays(const WallTime &from, const WallTime &to, WalkBudget &budget,
                                     const std::function<bool(const WallTime &)> &visit) const
 {
@@ -333,22 +346,21 @@ void RecurrenceRule::walkWithinDays(const WallTime &from, const WallTime &to, Wa
         cursor += (wallSeconds(from) - start) / step * step;
     int countLeft = rule.recurrence.count;
     bool more = true;
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
     for (; more && cursor <= last; cursor += stretch) {
-        if (budget.deadline.hasExpired()) {
-            budget.cut = true;
-            return;
-        }
         icalrecurrencetype recurrence = rule.recurrence;
         recurrence.count = countLeft;
         recurrence.until = icalWall(wallFromSeconds(std::min(last, cursor + stretch - 1)), false);
         icalrecur_iterator *iterator =
             icalrecur_iterator_new(recurrence, icalWall(wallFromSeconds(cursor), false));
-        const bool finished = iterate(iterator, budget, [&](const icaltimetype &time) {
-            const WallTime wall = wallOf(time);
-            const bool lastOfCount = rule.recurrence.count > 0 && --countLeft == 0;
-            more = (wall < from || visit(wall)) && !lastOfCount;
-            return more;
-        });
+        const bool finished =
+            iterate(iterator, budget, sinceProgress, [&](const icaltimetype &time) {
+                const WallTime wall = wallOf(time);
+                const bool lastOfCount = rule.recurrence.count > 0 && --countLeft == 0;
+                more = (wall < from || visit(wall)) && !lastOfCount;
+                return more;
+            });
         if (iterator)
             icalrecur_iterator_free(iterator);
         icalerror_clear_errno();

@@ -3,7 +3,7 @@
 #include "calendar/date_time.h"
 
 #include <QByteArrayView>
-#include <QDeadlineTimer>
+#include <QElapsedTimer>
 
 #include <functional>
 #include <memory>
@@ -14,15 +14,22 @@ namespace velloran {
 class TimeZones;
 struct WrittenTime;
 
-// How far walks over a series' occurrences may go. libical takes its time over rules whose
-// parts seldom or never meet (FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30), so besides counts there
-// is a deadline, checked between its calls.
+// How far walks over a series' occurrences may go. libical searches long on rules whose parts
+// seldom or never meet (FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30), making nothing meanwhile: a walk
+// that makes nothing for a while is given up, and once such walks have taken their share of
+// time, no more are started. A rule that keeps making occurrences is never cut for time, so a
+// file gives the same table on a busy machine.
 struct WalkBudget {
-    qint64 stepsLeft = 0;   // occurrences the rules may make, counted down
-    size_t maxMoments = 0;  // occurrences kept by one walk
-    QDeadlineTimer deadline;
-    bool cut = false;  // set when a limit stopped a walk
+    qint64 stepsLeft = 0;    // occurrences the rules may make, counted down
+    size_t maxMoments = 0;   // occurrences kept by one walk
+    qint64 stallMsLeft = 0;  // time walks may spend making nothing, counted down
+    bool cut = false;        // set when a limit stopped a walk
 };
+
+// A walk that makes nothing for this long is given up; such walks may take kStallBudgetMs in all
+// for one table (or for matching a file's overrides) before no more are started.
+inline constexpr qint64 kLongestStallMs = 100;
+inline constexpr qint64 kStallBudgetMs = 1000;
 
 // One RRULE of a series, read and iterated by libical on the series' wall clock, so that a
 // 09:00 meeting stays at 09:00 across a change of daylight saving time.

@@ -14,7 +14,6 @@ namespace {
 // An occurrence a RECURRENCE-ID names is looked for this far; rules with COUNT are walked from
 // their start.
 constexpr qint64 kStepsToFindOccurrence = 200'000;
-constexpr int kTimeToFindOccurrence = 100;  // milliseconds
 
 // Calls visit(value) for each value of a list line (RDATE, EXDATE), split at ",".
 template <typename Visit>
@@ -137,7 +136,7 @@ OverrideCandidate readOverrideCandidate(size_t event, const RawEvent &raw, qint6
 }
 
 std::optional<qint64> findOccurrence(const Series &series, const WrittenTime &recurrenceId,
-                                     EventTimeReader &times)
+                                     EventTimeReader &times, qint64 &stallMsLeft)
 {
     if (!recurrenceId.wall.date.isValid())
         return std::nullopt;
@@ -145,11 +144,12 @@ std::optional<qint64> findOccurrence(const Series &series, const WrittenTime &re
     const qint64 moment = times.toEpoch(recurrenceId);
     // By the day, any moment of that day on either side of the date line may be meant.
     const qint64 margin = sameForm ? 0 : 2 * kSecondsPerDay;
-    WalkBudget budget{kStepsToFindOccurrence, std::numeric_limits<size_t>::max(),
-                      QDeadlineTimer(kTimeToFindOccurrence), false};
+    WalkBudget budget{kStepsToFindOccurrence, std::numeric_limits<size_t>::max(), stallMsLeft,
+                      false};
     std::vector<SeriesMoment> moments;
     seriesMoments(series, times.zones(), moment - margin, moment + margin,
                   std::numeric_limits<qint64>::max(), budget, moments);
+    stallMsLeft = budget.stallMsLeft;
     for (const SeriesMoment &candidate : moments) {
         if (sameForm ? candidate.epoch == moment : candidate.wall.date == recurrenceId.wall.date)
             return candidate.epoch;

@@ -16,7 +16,6 @@ class TimeZones;
 inline constexpr size_t kMaxRowsPerSeries = 50'000;
 inline constexpr size_t kMaxSeriesRows = 1'000'000;
 inline constexpr qint64 kMaxRuleSteps = 2'000'000;
-inline constexpr int kSeriesTimeLimit = 2000;  // milliseconds, for rules libical is slow on
 
 // A row of a series: the event whose texts it shows (the series or an override) and its times.
 struct SeriesRow {
@@ -51,7 +50,7 @@ private:
     qint64 m_from;
     qint64 m_to;
     qint64 m_ruleEnd;
-    WalkBudget m_budget{kMaxRuleSteps, kMaxRowsPerSeries, QDeadlineTimer(kSeriesTimeLimit), false};
+    WalkBudget m_budget{kMaxRuleSteps, kMaxRowsPerSeries, kStallBudgetMs, false};
     size_t m_rowsLeft = kMaxSeriesRows;
     std::vector<SeriesMoment> m_moments;
     std::vector<std::pair<qint64, SeriesRow>> m_keyed;  // by the moment each row stands for
