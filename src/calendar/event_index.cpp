@@ -55,16 +55,19 @@ void matchOverrides(const std::vector<OverrideCandidate> &candidates, std::vecto
         const auto replaces = findOccurrence(owner, candidate.recurrenceId, times);
         if (!replaces)
             continue;
-        Override found{candidate.event, *replaces, candidate.thisAndFuture,
-                       candidate.start - *replaces, std::nullopt};
+        const int zone = owner.start.zone;
+        const qint64 shift = wallSeconds(times.zones().epochToWall(candidate.start, zone)) -
+                             wallSeconds(times.zones().epochToWall(*replaces, zone));
+        Override found{candidate.event, *replaces, candidate.thisAndFuture, shift, std::nullopt};
         if (candidate.end)
             found.seconds = *candidate.end - candidate.start;
         owner.overrides.push_back(found);
         events[candidate.event].replacesOccurrence = true;
     }
     for (Series &owner : series) {
-        std::stable_sort(owner.overrides.begin(), owner.overrides.end(),
-                         [](const Override &a, const Override &b) { return a.replaces < b.replaces; });
+        std::stable_sort(
+            owner.overrides.begin(), owner.overrides.end(),
+            [](const Override &a, const Override &b) { return a.replaces < b.replaces; });
     }
 }
 
@@ -107,8 +110,8 @@ void EventIndex::scanEvents(const CalendarLines &lines)
         for (QByteArrayView attendee : raw.attendees)
             m_attendees.push_back(attendee);
         if (event.start) {
-            m_lastWritten = std::max({m_lastWritten, event.start->epoch,
-                                      event.end ? event.end->epoch : m_lastWritten});
+            m_lastWritten = std::max(
+                {m_lastWritten, event.start->epoch, event.end ? event.end->epoch : m_lastWritten});
             if (!raw.recurrenceId.isEmpty() && !raw.uid.isEmpty()) {
                 overrides.push_back(readOverrideCandidate(
                     number, raw, event.start->epoch,

@@ -50,17 +50,6 @@ int secondOfDayOf(const icaltimetype &time)
     return time.hour * 3600 + time.minute * 60 + time.second;
 }
 
-qint64 wallSeconds(const WallTime &wall)
-{
-    return wall.date.toJulianDay() * kSecondsPerDay + wall.secondOfDay;
-}
-
-WallTime wallFromSeconds(qint64 seconds)
-{
-    const qint64 day = floorDiv(seconds, kSecondsPerDay);
-    return {QDate::fromJulianDay(day), int(seconds - day * kSecondsPerDay)};
-}
-
 WallTime wallOf(const icaltimetype &time)
 {
     return {dateOf(time), time.is_date ? 0 : secondOfDayOf(time)};
@@ -82,8 +71,8 @@ void moveUntil(icalrecurrencetype &rule, const WrittenTime &start, TimeZones &zo
         until.minute = 59;
         until.second = 59;
     } else if (icaltime_is_utc(until)) {
-        const qint64 epoch = (dateOf(until).toJulianDay() - kEpochJulianDay) * kSecondsPerDay +
-                             secondOfDayOf(until);
+        const qint64 epoch =
+            (dateOf(until).toJulianDay() - kEpochJulianDay) * kSecondsPerDay + secondOfDayOf(until);
         until = icalWall(zones.epochToWall(epoch, start.zone), false);
     }
     until.zone = nullptr;
@@ -199,7 +188,8 @@ void RecurrenceRule::walkWithinDays(const WallTime &from, const WallTime &to, Wa
     const Rule &rule = *m_rule;
     const auto frequency = size_t(rule.recurrence.freq);
     const qint64 step = kUnit[frequency] * rule.recurrence.interval;
-    const qint64 stretch = std::max<qint64>(1, kStretchUnits[frequency] * kUnit[frequency] / step) * step;
+    const qint64 stretch =
+        std::max<qint64>(1, kStretchUnits[frequency] * kUnit[frequency] / step) * step;
     const qint64 start = wallSeconds(wallOf(rule.start));
     const qint64 last = std::min(wallSeconds(to), icaltime_is_null_time(rule.recurrence.until)
                                                       ? wallSeconds(to)

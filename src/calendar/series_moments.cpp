@@ -25,24 +25,61 @@ WallTime wallBefore(TimeZones &zones, qint64 epoch, int zone)
     return wall;
 }
 
+// Puts the moments in time order, each once (DTSTART, a rule and an RDATE may name the same
+// moment), and keeps the earliest maxMoments.
+void settle(std::vector<SeriesMoment> &moments, WalkBudget &budget)
+{
+    std::stable_sort(
+        moments.begin(), moments.end(),
+        [](const SeriesMoment &a, const SeriesMoment &b) { return a.epoch < b.epoch; });
+    moments.erase(std::unique(moments.begin(), moments.end(),
+                              [](const SeriesMoment &a, const SeriesMoment &b) {
+                                  return a.epoch == b.epoch;
+                              }),
+                  moments.end());
+    if (moments.size() > budget.maxMoments) {
+        moments.resize(budget.maxMoments);
+        budget.cut = true;
+    }
+}
+
 }  // namespace
 
-void seriesMoments(const Series &series, TimeZones &zones, qint64 from, qint64 to,
-                   qint64 ruleEnd, WalkBudget &budget, std::vector<SeriesMoment> &out)
+void seriesMoments(const Series &series, TimeZones &zones, qint64 from, qint64 to, qint64 ruleEnd,
+                   WalkBudget &budget, std::vector<SeriesMoment> &out)
 {
     out.clear();
-    const int zone = series.start.zone;
+    // DTSTART, the RDATEs and each rule give their moments in time order, one source after the
+    // other. Between sources the list is settled to its earliest maxMoments, so a source stops
+    // past the last of a full list.
+    size_t taken = 0;
+    qint64 last = to;
+    auto nextSource = [&] {
+        settle(out, budget);
+        taken = 0;
+        last = out.size() >= budget.maxMoments && !out.empty() ? out.back().epoch : to;
+    };
     auto keep = [&](const SeriesMoment &moment) {
-        if (moment.epoch < from || moment.epoch > to || isExcluded(series, moment))
+        // Past the range a rule's walk goes on to its own end; past a full list, no later moment
+        // can get in.
+        if (moment.epoch > to)
             return true;
-        if (out.size() >= budget.maxMoments) {
+        if (moment.epoch > last) {
             budget.cut = true;
             return false;
         }
+        if (moment.epoch < from || isExcluded(series, moment))
+            return true;
+        if (taken >= budget.maxMoments) {
+            budget.cut = true;
+            return false;
+        }
+        ++taken;
         out.push_back(moment);
         return true;
     };
     keep({series.start.wall, series.startEpoch, std::nullopt});
+    nextSource();
     const auto firstDate = std::lower_bound(
         series.dates.begin(), series.dates.end(), from,
         [](const SeriesMoment &moment, qint64 epoch) { return moment.epoch < epoch; });
@@ -50,8 +87,10 @@ void seriesMoments(const Series &series, TimeZones &zones, qint64 from, qint64 t
         if (!keep(*date))
             break;
     }
+    const int zone = series.start.zone;
     const WallTime fromWall = wallBefore(zones, from, zone);
     for (const RecurrenceRule &rule : series.rules) {
+        nextSource();
         const qint64 end = rule.isBounded() ? to : std::min(to, ruleEnd);
         if (end < from)
             continue;
@@ -62,15 +101,7 @@ void seriesMoments(const Series &series, TimeZones &zones, qint64 from, qint64 t
             return epoch > end || keep({wall, epoch, std::nullopt});
         });
     }
-    std::stable_sort(out.begin(), out.end(), [](const SeriesMoment &a, const SeriesMoment &b) {
-        return a.epoch < b.epoch;
-    });
-    // DTSTART, a rule and an RDATE may name the same moment: it is one occurrence.
-    out.erase(std::unique(out.begin(), out.end(),
-                          [](const SeriesMoment &a, const SeriesMoment &b) {
-                              return a.epoch == b.epoch;
-                          }),
-              out.end());
+    settle(out, budget);
 }
 
 }  // namespace velloran
