@@ -16,13 +16,21 @@ bool isExcluded(const Series &series, const SeriesMoment &moment)
                               moment.wall.date);
 }
 
-// A wall time a day away from a moment's, so that a window on the wall clock holds every
-// moment of a window of moments whatever the offsets in between.
-WallTime wallBefore(TimeZones &zones, qint64 epoch, int zone)
+// The earliest and the latest wall time of the moments from one moment on, or up to one: the
+// offset may change within a day of it, so the offset a day away counts too. (Rules of seconds
+// would otherwise be walked a whole day beyond the window.)
+WallTime earliestWallFrom(TimeZones &zones, qint64 epoch, int zone)
 {
-    WallTime wall = zones.epochToWall(epoch, zone);
-    wall.date = wall.date.addDays(-1);
-    return wall;
+    WallTime dayLater = zones.epochToWall(epoch + kSecondsPerDay, zone);
+    dayLater.date = dayLater.date.addDays(-1);
+    return std::min(zones.epochToWall(epoch, zone), dayLater);
+}
+
+WallTime latestWallUpTo(TimeZones &zones, qint64 epoch, int zone)
+{
+    WallTime dayEarlier = zones.epochToWall(epoch - kSecondsPerDay, zone);
+    dayEarlier.date = dayEarlier.date.addDays(1);
+    return std::max(zones.epochToWall(epoch, zone), dayEarlier);
 }
 
 // Puts the moments in time order, each once (DTSTART, a rule and an RDATE may name the same
@@ -88,15 +96,13 @@ void seriesMoments(const Series &series, TimeZones &zones, qint64 from, qint64 t
             break;
     }
     const int zone = series.start.zone;
-    const WallTime fromWall = wallBefore(zones, from, zone);
+    const WallTime fromWall = earliestWallFrom(zones, from, zone);
     for (const RecurrenceRule &rule : series.rules) {
         nextSource();
         const qint64 end = rule.isBounded() ? to : std::min(to, ruleEnd);
         if (end < from)
             continue;
-        WallTime endWall = zones.epochToWall(end, zone);
-        endWall.date = endWall.date.addDays(1);
-        rule.walk(fromWall, endWall, budget, [&](const WallTime &wall) {
+        rule.walk(fromWall, latestWallUpTo(zones, end, zone), budget, [&](const WallTime &wall) {
             const qint64 epoch = zones.wallToEpoch(wall.date, wall.secondOfDay, zone);
             return epoch > end || keep({wall, epoch, std::nullopt});
         });

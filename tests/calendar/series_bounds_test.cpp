@@ -178,6 +178,26 @@ TEST(SeriesLimits, AllSeriesTogetherAreListedUpToTheTableLimit)
     EXPECT_EQ(vtest::cell(table, table.rowCount() - 1, Summary), u"after"_s);
 }
 
+// Rules of seconds are walked only over the range, not a day beyond either end: so many of them
+// neither run out of steps nor say the list was cut.
+TEST(SeriesLimits, RulesOfSecondsAreWalkedOnlyOverTheRange)
+{
+    QByteArray before, after;
+    for (int i = 0; i < 25; ++i) {
+        before += series("DTSTART:20240304T000000\nRRULE:FREQ=SECONDLY");
+        after += series("DTSTART:20240320T000000\nRRULE:FREQ=SECONDLY");
+    }
+    const EventTable minute = vtest::build(
+        calendar(before), vtest::rangeOptions(local(2024, 3, 5, 9, 0), local(2024, 3, 5, 9, 0, 59)));
+    EXPECT_EQ(minute.rowCount(), 25 * 60);
+    EXPECT_FALSE(minute.isCut());
+
+    const EventTable earlier = vtest::build(
+        calendar(after), vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 19, 23, 59, 59)));
+    EXPECT_EQ(earlier.rowCount(), 0);
+    EXPECT_FALSE(earlier.isCut());
+}
+
 // Rules that cannot be read, or whose parts never meet, leave the series its DTSTART; nothing
 // breaks and nothing hangs. (A rule that never meets may run out of time and mark the list cut.)
 TEST(SeriesLimits, BadOrBarrenRulesLeaveTheStart)
