@@ -12,15 +12,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace velloran;
+using vtest::calendarOf;
 using vtest::local;
 using vtest::startTimes;
 
 namespace {
-
-QByteArray calendar(const QByteArray &body)
-{
-    return vtest::crlf(("BEGIN:VCALENDAR\nVERSION:2.0\n" + body + "END:VCALENDAR\n").constData());
-}
 
 QByteArray series(const QByteArray &lines)
 {
@@ -68,25 +64,25 @@ TEST(SeriesHorizon, SeriesWithoutEndStopThere)
     const QByteArray plainIn2026 =
         "BEGIN:VEVENT\nDTSTART:20260302T080000\nDTEND:20260302T100000\nEND:VEVENT\n";
     const std::vector<Case> cases{
-        {"a year after now", kBeginAndEnd, calendar(series(kMondays)), u"2024-01-01 09:00"_s,
+        {"a year after now", kBeginAndEnd, calendarOf(series(kMondays)), u"2024-01-01 09:00"_s,
          u"2025-06-09 09:00"_s, 76},
-        {"from today", kTodayUntilEnd, calendar(series(kMondays)), u"2024-06-17 09:00"_s,
+        {"from today", kTodayUntilEnd, calendarOf(series(kMondays)), u"2024-06-17 09:00"_s,
          u"2025-06-09 09:00"_s, 52},
-        {"up to today", kBeginUntilToday, calendar(series(kMondays)), u"2024-01-01 09:00"_s,
+        {"up to today", kBeginUntilToday, calendarOf(series(kMondays)), u"2024-01-01 09:00"_s,
          u"2024-06-10 09:00"_s, 24},
         // The end of an event written later: 2 March 2026, 10:00, a Monday.
         {"to the last moment the file writes", kBeginAndEnd,
-         calendar(series(kMondays) + plainIn2026), u"2024-01-01 09:00"_s, u"2026-03-02 09:00"_s,
+         calendarOf(series(kMondays) + plainIn2026), u"2024-01-01 09:00"_s, u"2026-03-02 09:00"_s,
          115},
         {"an RDATE counts as written", kBeginAndEnd,
-         calendar(series("DTSTART:20240101T090000\nDTEND:20240101T100000\nRRULE:FREQ=WEEKLY\n"
-                         "RDATE:20260302T093000")),
+         calendarOf(series("DTSTART:20240101T090000\nDTEND:20240101T100000\nRRULE:FREQ=WEEKLY\n"
+                           "RDATE:20260302T093000")),
          u"2024-01-01 09:00"_s, u"2026-03-02 09:30"_s, 115},
         {"COUNT runs past the horizon", kBeginAndEnd,
-         calendar(series("DTSTART:20240101T090000\nRRULE:FREQ=WEEKLY;COUNT=200")),
+         calendarOf(series("DTSTART:20240101T090000\nRRULE:FREQ=WEEKLY;COUNT=200")),
          u"2024-01-01 09:00"_s, u"2027-10-25 09:00"_s, 200},
         {"UNTIL runs past the horizon", kBeginAndEnd,
-         calendar(series("DTSTART:20240101T090000\nRRULE:FREQ=YEARLY;UNTIL=20401231T000000Z")),
+         calendarOf(series("DTSTART:20240101T090000\nRRULE:FREQ=YEARLY;UNTIL=20401231T000000Z")),
          u"2024-01-01 09:00"_s, u"2040-01-01 09:00"_s, 17},
     };
     for (const Case &c : cases) {
@@ -135,15 +131,15 @@ TEST(SeriesLimits, ARunawaySeriesIsListedUpToTheLimit)
     };
     const std::vector<Case> cases{
         {"every second without end",
-         calendar(series("DTSTART:20240301T000000\nRRULE:FREQ=SECONDLY")),
+         calendarOf(series("DTSTART:20240301T000000\nRRULE:FREQ=SECONDLY")),
          vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 31, 23, 59, 59)), false},
         {"every hour, a huge COUNT",
-         calendar(series("DTSTART:20240301T000000\nRRULE:FREQ=HOURLY;COUNT=2000000000")),
+         calendarOf(series("DTSTART:20240301T000000\nRRULE:FREQ=HOURLY;COUNT=2000000000")),
          vtest::wideOptions(), false},
         {"every seven seconds to the horizon",
-         calendar(series("DTSTART:20240301T000000\nRRULE:FREQ=SECONDLY;INTERVAL=7")),
+         calendarOf(series("DTSTART:20240301T000000\nRRULE:FREQ=SECONDLY;INTERVAL=7")),
          preset(kBeginAndEnd), false},
-        {"more RDATEs than are read", calendar(series(dates)), vtest::wideOptions(), true},
+        {"more RDATEs than are read", calendarOf(series(dates)), vtest::wideOptions(), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +167,7 @@ TEST(SeriesLimits, AllSeriesTogetherAreListedUpToTheTableLimit)
     for (size_t i = 0; i < seriesCount; ++i)
         body += full;
     body += "BEGIN:VEVENT\nSUMMARY:after\nDTSTART:20240303T090000\nEND:VEVENT\n";
-    const EventTable table = vtest::build(calendar(body), vtest::wideOptions());
+    const EventTable table = vtest::build(calendarOf(body), vtest::wideOptions());
     ASSERT_EQ(table.rowCount(), int(kMaxSeriesRows) + 2);
     EXPECT_TRUE(table.isCut());
     EXPECT_EQ(vtest::cell(table, 0, Summary), u"before"_s);
@@ -187,13 +183,14 @@ TEST(SeriesLimits, RulesOfSecondsAreWalkedOnlyOverTheRange)
         before += series("DTSTART:20240304T000000\nRRULE:FREQ=SECONDLY");
         after += series("DTSTART:20240320T000000\nRRULE:FREQ=SECONDLY");
     }
-    const EventTable minute = vtest::build(
-        calendar(before), vtest::rangeOptions(local(2024, 3, 5, 9, 0), local(2024, 3, 5, 9, 0, 59)));
+    const EventTable minute =
+        vtest::build(calendarOf(before),
+                     vtest::rangeOptions(local(2024, 3, 5, 9, 0), local(2024, 3, 5, 9, 0, 59)));
     EXPECT_EQ(minute.rowCount(), 25 * 60);
     EXPECT_FALSE(minute.isCut());
 
     const EventTable earlier = vtest::build(
-        calendar(after), vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 19, 23, 59, 59)));
+        calendarOf(after), vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 19, 23, 59, 59)));
     EXPECT_EQ(earlier.rowCount(), 0);
     EXPECT_FALSE(earlier.isCut());
 }
@@ -228,7 +225,7 @@ TEST(SeriesLimits, BadOrBarrenRulesLeaveTheStart)
             SCOPED_TRACE(rule);
             const QByteArray lines =
                 QByteArray("DTSTART:20240301T090000\nDTEND:20240301T100000\n") + rule;
-            const EventTable table = vtest::build(calendar(series(lines)), options);
+            const EventTable table = vtest::build(calendarOf(series(lines)), options);
             ASSERT_EQ(table.rowCount(), 1);
             EXPECT_EQ(startTimes(table).first(), u"2024-03-01 09:00"_s);
             EXPECT_EQ(vtest::cell(table, 0, Hours), u"1.00"_s);
@@ -241,7 +238,7 @@ TEST(SeriesLimits, BadOrBarrenRulesLeaveTheStart)
 TEST(SeriesLimits, ACountedRuleFarBeforeTheRangeIsCut)
 {
     const EventTable table = vtest::build(
-        calendar(series("DTSTART:20000101T000000\nRRULE:FREQ=MINUTELY;COUNT=100000000")),
+        calendarOf(series("DTSTART:20000101T000000\nRRULE:FREQ=MINUTELY;COUNT=100000000")),
         vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 31, 23, 59, 59)));
     EXPECT_TRUE(table.isCut());
     EXPECT_EQ(table.rowCount(), 0);

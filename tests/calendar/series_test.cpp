@@ -7,22 +7,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace velloran;
+using vtest::calendarOf;
 using vtest::columnTexts;
 using vtest::endTimes;
 using vtest::local;
 using vtest::startTimes;
 
 namespace {
-
-QByteArray calendar(const QByteArray &events)
-{
-    return vtest::crlf(("BEGIN:VCALENDAR\nVERSION:2.0\n" + events + "END:VCALENDAR\n").constData());
-}
-
-TableOptions days(QDate first, QDate last)
-{
-    return vtest::rangeOptions(QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(23, 59, 59)));
-}
 
 const QDate kMarch1(2024, 3, 1);
 const QDate kMarch31(2024, 3, 31);
@@ -55,8 +46,9 @@ TEST(SeriesOverrides, ReplaceTheOccurrenceTheyNameInAnyWrittenForm)
     for (const char *form : forms) {
         SCOPED_TRACE(form);
         const QByteArray moved = standUpOverride(form, "20240312T140000", "20240312T150000");
-        for (const QByteArray &text : {calendar(kStandUp + moved), calendar(moved + kStandUp)}) {
-            const EventTable table = vtest::build(text, days(kMarch1, kMarch31));
+        for (const QByteArray &text :
+             {calendarOf(kStandUp + moved), calendarOf(moved + kStandUp)}) {
+            const EventTable table = vtest::build(text, vtest::dayRange(kMarch1, kMarch31));
             EXPECT_EQ(startTimes(table),
                       (QStringList{u"2024-03-04 09:00"_s, u"2024-03-12 14:00"_s,
                                    u"2024-03-18 09:00"_s, u"2024-03-25 09:00"_s}));
@@ -75,15 +67,15 @@ TEST(SeriesOverrides, ReplaceTheOccurrenceTheyNameInAnyWrittenForm)
 TEST(SeriesOverrides, MoveOccurrencesIntoAndOutOfTheRange)
 {
     const QByteArray text =
-        calendar(kStandUp +
-                 standUpOverride("RECURRENCE-ID;TZID=Europe/Berlin:20240226T090000",
-                                 "20240301T100000", "20240301T110000", "into March") +
-                 standUpOverride("RECURRENCE-ID;TZID=Europe/Berlin:20240311T090000",
-                                 "20240319T100000", "20240319T110000", "after the next one") +
-                 standUpOverride("RECURRENCE-ID;TZID=Europe/Berlin:20240325T090000",
-                                 "20240402T100000", "20240402T110000", "into April"));
+        calendarOf(kStandUp +
+                   standUpOverride("RECURRENCE-ID;TZID=Europe/Berlin:20240226T090000",
+                                   "20240301T100000", "20240301T110000", "into March") +
+                   standUpOverride("RECURRENCE-ID;TZID=Europe/Berlin:20240311T090000",
+                                   "20240319T100000", "20240319T110000", "after the next one") +
+                   standUpOverride("RECURRENCE-ID;TZID=Europe/Berlin:20240325T090000",
+                                   "20240402T100000", "20240402T110000", "into April"));
 
-    const EventTable march = vtest::build(text, days(kMarch1, kMarch31));
+    const EventTable march = vtest::build(text, vtest::dayRange(kMarch1, kMarch31));
     EXPECT_EQ(startTimes(march), (QStringList{u"2024-03-01 10:00"_s, u"2024-03-04 09:00"_s,
                                               u"2024-03-19 10:00"_s, u"2024-03-18 09:00"_s}));
     EXPECT_EQ(columnTexts(march, Summary), (QStringList{u"into March"_s, u"Stand-up"_s,
@@ -91,10 +83,12 @@ TEST(SeriesOverrides, MoveOccurrencesIntoAndOutOfTheRange)
     EXPECT_EQ(columnTexts(march, LineNo),
               (QStringList{u"0001"_s, u"0002"_s, u"0003"_s, u"0004"_s}));
 
-    const EventTable february = vtest::build(text, days(QDate(2024, 2, 1), QDate(2024, 2, 29)));
+    const EventTable february =
+        vtest::build(text, vtest::dayRange(QDate(2024, 2, 1), QDate(2024, 2, 29)));
     EXPECT_EQ(february.rowCount(), 0);
 
-    const EventTable april = vtest::build(text, days(QDate(2024, 4, 1), QDate(2024, 4, 30)));
+    const EventTable april =
+        vtest::build(text, vtest::dayRange(QDate(2024, 4, 1), QDate(2024, 4, 30)));
     EXPECT_EQ(startTimes(april), (QStringList{u"2024-04-02 10:00"_s, u"2024-04-01 09:00"_s}));
     EXPECT_EQ(columnTexts(april, Summary), (QStringList{u"into April"_s, u"Stand-up"_s}));
 }
@@ -103,7 +97,7 @@ TEST(SeriesOverrides, MoveOccurrencesIntoAndOutOfTheRange)
 // its own place in the file. Nothing is filtered on STATUS.
 TEST(SeriesOverrides, WithoutTheirOccurrenceTheyAreEventsOnTheirOwn)
 {
-    const QByteArray text = calendar(
+    const QByteArray text = calendarOf(
         "BEGIN:VEVENT\nUID:elsewhere@example.com\nRECURRENCE-ID:20240305T080000Z\n"
         "SUMMARY:series not in the file\nDTSTART:20240306T080000Z\nEND:VEVENT\n" +
         kStandUp +
@@ -111,7 +105,7 @@ TEST(SeriesOverrides, WithoutTheirOccurrenceTheyAreEventsOnTheirOwn)
                         "20240313T100000", "names a Tuesday") +
         standUpOverride("RECURRENCE-ID;TZID=Europe/Berlin:20240318T090000", "20240318T090000",
                         "20240318T093000", "cancelled\nSTATUS:CANCELLED"));
-    const EventTable table = vtest::build(text, days(kMarch1, kMarch31));
+    const EventTable table = vtest::build(text, vtest::dayRange(kMarch1, kMarch31));
     EXPECT_EQ(columnTexts(table, Summary),
               (QStringList{u"series not in the file"_s, u"Stand-up"_s, u"Stand-up"_s,
                            u"cancelled"_s, u"Stand-up"_s, u"names a Tuesday"_s}));
@@ -129,8 +123,8 @@ TEST(SeriesOverrides, ThisAndFutureMovesTheLaterOccurrencesToo)
                         "20240311T100000", "20240311T110000", "Stand-up, later and longer");
     const QByteArray single = standUpOverride("RECURRENCE-ID;TZID=Europe/Berlin:20240325T090000",
                                               "20240326T140000", "20240326T141500", "one-off");
-    const EventTable table = vtest::build(calendar(kStandUp + later + single),
-                                          days(QDate(2024, 2, 1), QDate(2024, 4, 30)));
+    const EventTable table = vtest::build(calendarOf(kStandUp + later + single),
+                                          vtest::dayRange(QDate(2024, 2, 1), QDate(2024, 4, 30)));
     EXPECT_EQ(startTimes(table),
               (QStringList{u"2024-02-26 09:00"_s, u"2024-03-04 09:00"_s, u"2024-03-11 10:00"_s,
                            u"2024-03-18 10:00"_s, u"2024-03-26 14:00"_s, u"2024-04-01 10:00"_s}));
@@ -149,11 +143,11 @@ TEST(SeriesOverrides, ThisAndFutureMovesTheLaterOccurrencesToo)
     const QByteArray dayEarlier =
         standUpOverride("RECURRENCE-ID;RANGE=THISANDFUTURE;TZID=Europe/Berlin:20240311T090000",
                         "20240310T090000", "20240310T093000", "Sundays");
-    EXPECT_EQ(
-        startTimes(vtest::build(calendar(kStandUp + dayLater), days(QDate(2024, 3, 19), kMarch31))),
-        (QStringList{u"2024-03-19 09:00"_s, u"2024-03-26 09:00"_s}));
-    EXPECT_EQ(startTimes(vtest::build(calendar(kStandUp + dayEarlier),
-                                      days(QDate(2024, 3, 18), kMarch31))),
+    EXPECT_EQ(startTimes(vtest::build(calendarOf(kStandUp + dayLater),
+                                      vtest::dayRange(QDate(2024, 3, 19), kMarch31))),
+              (QStringList{u"2024-03-19 09:00"_s, u"2024-03-26 09:00"_s}));
+    EXPECT_EQ(startTimes(vtest::build(calendarOf(kStandUp + dayEarlier),
+                                      vtest::dayRange(QDate(2024, 3, 18), kMarch31))),
               (QStringList{u"2024-03-24 09:00"_s, u"2024-03-31 09:00"_s}));
 }
 
@@ -164,8 +158,8 @@ TEST(SeriesOverrides, ThisAndFutureShiftsOnTheWallClock)
     const QByteArray nextWeek =
         standUpOverride("RECURRENCE-ID;RANGE=THISANDFUTURE;TZID=Europe/Berlin:20240325T090000",
                         "20240402T090000", "20240402T093000", "Tuesdays from April");
-    const EventTable table =
-        vtest::build(calendar(kStandUp + nextWeek), days(QDate(2024, 3, 18), QDate(2024, 4, 30)));
+    const EventTable table = vtest::build(calendarOf(kStandUp + nextWeek),
+                                          vtest::dayRange(QDate(2024, 3, 18), QDate(2024, 4, 30)));
     EXPECT_EQ(startTimes(table),
               (QStringList{u"2024-03-18 09:00"_s, u"2024-04-02 09:00"_s, u"2024-04-09 09:00"_s}));
     EXPECT_EQ(endTimes(table),
@@ -187,12 +181,12 @@ void expectDaily(const std::vector<DatesCase> &cases)
 {
     for (const DatesCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const EventTable table =
-            vtest::build(calendar(QByteArray("BEGIN:VEVENT\nUID:daily@example.com\nSUMMARY:Daily\n"
-                                             "DTSTART;TZID=Europe/Berlin:20240304T090000\n"
-                                             "DTEND;TZID=Europe/Berlin:20240304T100000\n") +
-                                  c.lines + "\nEND:VEVENT\n"),
-                         days(kMarch1, kMarch31));
+        const EventTable table = vtest::build(
+            calendarOf(QByteArray("BEGIN:VEVENT\nUID:daily@example.com\nSUMMARY:Daily\n"
+                                  "DTSTART;TZID=Europe/Berlin:20240304T090000\n"
+                                  "DTEND;TZID=Europe/Berlin:20240304T100000\n") +
+                       c.lines + "\nEND:VEVENT\n"),
+            vtest::dayRange(kMarch1, kMarch31));
         EXPECT_EQ(startTimes(table), c.starts);
         QStringList ends = c.ends;
         if (ends.isEmpty()) {
@@ -279,11 +273,11 @@ TEST(SeriesDates, RdateForms)
 TEST(SeriesDates, AllDayRdateAndExdate)
 {
     const EventTable table =
-        vtest::build(calendar("BEGIN:VEVENT\nUID:fair@example.com\nSUMMARY:Trade fair\n"
-                              "DTSTART;VALUE=DATE:20240304\nDTEND;VALUE=DATE:20240306\n"
-                              "RRULE:FREQ=WEEKLY;COUNT=4\nEXDATE;VALUE=DATE:20240311\n"
-                              "RDATE;VALUE=DATE:20240314\nEND:VEVENT\n"),
-                     days(kMarch1, QDate(2024, 4, 30)));
+        vtest::build(calendarOf("BEGIN:VEVENT\nUID:fair@example.com\nSUMMARY:Trade fair\n"
+                                "DTSTART;VALUE=DATE:20240304\nDTEND;VALUE=DATE:20240306\n"
+                                "RRULE:FREQ=WEEKLY;COUNT=4\nEXDATE;VALUE=DATE:20240311\n"
+                                "RDATE;VALUE=DATE:20240314\nEND:VEVENT\n"),
+                     vtest::dayRange(kMarch1, QDate(2024, 4, 30)));
     EXPECT_EQ(
         columnTexts(table, FromDate),
         (QStringList{vtest::longDate(QDate(2024, 3, 4)), vtest::longDate(QDate(2024, 3, 14)),
@@ -310,7 +304,8 @@ const QByteArray kMixedFile =
 // its occurrence; "Line No" counts the listed rows.
 TEST(SeriesOrder, OccurrencesWhereTheSeriesStandsInTimeOrder)
 {
-    const EventTable table = vtest::build(calendar(kMixedFile), days(kMarch1, kMarch31));
+    const EventTable table =
+        vtest::build(calendarOf(kMixedFile), vtest::dayRange(kMarch1, kMarch31));
     EXPECT_EQ(columnTexts(table, Summary),
               (QStringList{u"first in the file"_s, u"second"_s, u"Stand-up"_s, u"Stand-up"_s,
                            u"moved"_s, u"Stand-up"_s, u"last"_s}));
@@ -328,9 +323,9 @@ TEST(SeriesOrder, OccurrencesWhereTheSeriesStandsInTimeOrder)
 // tests that start alone.
 TEST(SeriesOrder, WithoutExpansionEachEventOnceAsWritten)
 {
-    TableOptions options = days(QDate(2024, 2, 1), kMarch31);
+    TableOptions options = vtest::dayRange(QDate(2024, 2, 1), kMarch31);
     options.expandSeries = false;
-    const EventTable table = vtest::build(calendar(kMixedFile), options);
+    const EventTable table = vtest::build(calendarOf(kMixedFile), options);
     EXPECT_EQ(columnTexts(table, Summary), (QStringList{u"first in the file"_s, u"moved"_s,
                                                         u"second"_s, u"Stand-up"_s, u"last"_s}));
     EXPECT_EQ(startTimes(table),
@@ -340,7 +335,7 @@ TEST(SeriesOrder, WithoutExpansionEachEventOnceAsWritten)
     EXPECT_FALSE(table.isCut());
 
     options.dateFrom = QDateTime(kMarch1, QTime(0, 0));
-    EXPECT_EQ(columnTexts(vtest::build(calendar(kMixedFile), options), Summary),
+    EXPECT_EQ(columnTexts(vtest::build(calendarOf(kMixedFile), options), Summary),
               (QStringList{u"first in the file"_s, u"moved"_s, u"second"_s, u"last"_s}));
 }
 

@@ -7,27 +7,18 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace velloran;
+using vtest::calendarOf;
 using vtest::columnTexts;
 using vtest::endTimes;
 using vtest::startTimes;
 
 namespace {
 
-QByteArray calendar(const QByteArray &body)
-{
-    return vtest::crlf(("BEGIN:VCALENDAR\nVERSION:2.0\n" + body + "END:VCALENDAR\n").constData());
-}
-
 // One VEVENT with the given lines.
 QByteArray event(const char *lines)
 {
-    return calendar(QByteArray("BEGIN:VEVENT\nUID:zones@example.com\nSUMMARY:Meeting\n") + lines +
-                    "\nEND:VEVENT\n");
-}
-
-TableOptions days(QDate first, QDate last)
-{
-    return vtest::rangeOptions(QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(23, 59, 59)));
+    return calendarOf(QByteArray("BEGIN:VEVENT\nUID:zones@example.com\nSUMMARY:Meeting\n") + lines +
+                      "\nEND:VEVENT\n");
 }
 
 // Mondays 09:00-10:00 in Berlin around both changes of 2024: Europe moves its clocks on 31 March
@@ -49,7 +40,7 @@ void expectHourLong(const std::vector<ZoneCase> &cases, QDate first, QDate last)
 {
     for (const ZoneCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const EventTable table = vtest::build(event(c.lines), days(first, last));
+        const EventTable table = vtest::build(event(c.lines), vtest::dayRange(first, last));
         EXPECT_EQ(startTimes(table), c.starts);
         EXPECT_EQ(columnTexts(table, Hours), QStringList(c.starts.size(), u"1.00"_s));
         for (int row = 0; row < table.rowCount(); ++row) {
@@ -84,9 +75,9 @@ const char *kCustomUs =
 QByteArray inDefinedZone(const char *vtimezone, const char *tzid, const char *start,
                          const char *end, const char *more)
 {
-    return calendar(QByteArray(vtimezone) + "BEGIN:VEVENT\nUID:defined@example.com\n" +
-                    "SUMMARY:Meeting\nDTSTART;TZID=\"" + tzid + "\":" + start + "\nDTEND;TZID=\"" +
-                    tzid + "\":" + end + '\n' + more + "\nEND:VEVENT\n");
+    return calendarOf(QByteArray(vtimezone) + "BEGIN:VEVENT\nUID:defined@example.com\n" +
+                      "SUMMARY:Meeting\nDTSTART;TZID=\"" + tzid + "\":" + start +
+                      "\nDTEND;TZID=\"" + tzid + "\":" + end + '\n' + more + "\nEND:VEVENT\n");
 }
 
 // A 09:00 meeting in Berlin stays at 09:00 Berlin time and an hour long on both sides of a change.
@@ -157,7 +148,8 @@ TEST(SeriesZones, ZonesTheCalendarDefines)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const EventTable table = vtest::build(c.text, days(QDate(2024, 3, 1), QDate(2024, 4, 30)));
+        const EventTable table =
+            vtest::build(c.text, vtest::dayRange(QDate(2024, 3, 1), QDate(2024, 4, 30)));
         EXPECT_EQ(startTimes(table), c.starts);
         EXPECT_EQ(columnTexts(table, Hours), QStringList(c.starts.size(), u"1.00"_s));
     }
@@ -175,7 +167,8 @@ TEST(SeriesZones, OverrideInADefinedZone)
                              "DTSTART;TZID=\"(UTC+01:00) Amsterdam, Berlin, Bern, Rome, "
                              "Stockholm, Vienna\":20240402T110000\n"
                              "DURATION:PT2H\nEND:VEVENT\nEND:VCALENDAR\n"));
-    const EventTable table = vtest::build(text, days(QDate(2024, 3, 1), QDate(2024, 4, 30)));
+    const EventTable table =
+        vtest::build(text, vtest::dayRange(QDate(2024, 3, 1), QDate(2024, 4, 30)));
     EXPECT_EQ(startTimes(table),
               (QStringList{u"2024-03-25 09:00"_s, u"2024-04-02 11:00"_s, u"2024-04-08 09:00"_s}));
     EXPECT_EQ(columnTexts(table, Hours), (QStringList{u"1.00"_s, u"2.00"_s, u"1.00"_s}));
@@ -229,7 +222,8 @@ TEST(SeriesZones, WallTimesTheChangesSkipOrRepeat)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const EventTable table = vtest::build(c.text, days(QDate(2024, 3, 1), QDate(2024, 11, 30)));
+        const EventTable table =
+            vtest::build(c.text, vtest::dayRange(QDate(2024, 3, 1), QDate(2024, 11, 30)));
         EXPECT_EQ(startTimes(table, QTimeZone::utc()), c.utcStarts);
         EXPECT_EQ(columnTexts(table, Hours), c.hours);
     }
@@ -283,8 +277,8 @@ TEST(SeriesLengths, DurationDaysAreNominalAndHoursExact)
         SCOPED_TRACE(c.name);
         const QByteArray lines = QByteArray("DTSTART;TZID=Europe/Berlin:20240323T120000\n") +
                                  c.lines + "\nRRULE:FREQ=WEEKLY;COUNT=3";
-        const EventTable table =
-            vtest::build(event(lines.constData()), days(QDate(2024, 3, 1), QDate(2024, 4, 30)));
+        const EventTable table = vtest::build(
+            event(lines.constData()), vtest::dayRange(QDate(2024, 3, 1), QDate(2024, 4, 30)));
         EXPECT_EQ(startTimes(table), (QStringList{u"2024-03-23 12:00"_s, u"2024-03-30 12:00"_s,
                                                   u"2024-04-06 12:00"_s}));
         EXPECT_EQ(endTimes(table), c.ends);
@@ -308,8 +302,8 @@ TEST(SeriesLengths, DurationOfASingleEvent)
         SCOPED_TRACE(c.name);
         const QByteArray lines =
             QByteArray("DTSTART;TZID=Europe/Berlin:20240330T120000\n") + c.lines;
-        const EventTable table =
-            vtest::build(event(lines.constData()), days(QDate(2024, 3, 1), QDate(2024, 4, 30)));
+        const EventTable table = vtest::build(
+            event(lines.constData()), vtest::dayRange(QDate(2024, 3, 1), QDate(2024, 4, 30)));
         EXPECT_EQ(endTimes(table), c.ends);
         EXPECT_EQ(columnTexts(table, Hours), c.hours);
     }
@@ -320,10 +314,10 @@ TEST(SeriesLengths, AllDaySeriesKeepsItsDays)
 {
     const EventTable table = vtest::build(
         event("DTSTART;VALUE=DATE:20240323\nDTEND;VALUE=DATE:20240324\nRRULE:FREQ=WEEKLY;COUNT=3"),
-        days(QDate(2024, 3, 1), QDate(2024, 4, 30)));
+        vtest::dayRange(QDate(2024, 3, 1), QDate(2024, 4, 30)));
     const EventTable single =
         vtest::build(event("DTSTART;VALUE=DATE:20240330\nDTEND;VALUE=DATE:20240331"),
-                     days(QDate(2024, 3, 1), QDate(2024, 4, 30)));
+                     vtest::dayRange(QDate(2024, 3, 1), QDate(2024, 4, 30)));
     EXPECT_EQ(columnTexts(table, ToDate),
               (QStringList{vtest::longDate(QDate(2024, 3, 24)), vtest::longDate(QDate(2024, 3, 31)),
                            vtest::longDate(QDate(2024, 4, 7))}));

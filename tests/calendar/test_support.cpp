@@ -95,6 +95,11 @@ velloran::TableOptions rangeOptions(const QDateTime &from, const QDateTime &to, 
     return options;
 }
 
+velloran::TableOptions dayRange(QDate first, QDate last)
+{
+    return rangeOptions(QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(23, 59, 59)));
+}
+
 QByteArray crlf(const char *text)
 {
     QByteArray bytes(text);
@@ -123,6 +128,11 @@ velloran::EventTable build(const char *text, const velloran::TableOptions &optio
 velloran::EventTable build(const QByteArray &bytes, const velloran::TableOptions &options)
 {
     return velloran::buildTable(velloran::CalendarLines::fromBytes(bytes), options);
+}
+
+QByteArray calendarOf(const QByteArray &events)
+{
+    return crlf(("BEGIN:VCALENDAR\nVERSION:2.0\n" + events + "END:VCALENDAR\n").constData());
 }
 
 QByteArray oneEvent(const char *properties)

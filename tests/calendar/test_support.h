@@ -78,6 +78,8 @@ inline QList<int> allShown()
 velloran::TableOptions wideOptions(QChar decSep = u'.');
 velloran::TableOptions rangeOptions(const QDateTime &from, const QDateTime &to,
                                     QChar decSep = u'.');
+// From 00:00:00 of the first day to 23:59:59 of the last, local.
+velloran::TableOptions dayRange(QDate first, QDate last);
 
 // Text written with "\n" line ends, turned into CR LF as calendar programs write it.
 QByteArray crlf(const char *text);
@@ -87,6 +89,8 @@ QStringList linesOf(const velloran::CalendarLines &lines);
 velloran::EventTable build(const char *text, const velloran::TableOptions &options = wideOptions());
 velloran::EventTable build(const QByteArray &bytes, const velloran::TableOptions &options);
 
+// A calendar of the given VEVENT blocks, written with "\n", as CR LF.
+QByteArray calendarOf(const QByteArray &events);
 // One calendar with one event: the given properties between BEGIN:VEVENT and END:VEVENT.
 QByteArray oneEvent(const char *properties);
 // The same with DTSTART 2024-03-05 09:00 and DTEND 2024-03-05 10:30 (local) put first.
