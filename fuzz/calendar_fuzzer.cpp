@@ -1,11 +1,12 @@
-// Reads any bytes as a calendar file and builds tables from them as the data window does: once
-// with every column over all time, once with the columns, range, separator, locale and sort
-// that the first four bytes choose. The reader skips whatever stands before BEGIN:VEVENT, so a
-// seed may start with four bytes of its own. Every cell is read both ways the program reads it,
-// and what holds for any file is checked.
+// Reads any bytes as a calendar file and builds tables from them as the data window does: with
+// every column over all time, with and without one row per occurrence of a repeating event, and
+// with the columns, range, separator, locale and sort that the first four bytes choose. The
+// reader skips whatever stands before BEGIN:VEVENT, so a seed may start with four bytes of its
+// own. Every cell is read both ways the program reads it, and what holds for any file is checked.
 
 #include "calendar/calendar_lines.h"
 #include "calendar/columns.h"
+#include "calendar/series_rows.h"
 #include "calendar/table_builder.h"
 #include "calendar/utf8_space.h"
 #include "fuzz_support.h"
@@ -38,9 +39,12 @@ struct Variant {
 // carry over.
 TableOptions allTime()
 {
-    return {QList<int>(kColumnCount, 1),
-            QDateTime(QDate(-10001, 1, 1), QTime(0, 0), QTimeZone::utc()),
-            QDateTime(QDate(100001, 12, 31), QTime(23, 59, 59), QTimeZone::utc()), u'.'};
+    TableOptions options;
+    options.colStatus = QList<int>(kColumnCount, 1);
+    options.dateFrom = QDateTime(QDate(-10001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    options.dateTo = QDateTime(QDate(100001, 12, 31), QTime(23, 59, 59), QTimeZone::utc());
+    options.decSep = u'.';
+    return options;
 }
 
 QLocale localeNumbered(int n)
@@ -92,6 +96,8 @@ Variant variantOf(const uint8_t *data, size_t size)
         break;
     }
     v.sortColumn = b[3] % (kColumnCount + 1);
+    // A range may end on 31 December 2099, where series without end run to a horizon from now.
+    v.options.now = QDateTime(QDate(2024, 6, 15), QTime(12, 0));
     return v;
 }
 
@@ -110,7 +116,7 @@ void checkLines(const CalendarLines &lines)
     expect(count == lines.size(), "size() counts the lines");
 }
 
-// Rows in file order lie in the range and are numbered from 1.
+// Rows in file order start in the range and are numbered from 1.
 void checkRows(const EventTable &table, const TableOptions &options)
 {
     const qint64 from = options.dateFrom.toSecsSinceEpoch();
@@ -119,7 +125,33 @@ void checkRows(const EventTable &table, const TableOptions &options)
         const RowKeys keys = table.keys(row);
         expect(keys.lineNo == row + 1, "rows are numbered in file order");
         expect(keys.start >= from, "no row starts before the range");
-        expect(!keys.hasEnd || keys.end <= to, "no row ends after the range");
+        expect(keys.start <= to, "no row starts after the range");
+    }
+}
+
+// Over all time: without expansion every event with a start is one row; with it, every event
+// that neither repeats nor replaces an occurrence is one row, and the series add rows up to
+// their limit. A file without series gives the same table both ways.
+void checkExpansion(const CalendarLines &lines, const EventTable &expanded)
+{
+    const EventIndex &events = lines.events();
+    int withStart = 0;
+    int single = 0;
+    for (size_t i = 0; i < events.size(); ++i) {
+        withStart += events[i].start.has_value();
+        single += events[i].start && events[i].series < 0 && !events[i].replacesOccurrence;
+    }
+    TableOptions once = allTime();
+    once.expandSeries = false;
+    const EventTable table = buildTable(lines, once);
+    expect(table.rowCount() == withStart, "without expansion every event with a start is a row");
+    expect(!table.isCut(), "without expansion nothing is cut");
+    expect(expanded.rowCount() >= single, "every single event is a row");
+    expect(qint64(expanded.rowCount()) <= qint64(single) + qint64(kMaxSeriesRows),
+           "the series' rows stay within their limit");
+    if (events.series().empty()) {
+        expect(expanded.rowCount() == withStart, "without series every event is one row");
+        expect(!expanded.isCut(), "without series nothing is cut");
     }
 }
 
@@ -217,10 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const TableOptions everything = allTime();
     EventTable all = buildTable(lines, everything);
-    int withStart = 0;
-    for (size_t i = 0; i < lines.events().size(); ++i)
-        withStart += lines.events()[i].start.has_value();
-    expect(all.rowCount() == withStart, "all time holds every event with a start");
+    checkExpansion(lines, all);
     checkRows(all, everything);
     checkSort(all, effectiveSortColumn(variant.sortColumn, all), variant.order);
     readCells(all);

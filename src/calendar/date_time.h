@@ -27,6 +27,18 @@ struct WallTime {
 };
 WallTime carriedWallTime(int year, int month, int day, int hour, int minute, int second);
 
+// A wall time as seconds counted from the start of the Julian day count, and back: for
+// arithmetic on the wall clock.
+inline qint64 wallSeconds(const WallTime &wall)
+{
+    return wall.date.toJulianDay() * kSecondsPerDay + wall.secondOfDay;
+}
+inline WallTime wallFromSeconds(qint64 seconds)
+{
+    const qint64 day = floorDiv(seconds, kSecondsPerDay);
+    return {QDate::fromJulianDay(day), int(seconds - day * kSecondsPerDay)};
+}
+
 // A date-time built from its parts, carrying out-of-range parts over as a calendar would
 // (day 0 is the last day of the month before, month 13 is January of the next year, hour 25 is
 // 1 o'clock the next day). The result is in the given zone, or local time when none is given.

@@ -56,8 +56,10 @@ void matchOverrides(const std::vector<OverrideCandidate> &candidates, std::vecto
         const auto replaces = findOccurrence(owner, candidate.recurrenceId, times, stallMsLeft);
         if (!replaces)
             continue;
-        Override found{candidate.event, *replaces, candidate.thisAndFuture,
-                       candidate.start - *replaces, std::nullopt};
+        const int zone = owner.start.zone;
+        const qint64 shift = wallSeconds(times.zones().epochToWall(candidate.start, zone)) -
+                             wallSeconds(times.zones().epochToWall(*replaces, zone));
+        Override found{candidate.event, *replaces, candidate.thisAndFuture, shift, std::nullopt};
         if (candidate.end)
             found.seconds = *candidate.end - candidate.start;
         owner.overrides.push_back(found);

@@ -58,17 +58,6 @@ int secondOfDayOf(const icaltimetype &time)
     return time.hour * 3600 + time.minute * 60 + time.second;
 }
 
-qint64 wallSeconds(const WallTime &wall)
-{
-    return wall.date.toJulianDay() * kSecondsPerDay + wall.secondOfDay;
-}
-
-WallTime wallFromSeconds(qint64 seconds)
-{
-    const qint64 day = floorDiv(seconds, kSecondsPerDay);
-    return {QDate::fromJulianDay(day), int(seconds - day * kSecondsPerDay)};
-}
-
 WallTime wallOf(const icaltimetype &time)
 {
     return {dateOf(time), time.is_date ? 0 : secondOfDayOf(time)};

@@ -29,7 +29,7 @@ struct Override {
     size_t event = 0;
     qint64 replaces = 0;            // the moment of the occurrence it replaces
     bool thisAndFuture = false;     // RANGE=THISANDFUTURE: it also moves the later occurrences
-    qint64 shift = 0;               // its start less the moment it replaces
+    qint64 shift = 0;               // its start less that occurrence's, on the series' wall clock
     std::optional<qint64> seconds;  // its length, when it has an end
 };
 

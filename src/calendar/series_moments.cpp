@@ -16,13 +16,39 @@ bool isExcluded(const Series &series, const SeriesMoment &moment)
                               moment.wall.date);
 }
 
-// A wall time a day away from a moment's, so that a window on the wall clock holds every
-// moment of a window of moments whatever the offsets in between.
-WallTime wallBefore(TimeZones &zones, qint64 epoch, int zone)
+// The earliest and the latest wall time of the moments from one moment on, or up to one: the
+// offset may change within a day of it, so the offset a day away counts too. (Rules of seconds
+// would otherwise be walked a whole day beyond the window.)
+WallTime earliestWallFrom(TimeZones &zones, qint64 epoch, int zone)
 {
-    WallTime wall = zones.epochToWall(epoch, zone);
-    wall.date = wall.date.addDays(-1);
-    return wall;
+    WallTime dayLater = zones.epochToWall(epoch + kSecondsPerDay, zone);
+    dayLater.date = dayLater.date.addDays(-1);
+    return std::min(zones.epochToWall(epoch, zone), dayLater);
+}
+
+WallTime latestWallUpTo(TimeZones &zones, qint64 epoch, int zone)
+{
+    WallTime dayEarlier = zones.epochToWall(epoch - kSecondsPerDay, zone);
+    dayEarlier.date = dayEarlier.date.addDays(1);
+    return std::max(zones.epochToWall(epoch, zone), dayEarlier);
+}
+
+// Puts the moments in time order, each once (DTSTART, a rule and an RDATE may name the same
+// moment), and keeps the earliest maxMoments.
+void settle(std::vector<SeriesMoment> &moments, WalkBudget &budget)
+{
+    std::stable_sort(
+        moments.begin(), moments.end(),
+        [](const SeriesMoment &a, const SeriesMoment &b) { return a.epoch < b.epoch; });
+    moments.erase(std::unique(moments.begin(), moments.end(),
+                              [](const SeriesMoment &a, const SeriesMoment &b) {
+                                  return a.epoch == b.epoch;
+                              }),
+                  moments.end());
+    if (moments.size() > budget.maxMoments) {
+        moments.resize(budget.maxMoments);
+        budget.cut = true;
+    }
 }
 
 }  // namespace
@@ -31,18 +57,37 @@ void seriesMoments(const Series &series, TimeZones &zones, qint64 from, qint64 t
                    WalkBudget &budget, std::vector<SeriesMoment> &out)
 {
     out.clear();
-    const int zone = series.start.zone;
+    // DTSTART, the RDATEs and each rule give their moments in time order, one source after the
+    // other. Between sources the list is settled to its earliest maxMoments, so a source stops
+    // past the last of a full list.
+    size_t taken = 0;
+    qint64 last = to;
+    auto nextSource = [&] {
+        settle(out, budget);
+        taken = 0;
+        last = out.size() >= budget.maxMoments && !out.empty() ? out.back().epoch : to;
+    };
     auto keep = [&](const SeriesMoment &moment) {
-        if (moment.epoch < from || moment.epoch > to || isExcluded(series, moment))
+        // Past the range a rule's walk goes on to its own end; past a full list, no later moment
+        // can get in.
+        if (moment.epoch > to)
             return true;
-        if (out.size() >= budget.maxMoments) {
+        if (moment.epoch > last) {
             budget.cut = true;
             return false;
         }
+        if (moment.epoch < from || isExcluded(series, moment))
+            return true;
+        if (taken >= budget.maxMoments) {
+            budget.cut = true;
+            return false;
+        }
+        ++taken;
         out.push_back(moment);
         return true;
     };
     keep({series.start.wall, series.startEpoch, std::nullopt});
+    nextSource();
     const auto firstDate = std::lower_bound(
         series.dates.begin(), series.dates.end(), from,
         [](const SeriesMoment &moment, qint64 epoch) { return moment.epoch < epoch; });
@@ -50,26 +95,19 @@ void seriesMoments(const Series &series, TimeZones &zones, qint64 from, qint64 t
         if (!keep(*date))
             break;
     }
-    const WallTime fromWall = wallBefore(zones, from, zone);
+    const int zone = series.start.zone;
+    const WallTime fromWall = earliestWallFrom(zones, from, zone);
     for (const RecurrenceRule &rule : series.rules) {
+        nextSource();
         const qint64 end = rule.isBounded() ? to : std::min(to, ruleEnd);
         if (end < from)
             continue;
-        WallTime endWall = zones.epochToWall(end, zone);
-        endWall.date = endWall.date.addDays(1);
-        rule.walk(fromWall, endWall, budget, [&](const WallTime &wall) {
+        rule.walk(fromWall, latestWallUpTo(zones, end, zone), budget, [&](const WallTime &wall) {
             const qint64 epoch = zones.wallToEpoch(wall.date, wall.secondOfDay, zone);
             return epoch > end || keep({wall, epoch, std::nullopt});
         });
     }
-    std::stable_sort(out.begin(), out.end(), [](const SeriesMoment &a, const SeriesMoment &b) {
-        return a.epoch < b.epoch;
-    });
-    // DTSTART, a rule and an RDATE may name the same moment: it is one occurrence.
-    out.erase(std::unique(
-                  out.begin(), out.end(),
-                  [](const SeriesMoment &a, const SeriesMoment &b) { return a.epoch == b.epoch; }),
-              out.end());
+    settle(out, budget);
 }
 
 }  // namespace velloran

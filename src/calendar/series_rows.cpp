@@ -41,10 +41,11 @@ void SeriesRows::addOverrides(const Series &series)
 // occurrences takes that override's shift, length and texts.
 void SeriesRows::addOccurrences(const Series &series)
 {
+    // The shifts are on the wall clock: a day more covers any change of offset.
     qint64 widest = 0;
     for (const Override &replacement : series.overrides) {
         if (replacement.thisAndFuture)
-            widest = std::max(widest, std::llabs(replacement.shift));
+            widest = std::max(widest, std::llabs(replacement.shift) + kSecondsPerDay);
     }
     m_budget.maxMoments = std::min(m_rowsLeft, kMaxRowsPerSeries) + series.overrides.size();
     seriesMoments(series, m_zones, m_from - widest, m_to + widest, m_ruleEnd, m_budget, m_moments);
@@ -66,7 +67,8 @@ void SeriesRows::addOccurrences(const Series &series)
                                      SeriesRow{series.event, plainOccurrence(series, moment)});
             continue;
         }
-        const qint64 start = moment.epoch + governing->shift;
+        const WallTime wall = wallFromSeconds(wallSeconds(moment.wall) + governing->shift);
+        const qint64 start = m_zones.wallToEpoch(wall.date, wall.secondOfDay, series.start.zone);
         if (inRange(start)) {
             const auto end =
                 governing->seconds ? std::optional(start + *governing->seconds) : std::nullopt;

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace velloran {
 
 namespace {
@@ -73,11 +75,15 @@ qint64 TimeZones::wallToEpoch(QDate date, int secondOfDay, int zone)
     const qint64 asUtc = (date.toJulianDay() - kEpochJulianDay) * kSecondsPerDay + secondOfDay;
     if (offsets.atStart == offsets.atEnd)
         return asUtc - offsets.atStart;
-    // A wall time that a change skips comes out as the platform moves it.
-    const Zone &z = m_zones.at(zone);
-    if (!z.defined)
-        return wallDateTime(date, secondOfDay, z.system).toSecsSinceEpoch();
-    return asUtc - exactOffsetAtWall(date, secondOfDay, zone);
+    // On the day of a change, as RFC 5545 reads such times: a wall time that occurs twice is
+    // the first of its two moments; one that the change skips is read with the offset before.
+    const qint64 before = asUtc - offsets.atStart;
+    const qint64 after = asUtc - offsets.atEnd;
+    const bool beforeFits = offsetAtEpoch(before, zone) == offsets.atStart;
+    const bool afterFits = offsetAtEpoch(after, zone) == offsets.atEnd;
+    if (beforeFits && afterFits)
+        return std::min(before, after);
+    return afterFits ? after : before;
 }
 
 int TimeZones::offsetAtEpoch(qint64 epoch, int zone)

@@ -33,6 +33,8 @@ public:
     int add(const QTimeZone &zone);
     int add(std::shared_ptr<const DefinedZone> zone);
 
+    // A wall time that a change of offset repeats is its first moment; one that a change skips
+    // is read with the offset before the change.
     qint64 wallToEpoch(QDate date, int secondOfDay, int zone);
     WallTime epochToWall(qint64 epoch, int zone);
     LocalMoment epochToLocal(qint64 epoch);

@@ -63,6 +63,18 @@ const bool pinnedEarly = [] {
 
 }  // namespace
 
+ZoneGuard::ZoneGuard(const char *tz) : m_saved(qgetenv("TZ"))
+{
+    qputenv("TZ", tz);
+    tzset();
+}
+
+ZoneGuard::~ZoneGuard()
+{
+    qputenv("TZ", m_saved);
+    tzset();
+}
+
 QLocale pinnedLocale()
 {
     return QLocale(QLocale::English, QLocale::UnitedStates);
@@ -81,6 +93,11 @@ velloran::TableOptions rangeOptions(const QDateTime &from, const QDateTime &to, 
     options.dateTo = to;
     options.decSep = decSep;
     return options;
+}
+
+velloran::TableOptions dayRange(QDate first, QDate last)
+{
+    return rangeOptions(QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(23, 59, 59)));
 }
 
 QByteArray crlf(const char *text)
@@ -111,6 +128,11 @@ velloran::EventTable build(const char *text, const velloran::TableOptions &optio
 velloran::EventTable build(const QByteArray &bytes, const velloran::TableOptions &options)
 {
     return velloran::buildTable(velloran::CalendarLines::fromBytes(bytes), options);
+}
+
+QByteArray calendarOf(const QByteArray &events)
+{
+    return crlf(("BEGIN:VCALENDAR\nVERSION:2.0\n" + events + "END:VCALENDAR\n").constData());
 }
 
 QByteArray oneEvent(const char *properties)
@@ -152,6 +174,31 @@ QByteArray cellUtf8(const velloran::ShownTable &table, int row, int shownColumn)
     table.appendCellUtf8(row, shownColumn, out);
     EXPECT_EQ(out.substr(0, 7), "prefix|");  // appends, never replaces
     return QByteArray::fromStdString(out.substr(7));
+}
+
+QString wallTime(qint64 epoch, const QTimeZone &zone)
+{
+    const QDateTime time = zone.isValid() ? QDateTime::fromSecsSinceEpoch(epoch, zone)
+                                          : QDateTime::fromSecsSinceEpoch(epoch);
+    return time.toString(time.time().second() ? u"yyyy-MM-dd HH:mm:ss"_s : u"yyyy-MM-dd HH:mm"_s);
+}
+
+QStringList startTimes(const velloran::EventTable &table, const QTimeZone &zone)
+{
+    QStringList out;
+    for (int row = 0; row < table.rowCount(); ++row)
+        out << wallTime(table.keys(row).start, zone);
+    return out;
+}
+
+QStringList endTimes(const velloran::EventTable &table, const QTimeZone &zone)
+{
+    QStringList out;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const velloran::RowKeys keys = table.keys(row);
+        out << (keys.hasEnd ? wallTime(keys.end, zone) : QString());
+    }
+    return out;
 }
 
 QString longDate(QDate date)

@@ -133,6 +133,56 @@ TEST(Cli, OutputFileHoldsWhatStandardOutputWouldAndReplacesAnOldFile)
     EXPECT_EQ(written.readAll(), runCli(arguments).out);
 }
 
+// A repeating event gives one row per occurrence, an override in place of the occurrence it
+// moves; --no-expand lists each VEVENT once at its own start. A series cut at a limit says so on
+// standard error, and the table is still printed.
+TEST(Cli, RepeatingEventsOnePerOccurrenceOrOnceWithNoExpand)
+{
+    const QString file = fixture("repeating-events.ics");
+    // In file order, which a new preferences file sorts by.
+    const QStringList columns = {QStringLiteral("--columns"),
+                                 QStringLiteral("1.0.1.0.0.1.0.0.0.0.1")};
+    const QStringList early = {QStringLiteral("--from"), QStringLiteral("2024-03-01"),
+                               QStringLiteral("--to"), QStringLiteral("2024-03-19")};
+    const QByteArray heading = "\"Line No\";\"Start at\";\"Summary\";\"Hours\";\n";
+
+    const CliRun expanded = runCli(columns + early + QStringList{file});
+    EXPECT_EQ(expanded.status, 0);
+    EXPECT_EQ(expanded.err, QByteArray());
+    EXPECT_EQ(expanded.out.toStdString(),
+              (heading + "\"0001\";\"2024-03-04 09:00\";\"Stand-up\";\"0,25\";\n"
+                         "\"0002\";\"2024-03-06 09:00\";\"Stand-up\";\"0,25\";\n"
+                         "\"0003\";\"2024-03-14 10:00\";\"Stand-up (moved)\";\"0,50\";\n"
+                         "\"0004\";\"2024-03-18 09:00\";\"Stand-up\";\"0,25\";\n"
+                         "\"0005\";\"2024-03-08 14:00\";\"Review\";\"1,00\";\n")
+                  .toStdString());
+
+    const CliRun once = runCli(columns + early + QStringList{QStringLiteral("--no-expand"), file});
+    EXPECT_EQ(once.status, 0);
+    EXPECT_EQ(once.err, QByteArray());
+    EXPECT_EQ(once.out.toStdString(),
+              (heading + "\"0001\";\"2024-03-04 09:00\";\"Stand-up\";\"0,25\";\n"
+                         "\"0002\";\"2024-03-14 10:00\";\"Stand-up (moved)\";\"0,50\";\n"
+                         "\"0003\";\"2024-03-08 14:00\";\"Review\";\"1,00\";\n")
+                  .toStdString());
+
+    // Every second from 20 March: more than a series may list.
+    const QStringList day20 = {QStringLiteral("--from"), QStringLiteral("2024-03-20"),
+                               QStringLiteral("--to"), QStringLiteral("2024-03-20")};
+    const CliRun cut = runCli(columns + day20 + QStringList{file});
+    EXPECT_EQ(cut.status, 0);
+    EXPECT_TRUE(cut.err.contains("the list was cut")) << cut.err.toStdString();
+    EXPECT_TRUE(cut.out.startsWith(heading +
+                                   "\"0001\";\"2024-03-20 09:00\";\"Stand-up\";\"0,25\";\n"
+                                   "\"0002\";\"2024-03-20 01:00\";\"Ticker\";\"\";\n"
+                                   "\"0003\";\"2024-03-20 01:00\";\"Ticker\";\"\";\n"));
+    const CliRun uncut = runCli(columns + day20 + QStringList{QStringLiteral("--no-expand"), file});
+    EXPECT_EQ(uncut.status, 0);
+    EXPECT_EQ(uncut.err, QByteArray());
+    EXPECT_EQ(uncut.out.toStdString(),
+              (heading + "\"0001\";\"2024-03-20 01:00\";\"Ticker\";\"\";\n").toStdString());
+}
+
 TEST(Cli, BadUsageExitsWithOneAndSaysWhy)
 {
     const QString file = fixture("four-events.ics");

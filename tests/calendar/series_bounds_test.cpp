@@ -1,0 +1,247 @@
+// How far series run: to the range's end, or for the ranges to the end of 2099 to a horizon set
+// by today and by the file; and the limits that keep a hostile file's table bounded.
+
+#include "calendar/date_range.h"
+#include "calendar/series_reader.h"
+#include "calendar/series_rows.h"
+#include "calendar/table_builder.h"
+
+#include "test_support.h"
+
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace velloran;
+using vtest::calendarOf;
+using vtest::local;
+using vtest::startTimes;
+
+namespace {
+
+QByteArray series(const QByteArray &lines)
+{
+    return "BEGIN:VEVENT\nUID:bounds@example.com\nSUMMARY:Series\n" + lines + "\nEND:VEVENT\n";
+}
+
+const QDateTime kNow = local(2024, 6, 15, 12, 0);
+
+TableOptions preset(int number)
+{
+    const DateRange range = dateRangeForPreset(number, kNow);
+    TableOptions options = vtest::rangeOptions(range.from, range.to);
+    options.now = kNow;
+    return options;
+}
+
+constexpr int kTodayUntilEnd = 2;
+constexpr int kBeginUntilToday = 3;
+constexpr int kBeginAndEnd = 4;
+
+// Mondays 09:00-10:00 from 1 January 2024, without end.
+const char *kMondays = "DTSTART:20240101T090000\nDTEND:20240101T100000\nRRULE:FREQ=WEEKLY";
+
+TEST(SeriesHorizon, LaterOfAYearFromNowAndTheLastMomentWritten)
+{
+    const TableOptions month =
+        vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 31, 23, 59, 59));
+    const qint64 later = local(2030, 1, 1).toSecsSinceEpoch();
+    EXPECT_EQ(seriesHorizon(month, later), month.dateTo.toSecsSinceEpoch());
+    EXPECT_EQ(seriesHorizon(preset(kBeginAndEnd), 0), kNow.addYears(1).toSecsSinceEpoch());
+    EXPECT_EQ(seriesHorizon(preset(kTodayUntilEnd), later), later);
+    EXPECT_EQ(seriesHorizon(preset(kBeginUntilToday), later),
+              local(2024, 6, 15, 23, 59, 59).toSecsSinceEpoch());
+}
+
+TEST(SeriesHorizon, SeriesWithoutEndStopThere)
+{
+    struct Case {
+        const char *name;
+        int preset;
+        QByteArray text;
+        QString first, last;
+        int rows;
+    };
+    const QByteArray plainIn2026 =
+        "BEGIN:VEVENT\nDTSTART:20260302T080000\nDTEND:20260302T100000\nEND:VEVENT\n";
+    const std::vector<Case> cases{
+        {"a year after now", kBeginAndEnd, calendarOf(series(kMondays)), u"2024-01-01 09:00"_s,
+         u"2025-06-09 09:00"_s, 76},
+        {"from today", kTodayUntilEnd, calendarOf(series(kMondays)), u"2024-06-17 09:00"_s,
+         u"2025-06-09 09:00"_s, 52},
+        {"up to today", kBeginUntilToday, calendarOf(series(kMondays)), u"2024-01-01 09:00"_s,
+         u"2024-06-10 09:00"_s, 24},
+        // The end of an event written later: 2 March 2026, 10:00, a Monday.
+        {"to the last moment the file writes", kBeginAndEnd,
+         calendarOf(series(kMondays) + plainIn2026), u"2024-01-01 09:00"_s, u"2026-03-02 09:00"_s,
+         115},
+        {"an RDATE counts as written", kBeginAndEnd,
+         calendarOf(series("DTSTART:20240101T090000\nDTEND:20240101T100000\nRRULE:FREQ=WEEKLY\n"
+                           "RDATE:20260302T093000")),
+         u"2024-01-01 09:00"_s, u"2026-03-02 09:30"_s, 115},
+        {"COUNT runs past the horizon", kBeginAndEnd,
+         calendarOf(series("DTSTART:20240101T090000\nRRULE:FREQ=WEEKLY;COUNT=200")),
+         u"2024-01-01 09:00"_s, u"2027-10-25 09:00"_s, 200},
+        {"UNTIL runs past the horizon", kBeginAndEnd,
+         calendarOf(series("DTSTART:20240101T090000\nRRULE:FREQ=YEARLY;UNTIL=20401231T000000Z")),
+         u"2024-01-01 09:00"_s, u"2040-01-01 09:00"_s, 17},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const EventTable table = vtest::build(c.text, preset(c.preset));
+        const QStringList starts = startTimes(table);
+        ASSERT_EQ(table.rowCount(), c.rows);
+        EXPECT_EQ(starts.first(), c.first);
+        EXPECT_TRUE(starts.contains(c.last));
+        EXPECT_FALSE(table.isCut());
+    }
+}
+
+// --- limits --------------------------------------------------------------------------------------
+
+// RDATE values one minute apart from 1 March 2024 00:00 UTC, written as one line.
+QByteArray manyDates(int count)
+{
+    QByteArray line = "RDATE:";
+    line.reserve(qsizetype(count) * 17 + 8);
+    QDate day(2024, 3, 1);
+    char value[24];
+    for (int i = 0, minute = 0; i < count; ++i, ++minute) {
+        if (minute == 24 * 60) {
+            minute = 0;
+            day = day.addDays(1);
+        }
+        std::snprintf(value, sizeof value, "%s%04d%02d%02dT%02d%02d00Z", i ? "," : "", day.year(),
+                      day.month(), day.day(), minute / 60, minute % 60);
+        line += value;
+    }
+    return line;
+}
+
+// A series that would make more rows than a series may list is cut at the limit, in time order
+// from its first occurrence, and says so. Rules are also walked with a time limit, so on a slow
+// machine they may list fewer; RDATEs are not.
+TEST(SeriesLimits, ARunawaySeriesIsListedUpToTheLimit)
+{
+    const QByteArray dates = "DTSTART:20240301T000000\n" + manyDates(int(kMaxDatesPerSeries) + 1);
+    struct Case {
+        const char *name;
+        QByteArray text;
+        TableOptions options;
+        bool exact;
+    };
+    const std::vector<Case> cases{
+        {"every second without end",
+         calendarOf(series("DTSTART:20240301T000000\nRRULE:FREQ=SECONDLY")),
+         vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 31, 23, 59, 59)), false},
+        {"every hour, a huge COUNT",
+         calendarOf(series("DTSTART:20240301T000000\nRRULE:FREQ=HOURLY;COUNT=2000000000")),
+         vtest::wideOptions(), false},
+        {"every seven seconds to the horizon",
+         calendarOf(series("DTSTART:20240301T000000\nRRULE:FREQ=SECONDLY;INTERVAL=7")),
+         preset(kBeginAndEnd), false},
+        {"more RDATEs than are read", calendarOf(series(dates)), vtest::wideOptions(), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const EventTable table = vtest::build(c.text, c.options);
+        if (c.exact) {
+            EXPECT_EQ(table.rowCount(), int(kMaxRowsPerSeries));
+        }
+        ASSERT_LE(table.rowCount(), int(kMaxRowsPerSeries));
+        ASSERT_GT(table.rowCount(), 0);
+        EXPECT_TRUE(table.isCut());
+        EXPECT_EQ(startTimes(table).first(), u"2024-03-01 00:00"_s);
+        for (int row = 1; row < table.rowCount(); ++row)
+            ASSERT_LT(table.keys(row - 1).start, table.keys(row).start) << row;
+        EXPECT_EQ(table.keys(table.rowCount() - 1).lineNo, table.rowCount());
+    }
+}
+
+// Many series together stop at the limit of the whole table; the events around them are still
+// listed.
+TEST(SeriesLimits, AllSeriesTogetherAreListedUpToTheTableLimit)
+{
+    const size_t seriesCount = kMaxSeriesRows / kMaxRowsPerSeries + 1;
+    const QByteArray full = series("DTSTART:20240301T000000\n" + manyDates(int(kMaxRowsPerSeries)));
+    QByteArray body = "BEGIN:VEVENT\nSUMMARY:before\nDTSTART:20240302T090000\nEND:VEVENT\n";
+    for (size_t i = 0; i < seriesCount; ++i)
+        body += full;
+    body += "BEGIN:VEVENT\nSUMMARY:after\nDTSTART:20240303T090000\nEND:VEVENT\n";
+    const EventTable table = vtest::build(calendarOf(body), vtest::wideOptions());
+    ASSERT_EQ(table.rowCount(), int(kMaxSeriesRows) + 2);
+    EXPECT_TRUE(table.isCut());
+    EXPECT_EQ(vtest::cell(table, 0, Summary), u"before"_s);
+    EXPECT_EQ(vtest::cell(table, table.rowCount() - 1, Summary), u"after"_s);
+}
+
+// Rules of seconds are walked only over the range, not a day beyond either end: so many of them
+// neither run out of steps nor say the list was cut.
+TEST(SeriesLimits, RulesOfSecondsAreWalkedOnlyOverTheRange)
+{
+    QByteArray before, after;
+    for (int i = 0; i < 25; ++i) {
+        before += series("DTSTART:20240304T000000\nRRULE:FREQ=SECONDLY");
+        after += series("DTSTART:20240320T000000\nRRULE:FREQ=SECONDLY");
+    }
+    const EventTable minute =
+        vtest::build(calendarOf(before),
+                     vtest::rangeOptions(local(2024, 3, 5, 9, 0), local(2024, 3, 5, 9, 0, 59)));
+    EXPECT_EQ(minute.rowCount(), 25 * 60);
+    EXPECT_FALSE(minute.isCut());
+
+    const EventTable earlier = vtest::build(
+        calendarOf(after), vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 19, 23, 59, 59)));
+    EXPECT_EQ(earlier.rowCount(), 0);
+    EXPECT_FALSE(earlier.isCut());
+}
+
+// Rules that cannot be read, or whose parts never meet, leave the series its DTSTART; nothing
+// breaks and nothing hangs. (A rule that never meets may run out of time and mark the list cut.)
+TEST(SeriesLimits, BadOrBarrenRulesLeaveTheStart)
+{
+    const char *rules[] = {
+        "RRULE:",
+        "RRULE:garbage",
+        "RRULE:FREQ=FORTNIGHTLY",
+        "RRULE:FREQ=DAILY;INTERVAL=0",
+        "RRULE:FREQ=DAILY;INTERVAL=-3",
+        "RRULE:FREQ=WEEKLY;BYDAY=XX",
+        "RRULE:FREQ=MONTHLY;BYMONTHDAY=40",
+        "RRULE:FREQ=DAILY;BYSETPOS=0",
+        "RRULE:FREQ=DAILY;UNTIL=notadate",
+        "RRULE:RSCALE=CHINESE;FREQ=YEARLY",
+        "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30",
+        "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30",
+        "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=31;BYHOUR=25",
+        "RRULE:FREQ=DAILY;COUNT=0",
+        "RRULE:FREQ=YEARLY;BYWEEKNO=60;BYDAY=MO",
+        "RRULE:FREQ=YEARLY;BYYEARDAY=400",
+        "RRULE:FREQ=DAILY;BYHOUR=99;BYMINUTE=99;BYSECOND=99",
+    };
+    for (const TableOptions &options :
+         {vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 31, 23, 59, 59)),
+          preset(kBeginAndEnd)}) {
+        for (const char *rule : rules) {
+            SCOPED_TRACE(rule);
+            const QByteArray lines =
+                QByteArray("DTSTART:20240301T090000\nDTEND:20240301T100000\n") + rule;
+            const EventTable table = vtest::build(calendarOf(series(lines)), options);
+            ASSERT_EQ(table.rowCount(), 1);
+            EXPECT_EQ(startTimes(table).first(), u"2024-03-01 09:00"_s);
+            EXPECT_EQ(vtest::cell(table, 0, Hours), u"1.00"_s);
+        }
+    }
+}
+
+// A rule with COUNT is made from its start: one that starts long before the range runs out of
+// steps before it reaches it, and the list says it was cut.
+TEST(SeriesLimits, ACountedRuleFarBeforeTheRangeIsCut)
+{
+    const EventTable table = vtest::build(
+        calendarOf(series("DTSTART:20000101T000000\nRRULE:FREQ=MINUTELY;COUNT=100000000")),
+        vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 31, 23, 59, 59)));
+    EXPECT_TRUE(table.isCut());
+    EXPECT_EQ(table.rowCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// Exports of calendar programs with repeating events, each beside the CSV it must give: every
+// NAME.ics in tests/fixtures/series with a NAME.expected.csv is a case. The table has every
+// column, a decimal comma, and the years 2024 and 2025.
+
+#include "calendar/calendar_lines.h"
+#include "calendar/table_builder.h"
+#include "export/csv_writer.h"
+
+#include "test_support.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace velloran;
+
+namespace {
+
+QString seriesFolder()
+{
+    return QStringLiteral(VELLORAN_FIXTURES "/series");
+}
+
+// The calendars that have an expected CSV, by base name.
+std::vector<std::string> goldenCases()
+{
+    std::vector<std::string> names;
+    const QDir folder(seriesFolder());
+    for (const QString &file : folder.entryList({u"*.ics"_s}, QDir::Files, QDir::Name)) {
+        const QString name = file.chopped(4);
+        if (folder.exists(name + u".expected.csv"_s))
+            names.push_back(name.toStdString());
+    }
+    return names;
+}
+
+QByteArray csvOf(const QString &calendarPath)
+{
+    CalendarLines lines;
+    const ReadOutcome outcome = readCalendarFile(calendarPath, lines);
+    EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
+    TableOptions options =
+        vtest::rangeOptions(vtest::local(2024, 1, 1), vtest::local(2025, 12, 31, 23, 59, 59), u',');
+    options.now = vtest::local(2024, 6, 15, 12, 0);
+    const EventTable table = buildTable(lines, options);
+    EXPECT_FALSE(table.isCut());
+    QBuffer buffer;
+    EXPECT_TRUE(buffer.open(QIODevice::WriteOnly));
+    QString error;
+    EXPECT_TRUE(writeCsv(table, buffer, &error)) << error.toStdString();
+    return buffer.data();
+}
+
+class SeriesExport : public testing::TestWithParam<std::string> {};
+
+TEST_P(SeriesExport, CsvMatchesTheExpectedFile)
+{
+    const QString name = QString::fromStdString(GetParam());
+    QFile expected(seriesFolder() + u'/' + name + u".expected.csv"_s);
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+    const QByteArray actual = csvOf(seriesFolder() + u'/' + name + u".ics"_s);
+    EXPECT_EQ(actual.toStdString(), expected.readAll().toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, SeriesExport, testing::ValuesIn(goldenCases()),
+                         [](const testing::TestParamInfo<std::string> &info) {
+                             return info.param;
+                         });
+
+// A fixture without its expected file would silently test nothing.
+TEST(SeriesExportFolder, EveryCalendarHasItsExpectedFile)
+{
+    const QDir folder(seriesFolder());
+    const QStringList calendars = folder.entryList({u"*.ics"_s}, QDir::Files);
+    EXPECT_FALSE(calendars.isEmpty());
+    for (const QString &file : calendars)
+        EXPECT_TRUE(folder.exists(file.chopped(4) + u".expected.csv"_s)) << file.toStdString();
+}
+
+}  // namespace
