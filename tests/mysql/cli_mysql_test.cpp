@@ -57,11 +57,11 @@ protected:
                 QString::fromUtf8(process.readAllStandardError())};
     }
 
-    QList<QStringList> landed()
+    QList<QStringList> landed(const QString &columns = u"summary, hours, customer"_s)
     {
         MySqlConnection connection(settings());
         const auto result =
-            connection.select(u"SELECT summary, hours, customer FROM cli_rows ORDER BY id"_s);
+            connection.select(u"SELECT %1 FROM cli_rows ORDER BY id"_s.arg(columns));
         QList<QStringList> rows;
         for (qsizetype i = 0; result && i < result->rowCount(); ++i)
             rows.append(result->row(i));
@@ -92,6 +92,8 @@ TEST_F(CliMySqlTest, FailuresSayWhyAndExitWithThree)
     Run failed = cli({kCalendar});
     EXPECT_EQ(failed.status, 3);
     EXPECT_TRUE(failed.err.startsWith(u"Export to MySQL error (2): "_s))
+        << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.endsWith(u"\n0 of 3 rows were inserted before the error.\n"_s))
         << failed.err.toStdString();
 
     preferences.MySQL[5] = u"cli_rows"_s;
