@@ -31,8 +31,8 @@ namespace {
 
 constexpr auto kTable = u"bench_rows";
 
-// Summary, Start at, End at, Location and Hours (in hundredths, so an event without an end
-// gives 0 rather than an empty text that a strict server refuses for a number).
+// Summary, Start at, End at, Location and Hours (in hundredths; an event without an end gives
+// NULL).
 QStringList benchMapping()
 {
     QStringList match(21, u"0:"_s);

@@ -1,10 +1,12 @@
 #include "cli/cli_options.h"
 
 #include "calendar/columns.h"
+#include "export/mysql_mapping.h"
 #include "settings/preferences_reader.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace velloran {
@@ -28,6 +30,53 @@ std::optional<int> presetFrom(const QString &text)
 ParsedCli usageError(const QString &message)
 {
     return {ParsedCli::Action::UsageError, {}, message, {}};
+}
+
+// Why the file named by --prefs, read as `read`, cannot be used; empty when it can. It stands
+// for the settings the user wants: defaults in its place would only fail later, and for another
+// reason.
+QString unreadablePreferences(const QString &path, const PreferencesRead &read)
+{
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("Could not read the preferences from %1: No such file or directory")
+            .arg(QDir::toNativeSeparators(path));
+    return read.error;
+}
+
+QList<QCommandLineOption> extraValueOptions()
+{
+    QList<QCommandLineOption> options;
+    for (int field = 1; field <= kExtraFieldCount; ++field) {
+        options.append(QCommandLineOption(
+            QStringLiteral("extra%1").arg(field),
+            QStringLiteral("With --mysql: the value of extra field %1, instead of the one chosen "
+                           "at the last export from the window (what its menu stores, e.g. 1042 "
+                           "for \"1042 - Smith & Co\").")
+                .arg(field),
+            QStringLiteral("VALUE")));
+    }
+    return options;
+}
+
+// Puts the values given with --extra1 to --extra3 into the mapping, in place of the stored
+// choices. Returns what is wrong with them, empty when nothing is.
+QString takeExtraValues(const QCommandLineParser &parser, const QList<QCommandLineOption> &extras,
+                        CliOptions &options)
+{
+    for (int i = 0; i < kExtraFieldCount; ++i) {
+        if (!parser.isSet(extras[i]))
+            continue;
+        const QString name = extras[i].names().constFirst();
+        if (!options.mysql)
+            return QStringLiteral("--%1 needs --mysql.").arg(name);
+        const QString value = parser.value(extras[i]);
+        // The mapping keeps a chosen value between colons, so one of its own would cut it short.
+        if (value.contains(u':'))
+            return QStringLiteral("--%1: a value cannot hold \":\": %2").arg(name, value);
+        QString &entry = options.mysqlMapping[kFirstExtraEntry + i];
+        entry = withChosenValue(entry, value);
+    }
+    return {};
 }
 
 }  // namespace
@@ -78,6 +127,8 @@ ParsedCli parseCliArguments(const QStringList &arguments)
         QStringLiteral("List each VEVENT once at its own start, as written, instead of one row "
                        "per occurrence of a repeating event."));
     parser.addOptions({range, from, to, columns, sep, sort, output, prefs, mysql, noExpand});
+    const QList<QCommandLineOption> extraValues = extraValueOptions();
+    parser.addOptions(extraValues);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE.ics"), QStringLiteral("The calendar file."));
@@ -92,8 +143,12 @@ ParsedCli parseCliArguments(const QStringList &arguments)
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
         return usageError(QStringLiteral("Name exactly one calendar file."));
-    const PreferencesRead stored = readPreferencesFile(
-        parser.isSet(prefs) ? parser.value(prefs) : preferencesFilePath(), MissingFile::Leave);
+    const QString prefsPath = parser.isSet(prefs) ? parser.value(prefs) : preferencesFilePath();
+    const PreferencesRead stored = readPreferencesFile(prefsPath, MissingFile::Leave);
+    if (parser.isSet(prefs)) {
+        if (const QString why = unreadablePreferences(prefsPath, stored); !why.isEmpty())
+            return {ParsedCli::Action::UnreadablePreferences, {}, why, {}};
+    }
     CliOptions options;
     options.file = files.first();
     options.colStatus = stored.preferences.colStatus;
@@ -143,6 +198,8 @@ ParsedCli parseCliArguments(const QStringList &arguments)
         return usageError(QStringLiteral("--mysql and --output exclude each other."));
     options.mysqlSettings = stored.preferences.MySQL;
     options.mysqlMapping = stored.preferences.MySQLmatch;
+    if (const QString error = takeExtraValues(parser, extraValues, options); !error.isEmpty())
+        return usageError(error);
     return {ParsedCli::Action::Run, options, {}, stored.error};
 }
 

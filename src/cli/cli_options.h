@@ -21,23 +21,24 @@ struct CliOptions {
     QString output;            // empty: standard output
     bool expandSeries = true;  // false: each VEVENT once, at its own start
     // Export into the MySQL table instead of printing, with the stored connection settings,
-    // field mapping and extra values.
+    // field mapping and extra values; --extra1 to --extra3 replace the extra values.
     bool mysql = false;
     QStringList mysqlSettings;
     QStringList mysqlMapping;
 };
 
 struct ParsedCli {
-    enum class Action { Run, Help, Version, UsageError };
+    enum class Action { Run, Help, Version, UsageError, UnreadablePreferences };
     Action action = Action::Run;
     CliOptions options;
-    QString text;     // the help text, or what is wrong with the arguments
-    QString warning;  // why the preferences file could not be read (its defaults were used)
+    QString text;     // the help text, or what is wrong with the arguments or the --prefs file
+    QString warning;  // why the program's own preferences file could not be read (its defaults
+                      // were used)
 };
 
 // Reads velloran-cli's arguments (the program name first). What they leave open comes from the
-// preferences file, the program's own or the one named by --prefs, which is only read: a
-// missing file gives the settings of a new one and is not created.
+// preferences file, which is only read: the program's own, where a missing or unreadable file
+// gives the settings of a new one, or the one named by --prefs, which must be readable.
 ParsedCli parseCliArguments(const QStringList &arguments);
 
 }  // namespace velloran

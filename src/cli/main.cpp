@@ -5,6 +5,7 @@
 #include "cli/cli_options.h"
 #include "cli/table_output.h"
 #include "export/mysql_export.h"
+#include "export/mysql_mapping.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,9 +33,31 @@ velloran::TableOptions tableOptions(const velloran::CliOptions &options)
     return {options.colStatus, range.from, range.to, options.decSep, options.expandSeries, now};
 }
 
+// Saving the preferences drops the extra values chosen in the window; without one, its column
+// would be NULL in every row. What is missing, one line per field; empty when nothing is.
+QString missingExtraValues(const QStringList &mapping)
+{
+    QStringList lines;
+    for (const int field : velloran::extraFieldsWithoutValue(mapping)) {
+        const QString entry = mapping.value(velloran::kFirstExtraEntry + field - 1);
+        const QString description = velloran::mappingFields(entry, 3).at(2);
+        lines.append(
+            QStringLiteral("Extra field %1%2 (column %3) has no value: give one with "
+                           "--extra%1 VALUE.")
+                .arg(QString::number(field),
+                     description.isEmpty() ? QString() : QStringLiteral(" \"") + description + u'"',
+                     velloran::mappedColumnName(entry)));
+    }
+    return lines.join(u'\n');
+}
+
 // Nothing to export is not a failure: a script exporting an empty week goes on.
 int exportToMySql(const velloran::EventTable &table, const velloran::CliOptions &options)
 {
+    if (const QString missing = missingExtraValues(options.mysqlMapping); !missing.isEmpty()) {
+        printTo(stderr, missing);
+        return MySqlFailed;
+    }
     if (table.rowCount() == 0) {
         printTo(stderr, velloran::noDataToExportMessage());
         return Success;
@@ -87,6 +110,9 @@ int main(int argc, char *argv[])
     case velloran::ParsedCli::Action::UsageError:
         printTo(stderr, parsed.text + QStringLiteral("\nTry velloran-cli --help."));
         return BadUsage;
+    case velloran::ParsedCli::Action::UnreadablePreferences:
+        printTo(stderr, parsed.text);
+        return FileError;
     case velloran::ParsedCli::Action::Run:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "calendar/leading_number.h"
 #include "export/mysql_statement.h"
+#include "export/mysql_wait.h"
 
 #include <utility>
 
@@ -81,6 +82,12 @@ MySqlConnection::~MySqlConnection()
     close();
 }
 
+void MySqlConnection::clearError()
+{
+    error_.clear();
+    stopped_ = false;
+}
+
 bool MySqlConnection::fail(const QString &message)
 {
     error_ = message;
@@ -92,9 +99,18 @@ bool MySqlConnection::failFromClient()
     return fail(QString::fromUtf8(mysql_error(mysql_.get())));
 }
 
+bool MySqlConnection::giveUp()
+{
+    if (mysql_)
+        abandonSocket(mysql_.get());
+    close();
+    stopped_ = true;
+    return fail(u"Stopped while waiting for the server."_s);
+}
+
 bool MySqlConnection::connect()
 {
-    error_.clear();
+    clearError();
     if (mysql_)
         return true;
     const int port = settings_.portNumber();
@@ -115,15 +131,27 @@ bool MySqlConnection::connect()
     // The server must not be able to ask for the user's files (LOAD DATA LOCAL).
     const unsigned int localInfile = 0;
     mysql_options(handle, MYSQL_OPT_LOCAL_INFILE, &localInfile);
+    // The client never blocks inside a call: awaitCall waits, within the time-outs above, and
+    // asks the wait check meanwhile.
+    mysql_options(handle, MYSQL_OPT_NONBLOCK, nullptr);
 
     const QByteArray host = settings_.host.toUtf8();
     const QByteArray user = settings_.user.toUtf8();
     const QByteArray password = settings_.password.toUtf8();
     const QByteArray database = settings_.database.toUtf8();
-    if (!mysql_real_connect(handle, orNull(host), user.constData(), password.constData(),
-                            orNull(database), unsigned(port), nullptr, 0)) {
-        return fail(QString::fromUtf8(mysql_error(handle)));
+    MYSQL *connected = nullptr;
+    const int status = mysql_real_connect_start(&connected, handle, orNull(host), user.constData(),
+                                                password.constData(), orNull(database),
+                                                unsigned(port), nullptr, 0);
+    const auto resume = [&connected, handle](int ready) {
+        return mysql_real_connect_cont(&connected, handle, ready);
+    };
+    if (!awaitCall(handle, status, resume, waitCheck_)) {
+        abandonSocket(handle);
+        return giveUp();
     }
+    if (!connected)
+        return fail(QString::fromUtf8(mysql_error(handle)));
     mysql_ = std::move(mysql);
     return true;
 }
@@ -192,7 +220,7 @@ std::optional<MySqlResult> MySqlConnection::select(const QString &query,
 bool MySqlConnection::insert(const QString &table, const QStringList &columns,
                              const QList<MySqlValue> &values)
 {
-    error_.clear();
+    clearError();
     if (columns.size() != values.size())
         return fail(
             u"%1 columns but %2 values to insert."_s.arg(columns.size()).arg(values.size()));
@@ -209,14 +237,16 @@ bool MySqlConnection::insert(const QString &table, const QStringList &columns,
         }
         const QString sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
             quoteMySqlIdentifier(table), names.join(u", "), placeholders.join(u", "));
-        auto statement = std::make_unique<MySqlStatement>(scope.mysql());
+        auto statement = std::make_unique<MySqlStatement>(scope.mysql(), waitCheck_);
         if (!statement->prepare(sql.toUtf8()))
-            return fail(statement->error());
+            return statement->wasStopped() ? giveUp() : fail(statement->error());
         insertStatement_ = std::move(statement);
         insertTable_ = table;
         insertColumns_ = columns;
     }
     if (!insertStatement_->execute(values)) {
+        if (insertStatement_->wasStopped())
+            return giveUp();
         fail(insertStatement_->error());
         insertStatement_.reset();
         return false;

@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 struct st_mysql;  // MYSQL of Connector/C, kept out of this header
 
@@ -36,6 +38,9 @@ struct MySqlSettings {
 // A value to insert: no value is SQL NULL.
 using MySqlValue = std::optional<QString>;
 
+// Asked at least every 50 ms while the connection waits for the server; false gives up.
+using MySqlWaitCheck = std::function<bool()>;
+
 // `name` with inner backticks doubled: a table or column name as an identifier that no text
 // can break out of.
 QString quoteMySqlIdentifier(const QString &name);
@@ -46,6 +51,9 @@ QString quoteMySqlIdentifier(const QString &name);
 // or the object's end, so an operation of the program holds this object and no connection
 // outlives it. Values always travel bound, never spliced into a statement. Failures leave the
 // client's own message in lastError(). Nothing here logs, least of all the password.
+// Connecting and preparing and running an insert wait for the server without blocking inside
+// the client, so that a wait check can give up on a server that does not answer at once rather
+// than after the time-out.
 class MySqlConnection {
 public:
     explicit MySqlConnection(MySqlSettings settings);
@@ -71,8 +79,14 @@ public:
     // mode lacks NO_BACKSLASH_ESCAPES).
     bool backslashEscapes() const;
 
+    // Asked while connecting or inserting waits for the server. When it says no, the operation
+    // fails, the connection is closed at once and wasStopped() is true.
+    void setWaitCheck(MySqlWaitCheck check) { waitCheck_ = std::move(check); }
+
     // The message of the last failed operation; empty after a success.
     const QString &lastError() const { return error_; }
+    // Whether the last operation failed because the wait check gave up.
+    bool wasStopped() const { return stopped_; }
 
 private:
     struct Closer {
@@ -80,8 +94,10 @@ private:
     };
     class Scope;
 
+    void clearError();
     bool fail(const QString &message);
     bool failFromClient();
+    bool giveUp();
 
     MySqlSettings settings_;
     std::unique_ptr<st_mysql, Closer> mysql_;
@@ -89,7 +105,9 @@ private:
     std::unique_ptr<MySqlStatement> insertStatement_;
     QString insertTable_;
     QStringList insertColumns_;
+    MySqlWaitCheck waitCheck_;
     QString error_;
+    bool stopped_ = false;
 };
 
 }  // namespace velloran

@@ -4,6 +4,8 @@
 #include "calendar/shown_table.h"
 #include "export/mysql_mapping.h"
 
+#include <QElapsedTimer>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace velloran {
@@ -14,9 +16,35 @@ using Outcome = MySqlExportResult::Outcome;
 
 constexpr int kUnitField = 2;
 
+// After a stop, a server that answers gets this long to finish the row it has, so that the count
+// of inserted rows stays exact; one that does not is left when it is over.
+constexpr qint64 kStopGraceMs = 500;
+
 MySqlExportResult ended(Outcome outcome, const QString &message, int rowsInserted = 0)
 {
     return {outcome, message, rowsInserted};
+}
+
+// A stop while an insert waited for its answer cannot know whether that row went in.
+MySqlExportResult stopped(int inserted, int total, bool rowUnanswered)
+{
+    QString message =
+        u"Export to MySQL stopped: %1 of %2 rows were inserted."_s.arg(inserted).arg(total);
+    if (rowUnanswered)
+        message +=
+            u" The server had not answered for row %1, which may still go in."_s.arg(inserted + 1);
+    return ended(Outcome::Stopped, message, inserted);
+}
+
+// The server's own message counts rows of its statement ("at row 1"); what the user has to
+// clean up before trying again is the rows of the export that went in.
+MySqlExportResult insertFailed(const QString &reason, int inserted, int total)
+{
+    return ended(
+        Outcome::InsertFailed,
+        u"Export to MySQL error (2): %1\n%2 of %3 rows were inserted before the error."_s.arg(
+            reason, QString::number(inserted), QString::number(total)),
+        inserted);
 }
 
 }  // namespace
@@ -77,35 +105,46 @@ MySqlExportResult exportToMySql(const ShownTable &table, const QList<int> &showF
     if (!plan.hiddenColumnError().isEmpty())
         return ended(Outcome::ColumnHidden, plan.hiddenColumnError());
 
+    const int total = table.rowCount();
+    int inserted = 0;
+    QElapsedTimer sinceStop;
+    const auto keepGoing = [&] {
+        if (!progress || progress(inserted, total))
+            return true;
+        if (!sinceStop.isValid())
+            sinceStop.start();
+        return false;
+    };
     MySqlConnection connection(settings);
-    if (!connection.connect())
+    // Asked while the server is awaited too, so that a stop takes effect whatever it does.
+    connection.setWaitCheck([&] { return keepGoing() || !sinceStop.hasExpired(kStopGraceMs); });
+    if (!connection.connect()) {
+        if (connection.wasStopped())
+            return stopped(0, total, false);
         return ended(Outcome::NotConnected,
                      u"Export to MySQL error (1): "_s + connection.lastError());
+    }
     if (!plan.mapsAnyColumn()) {
         return ended(Outcome::NothingMapped,
                      u"Export to MySQL unsuccessful!. Please check field mappings."_s);
     }
 
-    const int total = table.rowCount();
     QStringList columns;
     QList<MySqlValue> values;
-    for (int row = 0; row < total; ++row) {
-        if (progress && !progress(row, total)) {
-            return ended(
-                Outcome::Stopped,
-                u"Export to MySQL stopped: %1 of %2 rows were inserted."_s.arg(row).arg(total),
-                row);
-        }
+    for (; inserted < total; ++inserted) {
+        if (!keepGoing())
+            return stopped(inserted, total, false);
         columns.clear();
         values.clear();
-        const ExportRecord record = plan.record(table, row);
+        const ExportRecord record = plan.record(table, inserted);
         for (const ExportRecord::Field &field : record.fields()) {
             columns.append(field.column);
             values.append(field.value);
         }
         if (!connection.insert(settings.table, columns, values)) {
-            return ended(Outcome::InsertFailed,
-                         u"Export to MySQL error (2): "_s + connection.lastError(), row);
+            if (connection.wasStopped())
+                return stopped(inserted, total, true);
+            return insertFailed(connection.lastError(), inserted, total);
         }
     }
     if (total == 0) {

@@ -66,13 +66,15 @@ struct MySqlExportResult {
     bool succeeded() const { return outcome == Outcome::Exported; }
 };
 
-// Asked between rows with the rows inserted so far; false stops the export there.
+// Asked with the rows inserted so far between rows and, while the server is awaited, at least
+// every 50 ms. False stops the export: between rows at once; during an insert when the server
+// has answered it, or half a second later without waiting for it any longer.
 using MySqlExportProgress = std::function<bool(int inserted, int total)>;
 
 // Inserts every row of the table as shown into the table the settings name, one insert per row
 // over one connection, without a transaction: a failing insert ends the export and the rows
-// before it stay. `showFlags` and `mapping` are the data window's show flags and the stored
-// field mapping.
+// before it stay. The end messages of a failed or stopped export say how many rows went in.
+// `showFlags` and `mapping` are the data window's show flags and the stored field mapping.
 MySqlExportResult exportToMySql(const ShownTable &table, const QList<int> &showFlags,
                                 const QStringList &mapping, const MySqlSettings &settings,
                                 const MySqlExportProgress &progress = {});

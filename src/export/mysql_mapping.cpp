@@ -68,6 +68,17 @@ QString withChosenValue(const QString &extraEntry, const QString &value)
     return fields.join(u':');
 }
 
+QList<int> extraFieldsWithoutValue(const QStringList &mapping)
+{
+    QList<int> fields;
+    for (int i = 0; i < kExtraFieldCount; ++i) {
+        const QString entry = mapping.value(kFirstExtraEntry + i);
+        if (!mappedColumnName(entry).isEmpty() && chosenValue(entry).isEmpty())
+            fields.append(i + 1);
+    }
+    return fields;
+}
+
 QString choiceValue(const QString &rowText)
 {
     const qsizetype dash = rowText.indexOf(u" - ");

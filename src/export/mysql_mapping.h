@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,9 @@ bool extraFieldsWanted(const QStringList &mapping);
 QString chosenValue(const QString &extraEntry);
 // The entry with its chosen value replaced (missing fields added empty).
 QString withChosenValue(const QString &extraEntry, const QString &value);
+// The extra fields, numbered from 1, that name a database column but have no chosen value: an
+// export would leave that column NULL in every row.
+QList<int> extraFieldsWithoutValue(const QStringList &mapping);
 
 // The value of a row of an extra field's menu: the text before the first " - ", trimmed.
 QString choiceValue(const QString &rowText);

@@ -1,6 +1,9 @@
 #include "export/mysql_statement.h"
 
+#include "export/mysql_wait.h"
+
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,7 +42,8 @@ QString clientText(const char *data, unsigned long length)
     return QString::fromUtf8(data, qsizetype(length));
 }
 
-MySqlStatement::MySqlStatement(MYSQL *mysql) : statement_(mysql_stmt_init(mysql))
+MySqlStatement::MySqlStatement(MYSQL *mysql, MySqlWaitCheck keepWaiting)
+    : mysql_(mysql), keepWaiting_(std::move(keepWaiting)), statement_(mysql_stmt_init(mysql))
 {
     if (!statement_)
         error_ = QString::fromUtf8(mysql_error(mysql));
@@ -63,13 +67,27 @@ bool MySqlStatement::fail(const QString &message)
     return false;
 }
 
+bool MySqlStatement::awaited(int status, const std::function<int(int ready)> &resume)
+{
+    stopped_ = !awaitCall(mysql_, status, resume, keepWaiting_);
+    if (stopped_)
+        fail(u"Stopped while waiting for the server."_s);
+    return !stopped_;
+}
+
 bool MySqlStatement::prepare(const QByteArray &sql)
 {
     if (!statement_)
         return false;
-    if (mysql_stmt_prepare(statement_.get(), sql.constData(), ulong(sql.size())) != 0)
-        return fail();
-    return true;
+    MYSQL_STMT *statement = statement_.get();
+    int result = 0;
+    const auto resume = [&result, statement](int ready) {
+        return mysql_stmt_prepare_cont(&result, statement, ready);
+    };
+    if (!awaited(mysql_stmt_prepare_start(&result, statement, sql.constData(), ulong(sql.size())),
+                 resume))
+        return false;
+    return result == 0 || fail();
 }
 
 bool MySqlStatement::execute(const QList<MySqlValue> &values)
@@ -94,11 +112,16 @@ bool MySqlStatement::execute(const QList<MySqlValue> &values)
         binds[i].length = &lengths[i];
         binds[i].is_null = &nulls[i];
     }
-    if (!binds.empty() && mysql_stmt_bind_param(statement_.get(), binds.data()))
+    MYSQL_STMT *statement = statement_.get();
+    if (!binds.empty() && mysql_stmt_bind_param(statement, binds.data()))
         return fail();
-    if (mysql_stmt_execute(statement_.get()) != 0)
-        return fail();
-    return true;
+    int result = 0;
+    const auto resume = [&result, statement](int ready) {
+        return mysql_stmt_execute_cont(&result, statement, ready);
+    };
+    if (!awaited(mysql_stmt_execute_start(&result, statement), resume))
+        return false;
+    return result == 0 || fail();
 }
 
 std::optional<MySqlResult> MySqlStatement::fetchAll()

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,9 +27,10 @@ struct MySqlResultFree {
 
 // One prepared statement on an open connection. Every value is bound as text (NULL when it has
 // none) and the server converts it to the column's type; every field is fetched as text.
+// Preparing and executing wait for the server through `keepWaiting`, which may give up.
 class MySqlStatement {
 public:
-    explicit MySqlStatement(MYSQL *mysql);
+    explicit MySqlStatement(MYSQL *mysql, MySqlWaitCheck keepWaiting = {});
 
     bool prepare(const QByteArray &sql);
     bool execute(const QList<MySqlValue> &values);
@@ -36,6 +38,9 @@ public:
     std::optional<MySqlResult> fetchAll();
 
     const QString &error() const { return error_; }
+    // Whether the last prepare or execute failed because keepWaiting gave up; the connection
+    // is then in the middle of a call and can only be abandoned.
+    bool wasStopped() const { return stopped_; }
 
 private:
     struct Closer {
@@ -45,9 +50,14 @@ private:
     bool fail();
     std::nullopt_t noResult();
     bool fail(const QString &message);
+    // Carries a call begun with `status` to its end; false when keepWaiting gave up on it.
+    bool awaited(int status, const std::function<int(int ready)> &resume);
 
+    MYSQL *mysql_;
+    MySqlWaitCheck keepWaiting_;
     std::unique_ptr<MYSQL_STMT, Closer> statement_;
     QString error_;
+    bool stopped_ = false;
 };
 
 }  // namespace velloran

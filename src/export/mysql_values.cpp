@@ -83,11 +83,14 @@ QString exportedHours(const QString &cell, bool implicitDecimals)
 std::optional<QString> exportedCell(int column, const QString &cell, bool implicitDecimals)
 {
     switch (column) {
+    case FromDate:
+    case ToDate:
+        return cell.isEmpty() ? std::nullopt : std::optional(cell);
     case StartAt:
     case EndAt:
         return exportedTime(cell);
     case Hours:
-        return exportedHours(cell, implicitDecimals);
+        return cell.isEmpty() ? std::nullopt : std::optional(exportedHours(cell, implicitDecimals));
     default:
         return cell;
     }

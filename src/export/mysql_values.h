@@ -20,7 +20,9 @@ QString sevenDigitNumber(double value);
 // stored instead (1,50 gives 150), for columns that keep hundredths of an hour as an integer.
 QString exportedHours(const QString &cell, bool implicitDecimals);
 
-// The value of one cell of the given column-model column; no value means NULL.
+// The value of one cell of the given column-model column; no value means NULL. An empty date,
+// time or hours cell (an event without an end) has no value, so that nullable DATE, DATETIME and
+// DECIMAL columns take it; an empty text stays an empty text.
 std::optional<QString> exportedCell(int column, const QString &cell, bool implicitDecimals);
 
 // One database row under construction: column names in the order they were first set.

@@ -1,5 +1,7 @@
 #include "ui/export_progress.h"
 
+#include <QCoreApplication>
+
 namespace velloran {
 
 namespace {
@@ -37,8 +39,12 @@ bool ExportProgress::update(int done)
         return false;
     if (sinceUpdate_.hasExpired(kUpdateEveryMs)) {
         dialog_->setLabelText(QStringLiteral("%1 of %2 rows exported").arg(done).arg(total_));
-        // A modal progress dialog handles pending events here, the "Stop" button among them.
-        dialog_->setValue(done);
+        // A modal progress dialog handles pending events when its value changes; while the
+        // server keeps a row waiting it does not, and "Stop" must still be heard.
+        if (dialog_->value() == done)
+            QCoreApplication::processEvents();
+        else
+            dialog_->setValue(done);
         sinceUpdate_.restart();
     }
     return !dialog_->wasCanceled();

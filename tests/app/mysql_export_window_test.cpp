@@ -6,10 +6,13 @@
 #include "app/wmysql.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -108,6 +111,30 @@ protected:
     }
 
     void openMarch() { open(copyFixture("cli/four-events.ics", u"work.ics"_s)); }
+
+    // Enough events for the export to show its progress and offer "Stop".
+    void openManyEvents()
+    {
+        QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+        for (int i = 0; i < 10000; ++i) {
+            ics += QStringLiteral(
+                       "BEGIN:VEVENT\r\nDTSTART:20240310T%1\r\nSUMMARY:Event %2\r\n"
+                       "END:VEVENT\r\n")
+                       .arg(QTime(8, 0).addSecs(i).toString(u"HHmmss"_s))
+                       .arg(i)
+                       .toUtf8();
+        }
+        ics += "END:VCALENDAR\r\n";
+        open(writeFile(u"many.ics"_s, ics));
+    }
+
+    void pressStop()
+    {
+        auto *progress = window().findChild<QProgressDialog *>(u"exportProgress"_s);
+        ASSERT_NE(progress, nullptr);
+        ASSERT_TRUE(progress->isVisible());
+        QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+    }
 
     MySqlSettings server_;
     std::function<void(wMySQL &)> modalRunnerDrives_;
@@ -253,23 +280,10 @@ TEST_F(MySqlExportWindowTest, CancelExportsNothingAndKeepsTheLastChoices)
 
 TEST_F(MySqlExportWindowTest, ALargeExportCanBeStopped)
 {
-    QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
-    for (int i = 0; i < 10000; ++i) {
-        ics += QStringLiteral(
-                   "BEGIN:VEVENT\r\nDTSTART:20240310T%1\r\nSUMMARY:Event %2\r\n"
-                   "END:VEVENT\r\n")
-                   .arg(QTime(8, 0).addSecs(i).toString(u"HHmmss"_s))
-                   .arg(i)
-                   .toUtf8();
-    }
-    ics += "END:VCALENDAR\r\n";
-    open(writeFile(u"many.ics"_s, ics));
+    openManyEvents();
     ASSERT_EQ(table().rowCount(), 10000);
     setExtraFields({});
-    QTimer::singleShot(20, &app(), [this] {
-        if (auto *progress = window().findChild<QProgressDialog *>(u"exportProgress"_s))
-            progress->cancel();
-    });
+    QTimer::singleShot(20, &app(), [this] { pressStop(); });
     window().btnExportMySQL->click();
     ASSERT_EQ(messages.size(), 1);
     const qsizetype inserted = billed().size();
@@ -278,6 +292,42 @@ TEST_F(MySqlExportWindowTest, ALargeExportCanBeStopped)
     EXPECT_EQ(messages[0],
               u"Export to MySQL stopped: %1 of 10000 rows were inserted."_s.arg(inserted));
     EXPECT_EQ(window().findChild<QProgressDialog *>(), nullptr);
+}
+
+TEST_F(MySqlExportWindowTest, StopTakesEffectWhileTheServerHoldsARow)
+{
+    openManyEvents();
+    setExtraFields({});
+    // Once rows are going in, another session locks the table: the next insert gets no answer,
+    // as from a server that hangs. Half a second later the user presses "Stop".
+    MySqlConnection locker(server_);
+    ASSERT_TRUE(locker.connect());
+    QElapsedTimer sinceStop;
+    QTimer::singleShot(0, &app(), [&] {
+        EXPECT_TRUE(locker.execute(u"LOCK TABLES billing WRITE"_s));
+        QTimer::singleShot(500, &app(), [&] {
+            pressStop();
+            sinceStop.start();
+        });
+    });
+    window().btnExportMySQL->click();
+    const qint64 stopTook = sinceStop.elapsed();
+    locker.close();
+
+    // Far below the 30-second read time-out that ended it before.
+    EXPECT_LT(stopTook, 10000);
+    ASSERT_EQ(messages.size(), 1);
+    static const QRegularExpression stopped(
+        u"^Export to MySQL stopped: (\\d+) of 10000 rows were inserted\\. The server had not "
+        "answered for row (\\d+), which may still go in\\.$"_s);
+    const QRegularExpressionMatch match = stopped.match(messages[0]);
+    ASSERT_TRUE(match.hasMatch()) << messages[0].toStdString();
+    const int inserted = match.captured(1).toInt();
+    EXPECT_EQ(match.captured(2).toInt(), inserted + 1);
+    const qsizetype landed = billed().size();
+    EXPECT_TRUE(landed == inserted || landed == inserted + 1) << landed;
+    EXPECT_EQ(window().findChild<QProgressDialog *>(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

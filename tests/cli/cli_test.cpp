@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -197,6 +198,9 @@ TEST(Cli, BadUsageExitsWithOneAndSaysWhy)
         {QStringLiteral("--sep"), QStringLiteral(";"), file},
         {QStringLiteral("--columns"), QStringLiteral("yes"), file},
         {QStringLiteral("--sort"), QStringLiteral("-1"), file},
+        {QStringLiteral("--extra2"), QStringLiteral("7"), file},
+        // A colon would cut the value short where the mapping keeps it.
+        {QStringLiteral("--mysql"), QStringLiteral("--extra1"), QStringLiteral("09:30"), file},
     };
     for (const QStringList &arguments : cases) {
         const CliRun run = runCli(arguments);
@@ -233,7 +237,8 @@ TEST(Cli, HelpAndVersion)
     const CliRun help = runCli({QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);
     for (const char *option :
-         {"--range", "--from", "--to", "--columns", "--sep", "--sort", "--output", "--prefs"})
+         {"--range", "--from", "--to", "--columns", "--sep", "--sort", "--output", "--prefs",
+          "--mysql", "--extra1", "--extra2", "--extra3"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     const CliRun version = runCli({QStringLiteral("--version")});
     EXPECT_EQ(version.status, 0);
@@ -302,26 +307,44 @@ TEST(Cli, PreferencesFileGivesTheDefaultsAndOptionsOverrideThem)
     EXPECT_EQ(contents(namedFile), stored);
 }
 
-TEST(Cli, MissingPreferencesFileGivesTheNewFileDefaultsAndCreatesNothing)
+TEST(Cli, OwnPreferencesFileMissingOrUnreadableGivesTheNewFileDefaults)
 {
     QTemporaryDir config;
-    const QString missing = config.filePath(QStringLiteral("sub/ics-prefs.ini"));
     const QStringList all = {QStringLiteral("--range"), QStringLiteral("all"),
                              fixture("four-events.ics")};
-    for (const QStringList &arguments :
-         {all, QStringList{QStringLiteral("--prefs"), missing} + all}) {
-        const CliRun run = runCli(arguments, config.path());
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.err, QByteArray());
-        EXPECT_EQ(run.out.toStdString(), kAllEvents.toStdString());
-    }
+    const CliRun run = runCli(all, config.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, QByteArray());
+    EXPECT_EQ(run.out.toStdString(), kAllEvents.toStdString());
     EXPECT_TRUE(QDir(config.path()).isEmpty());
 
-    // A preferences file that cannot be read is named on standard error; the run goes on.
-    const CliRun unreadable = runCli(QStringList{QStringLiteral("--prefs"), config.path()} + all);
+    // The program's own file that cannot be read is named on standard error; the run goes on.
+    const QString own = config.filePath(QStringLiteral("ics-prefs.ini"));
+    ASSERT_TRUE(QDir().mkdir(own));
+    const CliRun unreadable = runCli(all, config.path());
     EXPECT_EQ(unreadable.status, 0);
-    EXPECT_TRUE(unreadable.err.contains(QFile::encodeName(config.path()))) << unreadable.err.data();
+    EXPECT_TRUE(unreadable.err.contains(QFile::encodeName(own))) << unreadable.err.data();
     EXPECT_EQ(unreadable.out.toStdString(), kAllEvents.toStdString());
+}
+
+TEST(Cli, PreferencesFileNamedThatCannotBeReadExitsWithTwoNamingIt)
+{
+    // Its defaults in its place would only fail later, for another reason (a MySQL export
+    // without a server).
+    QTemporaryDir config;
+    const QString missing = config.filePath(QStringLiteral("sub/ics-prefs.ini"));
+    for (const QString &path : {missing, config.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        for (const QStringList &then : {QStringList{}, QStringList{QStringLiteral("--mysql")}}) {
+            const CliRun run = runCli(QStringList{QStringLiteral("--prefs"), path} + then +
+                                          QStringList{fixture("four-events.ics")},
+                                      config.path());
+            EXPECT_EQ(run.status, 2);
+            EXPECT_TRUE(run.out.isEmpty());
+            EXPECT_TRUE(run.err.contains(QFile::encodeName(path))) << run.err.data();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
 }  // namespace

@@ -95,6 +95,30 @@ TEST(MySqlMapping, ExtraFieldsAndChoices)
         EXPECT_EQ(choiceValue(q(row)), q(value)) << row;
 }
 
+TEST(MySqlMapping, ExtraFieldsThatNameAColumnWantAValue)
+{
+    const struct {
+        const char *first;
+        const char *second;
+        const char *third;
+        QList<int> withoutValue;
+    } cases[] = {
+        {"0::::", "0::::", "0::::", {}},
+        {"-1::Customer:ACME:", "0:::", "", {}},
+        {"2:customer (int):Customer:ACME:", "0::::", "0::::", {1}},
+        {"2:customer (int):Customer:ACME", "3:project (text):Project:P", "0::::", {1, 2}},
+        {"2:customer (int):Customer:ACME:1042", "3:project (text)::", "4:task (text):T:T:7", {2}},
+        // A typed name (row -1) is a column all the same, as the export writes into it.
+        {"-1:customer:Customer:ACME:", "0::::", "-1:task:::x", {1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        EXPECT_EQ(extraFieldsWithoutValue(
+                      vtest::exportMapping({{15, c.first}, {16, c.second}, {17, c.third}})),
+                  c.withoutValue);
+    }
+}
+
 TEST(MySqlExportPlan, ShownColumnsPairWithTheirDatabaseColumns)
 {
     // Shown: Line No (mapped), From date (not mapped), Summary, Location (both to `text`),
@@ -115,7 +139,8 @@ TEST(MySqlExportPlan, ShownColumnsPairWithTheirDatabaseColumns)
     expectRecord(plan.record(table, 0),
                  {{"line_no", "7"}, {"text", "Team meeting | Room 2"}, {"hours", "150"}});
     expectRecord(plan.record(table, 1), {{"line_no", "8"}, {"text", "Room 3"}, {"hours", "33"}});
-    expectRecord(plan.record(table, 2), {{"line_no", "9"}, {"text", "Call"}, {"hours", "0"}});
+    // No end, no hours: NULL, even in hundredths.
+    expectRecord(plan.record(table, 2), {{"line_no", "9"}, {"text", "Call"}, {"hours", nullptr}});
 }
 
 TEST(MySqlExportPlan, TimesUnitAndExtraValues)

@@ -130,7 +130,14 @@ TEST(MySqlValues, EachColumnHasItsRule)
         {velloran::Hours, "0,50", false, "0.50"},
         {velloran::Hours, "0,50", true, "50"},
         {velloran::FromDate, "2024-03-05", true, "2024-03-05"},
-        {velloran::ToDate, "", false, ""},
+        // An event without an end: every date, time and hours cell of it is NULL, so nullable
+        // DATE, DATETIME and DECIMAL columns take it; texts stay texts.
+        {velloran::FromDate, "", false, nullptr},
+        {velloran::ToDate, "", false, nullptr},
+        {velloran::Hours, "", false, nullptr},
+        {velloran::Hours, "", true, nullptr},
+        {velloran::Summary, "", true, ""},
+        {velloran::Attendees, "", false, ""},
         {velloran::Summary, "1,50", true, "1,50"},
         {velloran::LineNo, "12", true, "12"},
         {velloran::Location, " Room 2 ", false, " Room 2 "},

@@ -27,7 +27,7 @@ protected:
             return;
         run({u"DROP TABLE IF EXISTS cli_rows"_s,
              u"CREATE TABLE cli_rows (id INT AUTO_INCREMENT PRIMARY KEY, summary TEXT, "
-             "hours DECIMAL(6,2), customer VARCHAR(20))"_s});
+             "hours DECIMAL(6,2), customer VARCHAR(20), project VARCHAR(20))"_s});
         preferences.colStatus = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
         preferences.decSep = u","_s;
         preferences.MySQL = settingsList(u"cli_rows"_s);
@@ -57,11 +57,11 @@ protected:
                 QString::fromUtf8(process.readAllStandardError())};
     }
 
-    QList<QStringList> landed()
+    QList<QStringList> landed(const QString &columns = u"summary, hours, customer"_s)
     {
         MySqlConnection connection(settings());
         const auto result =
-            connection.select(u"SELECT summary, hours, customer FROM cli_rows ORDER BY id"_s);
+            connection.select(u"SELECT %1 FROM cli_rows ORDER BY id"_s.arg(columns));
         QList<QStringList> rows;
         for (qsizetype i = 0; result && i < result->rowCount(); ++i)
             rows.append(result->row(i));
@@ -93,6 +93,8 @@ TEST_F(CliMySqlTest, FailuresSayWhyAndExitWithThree)
     EXPECT_EQ(failed.status, 3);
     EXPECT_TRUE(failed.err.startsWith(u"Export to MySQL error (2): "_s))
         << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.endsWith(u"\n0 of 3 rows were inserted before the error.\n"_s))
+        << failed.err.toStdString();
 
     preferences.MySQL[5] = u"cli_rows"_s;
     failed = cli({u"--columns"_s, u"1.1.1.1.1.0.1.1.1.1.1"_s, kCalendar});
@@ -111,6 +113,56 @@ TEST_F(CliMySqlTest, FailuresSayWhyAndExitWithThree)
     EXPECT_EQ(empty.status, 0);
     EXPECT_EQ(empty.err, u"No data to export...\n"_s);
     EXPECT_EQ(cli({u"--output"_s, u"x.csv"_s, kCalendar}).status, 1);
+}
+
+TEST_F(CliMySqlTest, MappedExtraFieldsNeedAValueWhichTheCommandLineCanGive)
+{
+    // Saving the preferences drops the values chosen at the last export from the window.
+    preferences.MySQLmatch[15] = u"3:customer (varchar(20)):Customer:select x"_s;
+    preferences.MySQLmatch[16] = u"-1:project::"_s;
+    const QString customerMissing =
+        u"Extra field 1 \"Customer\" (column customer) has no value: give one with --extra1 "
+        "VALUE.\n"_s;
+    const QString projectMissing =
+        u"Extra field 2 (column project) has no value: give one with --extra2 VALUE.\n"_s;
+    struct Case {
+        QStringList options;
+        int status;
+        QString err;
+    };
+    const Case cases[] = {
+        {{}, 3, customerMissing + projectMissing},
+        {{u"--extra2"_s, u"P-7"_s}, 3, customerMissing},
+        // Even with nothing to export: the settings are wrong either way.
+        {{u"--from"_s, u"1999-01-01"_s, u"--to"_s, u"1999-01-31"_s},
+         3,
+         customerMissing + projectMissing},
+        // The value goes in as given, not cut at " - " as a menu row of the window would be.
+        {{u"--extra1"_s, u"ACME - 2"_s, u"--extra2"_s, u"P-7"_s},
+         0,
+         u"Export to MySQL successful!\n"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.options.join(u' ').toStdString());
+        const Run done = cli(c.options + QStringList{kCalendar});
+        EXPECT_EQ(done.status, c.status);
+        EXPECT_EQ(done.err, c.err);
+    }
+    const QStringList expected(3, u"ACME - 2 P-7"_s);
+    QStringList customerAndProject;
+    for (const QStringList &row : landed(u"customer, project"_s))
+        customerAndProject.append(row.join(u' '));
+    EXPECT_EQ(customerAndProject, expected);
+
+    // A value on the command line replaces the stored choice.
+    run({u"DELETE FROM cli_rows"_s});
+    preferences.MySQLmatch[15] += u":1042"_s;
+    preferences.MySQLmatch[16] = u"0::"_s;
+    EXPECT_EQ(cli({u"--extra1"_s, u"7"_s, kCalendar}).status, 0);
+    const QList<QStringList> rows = landed();
+    EXPECT_EQ(rows.size(), 3);
+    for (const QStringList &row : rows)
+        EXPECT_EQ(row.value(2), u"7"_s);
 }
 
 }  // namespace

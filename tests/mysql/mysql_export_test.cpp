@@ -80,7 +80,7 @@ TEST_F(MySqlExportTest, EveryColumnLandsExactlyAsShown)
                               {16, "14:project (varchar(20)):Project:P-7:P-7"}});
     const vtest::PlainTable table(
         {row("1", "2024-03-05 09:30", "2024-03-05 11:00", "O'Brien; review", "1,50"),
-         row("2", "2024-03-06 23:15", "", "Back\\slash 🙂", "0,25")});
+         row("2", "2024-03-06 23:15", "", "Back\\slash 🙂", "")});
     const MySqlExportResult result =
         exportToMySql(table, kAllShown, match, settings(u"every_column"_s));
     EXPECT_EQ(result.message, u"Export to MySQL successful!"_s);
@@ -95,14 +95,16 @@ TEST_F(MySqlExportTest, EveryColumnLandsExactlyAsShown)
         {u"1"_s, u"2024-03-05"_s, u"2024-03-05 09:30:00"_s, u"2024-03-05"_s,
          u"2024-03-05 11:00:00"_s, u"O'Brien; review"_s, u"Work"_s, u"Notes; \"quoted\" \\ back"_s,
          u"Zürich, 東京"_s, u"Ann (ann@x.org)"_s, u"1.50"_s, u"h"_s, u"1042"_s, u"P-7"_s},
-        {u"2"_s, u"2024-03-06"_s, u"2024-03-06 23:15:00"_s, u""_s, QString(), u"Back\\slash 🙂"_s,
-         u"Work"_s, u"Notes; \"quoted\" \\ back"_s, u"Zürich, 東京"_s, u"Ann (ann@x.org)"_s,
-         u"0.25"_s, u"h"_s, u"1042"_s, u"P-7"_s},
+        {u"2"_s, u"2024-03-06"_s, u"2024-03-06 23:15:00"_s, QString(), QString(),
+         u"Back\\slash 🙂"_s, u"Work"_s, u"Notes; \"quoted\" \\ back"_s, u"Zürich, 東京"_s,
+         u"Ann (ann@x.org)"_s, QString(), u"h"_s, u"1042"_s, u"P-7"_s},
     };
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(rows[i], expected[i]) << "row " << i;
-        // No end: NULL, not ":00".
-        EXPECT_EQ(rows[i][4].isNull(), i == 1);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i], expected[i]);
+        // No end: NULL for its date, time and hours, not "", ":00" or a refused insert.
+        for (const int column : {3, 4, 10})
+            EXPECT_EQ(rows[i][column].isNull(), i == 1) << "column " << column;
     }
 }
 
@@ -126,8 +128,11 @@ TEST_F(MySqlExportTest, HoursInHundredthsAndColumnsJoined)
     const QList<QStringList> expected = {{u"150"_s, u"Team meeting | Room 2"_s, u"H"_s},
                                          {u"33"_s, u"Room 3"_s, u"H"_s},
                                          {u"2400"_s, u"Call"_s, u"H"_s},
-                                         {u"0"_s, u"Open"_s, u"H"_s}};
-    EXPECT_EQ(landed(u"hundredths"_s, u"hours, text, unit"_s), expected);
+                                         {QString(), u"Open"_s, u"H"_s}};
+    const QList<QStringList> rows = landed(u"hundredths"_s, u"hours, text, unit"_s);
+    EXPECT_EQ(rows, expected);
+    // An event without an end has no hours, not 0 of them.
+    EXPECT_TRUE(rows.value(3).value(0).isNull());
 }
 
 TEST_F(MySqlExportTest, AFailingInsertKeepsTheRowsBeforeIt)
@@ -142,6 +147,9 @@ TEST_F(MySqlExportTest, AFailingInsertKeepsTheRowsBeforeIt)
         settings(u"short_text"_s));
     EXPECT_EQ(result.outcome, MySqlExportResult::Outcome::InsertFailed);
     EXPECT_TRUE(result.message.startsWith(u"Export to MySQL error (2): Data too long"_s))
+        << result.message.toStdString();
+    // The server counts the rows of its statement ("at row 1"); the user needs the export's.
+    EXPECT_TRUE(result.message.endsWith(u"\n4 of 6 rows were inserted before the error."_s))
         << result.message.toStdString();
     EXPECT_EQ(result.rowsInserted, 4);
     const QList<QStringList> expected = {{u"one"_s}, {u"two"_s}, {u"three"_s}, {u"four"_s}};
@@ -202,7 +210,9 @@ TEST_F(MySqlExportTest, StoppedOrCutOffBetweenRows)
         });
     EXPECT_EQ(lost.outcome, MySqlExportResult::Outcome::InsertFailed);
     EXPECT_TRUE(lost.message.startsWith(u"Export to MySQL error (2): "_s));
-    EXPECT_GT(lost.message.size(), 27);
+    EXPECT_TRUE(lost.message.endsWith(u"4 of 10 rows were inserted before the error."_s))
+        << lost.message.toStdString();
+    EXPECT_GT(lost.message.size(), 74);
     EXPECT_EQ(landed(u"cut_off"_s, u"summary"_s).size(), 4);
 }
 

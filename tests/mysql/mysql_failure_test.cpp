@@ -95,6 +95,78 @@ TEST_F(MySqlFailureTest, ServersThatNeverAnswerEndWithinTheConnectTimeout)
         << unknown.message.toStdString();
 }
 
+// What the user's "Stop" does is a progress callback that answers false from then on.
+class StopAfter {
+public:
+    explicit StopAfter(qint64 ms) : ms_(ms) {}
+    bool keepGoing()
+    {
+        if (!clock_.isValid())
+            clock_.start();
+        return !clock_.hasExpired(ms_);
+    }
+
+private:
+    qint64 ms_;
+    QElapsedTimer clock_;
+};
+
+TEST_F(MySqlFailureTest, AStopWhileConnectingToAServerThatNeverAnswersEndsTheExport)
+{
+    const vtest::PlainTable table({{u"Standup"_s, u"Room 1"_s}});
+    const QStringList match = vtest::exportMappingOf({{5, u"1:summary (text)"_s}});
+    for (const bool blackHoled : {false, true}) {
+        SCOPED_TRACE(blackHoled ? "black-holed" : "silent");
+        const SilentPort silent(blackHoled);
+        MySqlSettings settings = this->settings(u"work_entries"_s);
+        settings.port = silent.port();
+        StopAfter stop(200);
+        const MySqlExportResult result = exportToMySql(table, summaryAndLocation(), match, settings,
+                                                       [&](int, int) { return stop.keepGoing(); });
+        // Without the stop, the connect time-out ends it as error (1).
+        EXPECT_EQ(result.outcome, MySqlExportResult::Outcome::Stopped);
+        EXPECT_EQ(result.message, u"Export to MySQL stopped: 0 of 1 rows were inserted."_s);
+    }
+}
+
+TEST_F(MySqlFailureTest, AStopWhileTheServerHoldsAnInsertEndsTheExportAtOnce)
+{
+    run({u"DROP TABLE IF EXISTS held"_s,
+         u"CREATE TABLE held (id INT AUTO_INCREMENT PRIMARY KEY, summary TEXT)"_s});
+    QList<QStringList> rows;
+    for (int i = 1; i <= 10; ++i)
+        rows.append({QString::number(i), QString()});
+    // Another session locks the table after three rows: the fourth insert gets no answer, as
+    // from a server that hangs, until the lock goes (never, for the export's purposes).
+    MySqlConnection locker(settings());
+    ASSERT_TRUE(locker.connect());
+    QElapsedTimer sinceLock;
+    StopAfter stop(300);
+    const MySqlExportResult result =
+        exportToMySql(vtest::PlainTable(rows), summaryAndLocation(),
+                      vtest::exportMappingOf({{5, u"1:summary (text)"_s}}), settings(u"held"_s),
+                      [&](int inserted, int) {
+                          if (inserted == 3 && !sinceLock.isValid()) {
+                              EXPECT_TRUE(locker.execute(u"LOCK TABLES held WRITE"_s));
+                              sinceLock.start();
+                          }
+                          return !sinceLock.isValid() || stop.keepGoing();
+                      });
+    const qint64 heldFor = sinceLock.elapsed();
+    locker.close();
+    // Far below the 30-second read time-out that ended it before.
+    EXPECT_LT(heldFor, 10000);
+    EXPECT_EQ(result.outcome, MySqlExportResult::Outcome::Stopped);
+    EXPECT_EQ(result.rowsInserted, 3);
+    EXPECT_EQ(result.message,
+              u"Export to MySQL stopped: 3 of 10 rows were inserted. The server "
+              "had not answered for row 4, which may still go in."_s);
+    MySqlConnection connection(settings());
+    const auto landed = connection.select(u"SELECT COUNT(*) AS n FROM held"_s);
+    ASSERT_TRUE(landed);
+    EXPECT_TRUE(landed->field(0, u"n") == u"3"_s || landed->field(0, u"n") == u"4"_s);
+}
+
 TEST_F(MySqlFailureTest, RejectedValuesEndWithTheServersReason)
 {
     run({u"DROP TABLE IF EXISTS typed"_s,
@@ -118,6 +190,8 @@ TEST_F(MySqlFailureTest, RejectedValuesEndWithTheServersReason)
         EXPECT_TRUE(result.message.contains(QString::fromUtf8(c.reason)))
             << result.message.toStdString();
         EXPECT_TRUE(result.message.startsWith(u"Export to MySQL error (2): "_s));
+        EXPECT_TRUE(result.message.endsWith(u"\n1 of 2 rows were inserted before the error."_s))
+            << result.message.toStdString();
     }
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The MySQL server stops in the middle of an export: velloran-cli --mysql ends with error (2)
-# and exit status 3, and after a restart the rows inserted before the stop are all there, in
-# order and without gaps. Runs its own throwaway server.
+# and exit status 3, saying how many rows went in, and after a restart the rows inserted before
+# the stop are all there, in order and without gaps. Runs its own throwaway server.
 # Usage: server_stopped_test.sh VELLORAN_CLI
 set -euo pipefail
 cli=$1
@@ -73,6 +73,8 @@ wait "$cli_pid" || status=$?
 
 [ "$status" -eq 3 ] || fail "exit status $status, not 3: $(cat "$work/err")"
 grep -q '^Export to MySQL error (2): ' "$work/err" || fail "message: $(cat "$work/err")"
+reported=$(sed -n "s/^\([0-9]*\) of $events rows were inserted before the error\.\$/\1/p" "$work/err")
+[ -n "$reported" ] || fail "no count of the rows inserted: $(cat "$work/err")"
 [ ! -s "$work/out" ] || fail "standard output not empty"
 
 mariadb_launch "$VELLORAN_MYSQL_PORT" || fail "the server did not start again"
@@ -80,6 +82,9 @@ read -r count top last < <(as_root -e \
     "SELECT COUNT(*), MAX(id), (SELECT summary FROM stop_rows ORDER BY id DESC LIMIT 1) FROM stop_rows" |
     tr '\t' ' ' | awk '{ print $1, $2, $4 }')
 [ "$count" -ge "$before" ] || fail "$count rows after the restart, $before seen before the stop"
+# The row under way when the server went may have been kept without its answer arriving.
+[ "$count" -eq "$reported" ] || [ "$count" -eq $((reported + 1)) ] ||
+    fail "$count rows after the restart, but the message says $reported"
 [ "$count" -lt "$events" ] || fail "every row arrived: the server stopped too late to show anything"
 [ "$top" -eq "$count" ] || fail "gaps: $count rows up to id $top"
 [ "$last" = "$((count - 1))" ] || fail "the last row is Event $last, not Event $((count - 1))"
