@@ -104,7 +104,7 @@ QByteArray manyDates(int count)
     QByteArray line = "RDATE:";
     line.reserve(qsizetype(count) * 17 + 8);
     QDate day(2024, 3, 1);
-    char value[24];
+    char value[64];  // room for any int the format could print
     for (int i = 0, minute = 0; i < count; ++i, ++minute) {
         if (minute == 24 * 60) {
             minute = 0;
