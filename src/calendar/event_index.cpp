@@ -83,7 +83,7 @@ EventIndex EventIndex::scan(const CalendarLines &lines)
 
 void EventIndex::scanEvents(const CalendarLines &lines)
 {
-    EventTimeReader times(m_zones, lines.buffer());
+    EventTimeReader times(m_zones, lines);
     EventScanner scanner(lines);
     RawEvent raw;
     const QByteArrayView buffer = lines.buffer();

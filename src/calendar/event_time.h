@@ -30,8 +30,8 @@ std::optional<Length> parseDuration(QByteArrayView value);
 // and dates are local as written.
 class EventTimeReader {
 public:
-    EventTimeReader(TimeZones &zones, QByteArrayView buffer)
-        : m_zones(zones), m_names(zones, buffer)
+    EventTimeReader(TimeZones &zones, const CalendarLines &lines)
+        : m_zones(zones), m_names(zones, lines)
     {
     }
 

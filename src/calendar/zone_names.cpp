@@ -1,5 +1,6 @@
 #include "calendar/zone_names.h"
 
+#include "calendar/calendar_lines.h"
 #include "calendar/defined_zone.h"
 #include "calendar/property_line.h"
 #include "calendar/time_zones.h"
@@ -31,19 +32,6 @@ QTimeZone systemZoneOrTrailingNames(const QByteArray &tzid)
          --take)
         zone = systemZone(parts.sliced(parts.size() - take).join('/'));
     return zone;
-}
-
-// The line that starts at offset, and offset moved past it.
-bool nextLine(QByteArrayView buffer, qsizetype &offset, QByteArrayView &line)
-{
-    if (offset >= buffer.size())
-        return false;
-    qsizetype end = buffer.indexOf('\n', offset);
-    if (end < 0)
-        end = buffer.size();
-    line = buffer.sliced(offset, end - offset);
-    offset = end + 1;
-    return true;
 }
 
 // The TZID property is text, so a writer escapes the commas of a name such as
@@ -96,8 +84,8 @@ void ZoneNames::findDefinitions()
     QByteArrayView line;
     qsizetype blockStart = -1;
     QByteArrayView tzid;
-    for (qsizetype offset = 0, lineStart = 0; nextLine(m_buffer, offset, line);
-         lineStart = offset) {
+    const QByteArrayView buffer = m_lines.buffer();
+    for (qsizetype offset = 0, lineStart = 0; m_lines.nextLine(offset, line); lineStart = offset) {
         if (equalsNoCase(line, "BEGIN:VTIMEZONE")) {
             blockStart = lineStart;
             tzid = {};
@@ -108,7 +96,7 @@ void ZoneNames::findDefinitions()
         } else if (equalsNoCase(line, "END:VTIMEZONE")) {
             const QByteArray name = unescapedName(tzid);
             if (!name.isEmpty() && !m_definitions.contains(name))
-                m_definitions.insert(name, m_buffer.sliced(blockStart, offset - blockStart));
+                m_definitions.insert(name, buffer.sliced(blockStart, offset - blockStart));
             blockStart = -1;
         }
     }

@@ -6,6 +6,7 @@
 
 namespace velloran {
 
+class CalendarLines;
 class TimeZones;
 
 // Finds the zone that a TZID names: the system's zone database first (IANA names, Windows names,
@@ -13,8 +14,7 @@ class TimeZones;
 // VTIMEZONE of that TZID; a TZID with neither is local time.
 class ZoneNames {
 public:
-    // buffer holds the calendar's unfolded lines, each ended by a line feed.
-    ZoneNames(TimeZones &zones, QByteArrayView buffer) : m_zones(zones), m_buffer(buffer) {}
+    ZoneNames(TimeZones &zones, const CalendarLines &lines) : m_zones(zones), m_lines(lines) {}
     int zoneOf(QByteArrayView tzid);
 
 private:
@@ -22,7 +22,7 @@ private:
     void findDefinitions();
 
     TimeZones &m_zones;
-    QByteArrayView m_buffer;
+    const CalendarLines &m_lines;
     QHash<QByteArray, int> m_known;
     QByteArray m_lastTzid;  // most calendars name one zone over and over
     int m_lastZone = 0;
