@@ -31,7 +31,8 @@ EventTimes readTimes(const RawEvent &raw, EventTimeReader &times)
     if (!raw.end.isEmpty()) {
         if (const auto end = times.read(raw.end)) {
             read.end = times.toLocal(*end);
-            if (read.start)
+            // Only a series needs the length of its occurrences.
+            if (read.start && raw.isSeries())
                 read.length = lengthBetween(*read.start, *end, times);
         }
     } else if (read.start && !raw.duration.isEmpty()) {
