@@ -18,16 +18,14 @@ class UpdateCheck;
 class Window1;
 class wMessage;
 
-// The application object: the program's shared state, which the windows read and write
-// directly, and its main operations.
+// The application object: the program's shared state, which the windows it hands itself to read
+// and write directly, and its main operations.
 class App : public QApplication {
     Q_OBJECT
 
 public:
     App(int &argc, char **argv);
     ~App() override;
-
-    static App *instance() { return static_cast<App *>(QCoreApplication::instance()); }
 
     // --- state -----------------------------------------------------------------------------
     QString file;                  // native path of the calendar file chosen; empty: none
@@ -38,6 +36,7 @@ public:
     QStringList MySQLtable;        // the target table's columns
     QStringList MySQLmatch;        // mapping of the table's columns and the extra fields
     int sortCol = 0;               // sorted column, counted among the shown columns
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;  // its order; not stored
     CalendarLines calLines;        // the lines of the file read last
     QString filesv;                // native path of the file calLines came from
     int dateRange = 0;             // start-up date-range preset

@@ -57,11 +57,11 @@ QString hoursText(qint64 hundredths, const QString &separator)
 
 }  // namespace
 
-Window1::Window1(QWidget *parent) : QMainWindow(parent)
+Window1::Window1(App &app, QWidget *parent) : QMainWindow(parent), m_app(app)
 {
     setObjectName(QStringLiteral("Window1"));
     setWindowTitle(QStringLiteral("Untitled"));
-    menuBar1 = new MenuBar1(this);
+    menuBar1 = new MenuBar1(app, this);
     setMenuBar(menuBar1);
     m_area = new QWidget(this);
     setCentralWidget(m_area);
@@ -198,12 +198,11 @@ void Window1::layOutAnchoredControls()
 
 void Window1::Event_Open()
 {
-    App *app = App::instance();
-    app->setDateRange();
+    m_app.setDateRange();
     setAcceptDrops(true);
-    PopupMenu1->setCurrentIndex(app->decSep == u"," ? 0 : 1);
+    PopupMenu1->setCurrentIndex(m_app.decSep == u"," ? 0 : 1);
     for (int column = 0; column < kColumnCount; ++column)
-        columnBox(column)->setChecked(app->colStatus.value(column) > 0);
+        columnBox(column)->setChecked(m_app.colStatus.value(column) > 0);
 }
 
 void Window1::showEmptyTable(EventTable table)
@@ -215,17 +214,17 @@ void Window1::showEmptyTable(EventTable table)
 
 void Window1::showTable(EventTable table, const QString &fileName)
 {
-    App *app = App::instance();
-    const int column = effectiveSortColumn(app->sortCol, table);
-    if (column != m_sortedColumn)
-        m_sortOrder = Qt::AscendingOrder;
-    m_sortedColumn = column;
-    table.sortBy(column, m_sortOrder);
+    const int column = effectiveSortColumn(m_app.sortCol, table);
+    // The order belongs to the stored column: while another one stands in for it, and so when
+    // it comes back, the rows go up.
+    if (column != m_app.sortCol)
+        m_app.sortOrder = Qt::AscendingOrder;
+    table.sortBy(column, m_app.sortOrder);
     const int total = 70 + table.totalWidth();
     m_model->setTable(std::move(table));
     applyWidths();
     Listbox1->setEnabled(true);
-    Listbox1->horizontalHeader()->setSortIndicator(m_sortedColumn, m_sortOrder);
+    Listbox1->horizontalHeader()->setSortIndicator(column, m_app.sortOrder);
     Listbox1->horizontalHeader()->show();
     setWindowTitle(fileName);
     if (total > 711) {
@@ -262,7 +261,7 @@ void Window1::updateStatusLine()
     QString text = QStringLiteral("%1 %2 \u00B7 %3 hours")
                        .arg(rows)
                        .arg(rows == 1 ? QStringLiteral("event") : QStringLiteral("events"),
-                            hoursText(hundredths, App::instance()->decSep));
+                            hoursText(hundredths, m_app.decSep));
     if (table.isCut())
         text += QStringLiteral(" \u00B7 ") + cutListNote();
     statusLine->setText(text);
@@ -272,32 +271,30 @@ void Window1::Listbox1_SortColumn(int column)
 {
     if (column < 0 || column >= m_model->table().columnCount())
         return;
-    // A second click on the same heading reverses the order.
-    m_sortOrder = column == m_sortedColumn && m_sortOrder == Qt::AscendingOrder
-                      ? Qt::DescendingOrder
-                      : Qt::AscendingOrder;
-    m_sortedColumn = column;
-    App::instance()->sortCol = column;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_model->sort(column, m_sortOrder);
-    QGuiApplication::restoreOverrideCursor();
-    Listbox1->horizontalHeader()->setSortIndicator(column, m_sortOrder);
+    // A second click on the sorted heading reverses the order.
+    const bool sorted = column == effectiveSortColumn(m_app.sortCol, m_model->table());
+    m_app.sortOrder = sorted && m_app.sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                       : Qt::AscendingOrder;
+    m_app.sortCol = column;
+    {
+        const WaitCursor wait;
+        m_model->sort(column, m_app.sortOrder);
+    }
+    Listbox1->horizontalHeader()->setSortIndicator(column, m_app.sortOrder);
 }
 
 void Window1::PopupMenu1_Change(int index)
 {
-    App *app = App::instance();
-    app->decSep = PopupMenu1->itemText(index);
-    app->ProcessFile();
+    m_app.decSep = PopupMenu1->itemText(index);
+    m_app.ProcessFile();
 }
 
 void Window1::columnSwitched(int column)
 {
-    App *app = App::instance();
-    while (app->colStatus.size() < kColumnCount)
-        app->colStatus.append(1);
-    app->colStatus[column] = columnBox(column)->checkState() == Qt::Unchecked ? 0 : 1;
-    app->ProcessFile();
+    while (m_app.colStatus.size() < kColumnCount)
+        m_app.colStatus.append(1);
+    m_app.colStatus[column] = columnBox(column)->checkState() == Qt::Unchecked ? 0 : 1;
+    m_app.ProcessFile();
 }
 
 void Window1::cbLineNo_Action()
@@ -354,56 +351,52 @@ QDateTime Window1::pickDate(const QDateTime &date)
 
 void Window1::applyRange(const DateRange &range)
 {
-    App *app = App::instance();
-    app->dateFrom = range.from;
-    app->dateTo = range.to;
+    m_app.dateFrom = range.from;
+    m_app.dateTo = range.to;
     editDateFrom->setText(abbreviatedDate(range.from.date()));
     editDateTo->setText(abbreviatedDate(range.to.date()));
-    app->ProcessFile();
+    m_app.ProcessFile();
 }
 
 void Window1::PushButton2_Action()
 {
-    App *app = App::instance();
-    applyRange(withPickedStart({app->dateFrom, app->dateTo}, pickDate(app->dateFrom)));
+    applyRange(withPickedStart({m_app.dateFrom, m_app.dateTo}, pickDate(m_app.dateFrom)));
 }
 
 void Window1::PushButton3_Action()
 {
-    App *app = App::instance();
-    applyRange(withPickedEnd({app->dateFrom, app->dateTo}, pickDate(app->dateTo)));
+    applyRange(withPickedEnd({m_app.dateFrom, m_app.dateTo}, pickDate(m_app.dateTo)));
 }
 
 void Window1::btnExportCSV_Action()
 {
     if (m_model->table().rowCount() == 0) {
-        App::instance()->showMessage(noDataToExportMessage());
+        m_app.showMessage(noDataToExportMessage());
         return;
     }
-    App::instance()->ExportDataCSV();
+    m_app.ExportDataCSV();
 }
 
 void Window1::btnExportMySQL_Action()
 {
-    App &app = *App::instance();
     if (m_model->table().rowCount() == 0) {
-        app.showMessage(noDataToExportMessage());
+        m_app.showMessage(noDataToExportMessage());
         return;
     }
-    if (!extraFieldsWanted(app.MySQLmatch)) {
-        app.ExportDataMySQL();
+    if (!extraFieldsWanted(m_app.MySQLmatch)) {
+        m_app.ExportDataMySQL();
         return;
     }
     QString problem;
     {
         const WaitCursor wait;
-        problem = app.chkMySQL(true);
+        problem = m_app.chkMySQL(true);
     }
     if (!problem.isEmpty()) {
-        app.showMessage(problem);
+        m_app.showMessage(problem);
         return;
     }
-    wMySQL extraData(app, this);
+    wMySQL extraData(m_app, this);
     extraData.Event_Open();
     showModal(extraData);
 }
@@ -434,10 +427,9 @@ void Window1::dropEvent(QDropEvent *event)
 
 void Window1::Event_DropObject(const QString &path)
 {
-    App *app = App::instance();
-    app->file = QDir::toNativeSeparators(path);
-    if (!app->file.isEmpty())
-        app->ProcessFile();
+    m_app.file = QDir::toNativeSeparators(path);
+    if (!m_app.file.isEmpty())
+        m_app.ProcessFile();
 }
 
 }  // namespace velloran
