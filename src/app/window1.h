@@ -63,6 +63,11 @@ public:
     // The table of no file: the shown columns' headings and no rows.
     void showEmptyTable(EventTable table);
 
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 public Q_SLOTS:
     void Event_Open();
     void Event_DropObject(const QString &path);
@@ -83,11 +88,6 @@ public Q_SLOTS:
     void PushButton3_Action();
     void btnExportCSV_Action();
     void btnExportMySQL_Action();
-
-protected:
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildControls(QWidget *area);
