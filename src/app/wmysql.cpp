@@ -280,8 +280,9 @@ void wMySQL::btnExportMySQL_Action()
         const auto [label, popup] = extraField(index);
         const QString value = choiceValue(selectedRowText(popup));
         if (label->isEnabled() && !canStoreChosenValue(value)) {
-            app_.showMessage(u"The value \"%1\" of %2 ends with a colon, which the settings "
-                             u"file cannot keep. Choose another value."_s.arg(value, label->text()));
+            app_.showMessage(
+                u"The value \"%1\" of %2 ends with a colon, which the settings "
+                u"file cannot keep. Choose another value."_s.arg(value, label->text()));
             return;
         }
     }

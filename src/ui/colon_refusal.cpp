@@ -19,8 +19,7 @@ void sayWhy(QWidget *field)
 }
 
 // Refuses any text with a colon, so the line edit keeps the text it had before the edit.
-class ColonValidator : public QValidator
-{
+class ColonValidator : public QValidator {
 public:
     explicit ColonValidator(QWidget *field) : QValidator(field), field_(field) {}
 

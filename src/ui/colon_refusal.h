@@ -14,8 +14,8 @@ namespace velloran {
 inline const QString kColonRefused = QStringLiteral(
     "A colon cannot be stored in this field: the settings file separates fields with colons.");
 // A database column that such a chooser cannot name.
-inline const QString kColonColumnRefused = QStringLiteral(
-    "This column's name holds a colon, which cannot be stored for this field.");
+inline const QString kColonColumnRefused =
+    QStringLiteral("This column's name holds a colon, which cannot be stored for this field.");
 
 void refuseColons(QLineEdit *edit);
 void refuseColons(QPlainTextEdit *area);

@@ -210,16 +210,17 @@ TEST_F(MySqlExportWindowTest, ChosenValuesKeepTheirColons)
     for (const int project : {0, 1}) {
         inExtraDataWindow([project](wMySQL &w) {
             w.MySQLExtraPopup1->setCurrentIndex(2);
-            ASSERT_EQ(rowsOf(w.MySQLExtraPopup2), (QStringList{u"R: - At the end"_s,
-                                                               u"R:1 - Inside"_s}));
+            ASSERT_EQ(rowsOf(w.MySQLExtraPopup2),
+                      (QStringList{u"R: - At the end"_s, u"R:1 - Inside"_s}));
             w.MySQLExtraPopup2->setCurrentIndex(project);
             w.btnExportMySQL->click();
         });
         window().btnExportMySQL->click();
     }
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[0], u"The value \"R:\" of Project ends with a colon, which the settings "
-                           u"file cannot keep. Choose another value."_s);
+    EXPECT_EQ(messages[0],
+              u"The value \"R:\" of Project ends with a colon, which the settings "
+              u"file cannot keep. Choose another value."_s);
     EXPECT_EQ(messages[1], u"Export to MySQL successful!"_s);
     const QList<QStringList> rows = billed();
     ASSERT_EQ(rows.size(), 3);
