@@ -4,36 +4,28 @@
 
 namespace velloran {
 
-MappingChoice mappingChoice(const QString &entry)
+MappingChoice mappingChoice(const QString &entry, int entryIndex)
 {
-    const QStringList fields = mappingFields(entry, 2);
-    if (fields[0] == u"-1")
+    const QString row = mappingFields(entry, 1).constFirst();
+    if (row == u"-1")
         return {-1, QString()};
-    return {leadingInt(fields[0]), fields[1]};
-}
-
-QString withoutColons(const QString &text)
-{
-    QString stored = text;
-    stored.remove(u':');
-    return stored;
+    return {leadingInt(row), columnText(entry, entryIndex)};
 }
 
 QString mappingEntry(int row, const QString &text)
 {
-    return QString::number(row) + u':' + withoutColons(text);
+    return QString::number(row) + u':' + text;
 }
 
 QString unitEntry(int row, const QString &text, const QString &unit)
 {
-    return mappingEntry(row, text) + u':' + withoutColons(unit);
+    return mappingEntry(row, text) + u':' + unit;
 }
 
 QString extraFieldEntry(int row, const QString &text, const QString &description,
                         const QString &data)
 {
-    return mappingEntry(row, text) + u':' + withoutColons(description).trimmed() + u':' +
-           withoutColons(data).trimmed();
+    return mappingEntry(row, text) + u':' + description.trimmed() + u':' + data.trimmed();
 }
 
 }  // namespace velloran

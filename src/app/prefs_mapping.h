@@ -16,13 +16,12 @@ struct MappingChoice {
     QString text;
 };
 
-// Row and text of an entry "row:text...": the row is the leading number of the first field (0
-// when it has none); "-1" (no row chosen) shows an empty text.
-MappingChoice mappingChoice(const QString &entry);
+// Row and text of entry `entryIndex` "row:text...": the row is the leading number of the first
+// field (0 when it has none); "-1" (no row chosen) shows an empty text.
+MappingChoice mappingChoice(const QString &entry, int entryIndex);
 
-// A field as it can be stored: a ":" would split it in two on the next reading, so colons are
-// dropped. Texts without a colon are unchanged.
-QString withoutColons(const QString &text);
+// The entries as the window stores them. The fields that cannot hold a colon (see
+// columnTextMayHoldColons) refuse one where it is typed, so none arrives here.
 
 // "row:text" of a column chooser.
 QString mappingEntry(int row, const QString &text);

@@ -276,6 +276,16 @@ void wMySQL::btnPrefCancel_Action()
 
 void wMySQL::btnExportMySQL_Action()
 {
+    for (int index = 0; index < kExtraFieldCount; ++index) {
+        const auto [label, popup] = extraField(index);
+        const QString value = choiceValue(selectedRowText(popup));
+        if (label->isEnabled() && !canStoreChosenValue(value)) {
+            app_.showMessage(
+                u"The value \"%1\" of %2 ends with a colon, which the settings "
+                u"file cannot keep. Choose another value."_s.arg(value, label->text()));
+            return;
+        }
+    }
     QStringList &match = app_.MySQLmatch;
     while (match.size() < kFirstExtraEntry + kExtraFieldCount)
         match.append(QString());

@@ -5,6 +5,7 @@
 #include "calendar/date_range.h"
 #include "calendar/leading_number.h"
 #include "export/mysql_connection.h"
+#include "ui/colon_refusal.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
 
@@ -31,32 +32,6 @@ namespace {
 
 constexpr int kSettings = 6;
 constexpr int kMatchEntries = 21;
-
-// A ":" would split the stored entry, so it is refused where it is typed or pasted: what the
-// user sees is what is stored (and what "Test" runs).
-void refuseColons(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-        if (!text.contains(u':'))
-            return;
-        const int cursor = edit->cursorPosition();
-        const int before = int(text.left(cursor).count(u':'));
-        edit->setText(withoutColons(text));
-        edit->setCursorPosition(cursor - before);
-    });
-}
-
-void refuseColons(QPlainTextEdit *area)
-{
-    QObject::connect(area, &QPlainTextEdit::textChanged, area, [area] {
-        const QSignalBlocker block(area);
-        QTextDocument *document = area->document();
-        const QString colon = QStringLiteral(":");
-        for (QTextCursor found = document->find(colon); !found.isNull();
-             found = document->find(colon, found))
-            found.removeSelectedText();
-    });
-}
 
 }  // namespace
 
@@ -192,6 +167,7 @@ void wPrefs::buildMappingTab(QWidget *page)
                         QStringLiteral("hours")});
     prefUnit->setCurrentIndex(0);
     prefPopup11 = chooser(page, "prefPopup11", {298, 304, 262, 20});
+    refuseColons(prefPopup11->lineEdit());
     choosers_.append({prefPopup11, kUnitEntry});
 
     prefCheckID = new QCheckBox(
@@ -226,6 +202,7 @@ void wPrefs::buildExtraTab(QWidget *page)
         refuseColons(description);
         QComboBox *box = chooser(page, "", {298, top, 262, 20});
         box->setObjectName(QStringLiteral("prefExtraPopup") + number);
+        refuseColons(box->lineEdit());
         QLabel *caption = label(page, captionNames[i], QStringLiteral("Static Data or MySQL query"),
                                 {40, top + 31, 246, 20}, Qt::AlignRight | Qt::AlignTop);
         caption->setWordWrap(true);
@@ -283,7 +260,6 @@ QComboBox *wPrefs::chooser(QWidget *page, const char *name, QRect rect)
     box->setCompleter(nullptr);
     // A typed name stays a text; it does not become a row that would shift the table's rows.
     box->setInsertPolicy(QComboBox::NoInsert);
-    refuseColons(box->lineEdit());
     place(box, rect);
     return box;
 }
@@ -417,8 +393,7 @@ void wPrefs::setPopupMenus()
     for (const Chooser &chooser : std::as_const(choosers_))
         fillChooser(chooser.box, chooser.entry);
 
-    const QStringList unit = mappingFields(app_.MySQLmatch.value(kUnitEntry), 3);
-    prefUnit->setEditText(unit[2]);
+    prefUnit->setEditText(unitText(app_.MySQLmatch.value(kUnitEntry)));
     for (int i = 0; i < extras_.size(); ++i) {
         const ExtraField &extra = extras_[i];
         const QStringList fields = mappingFields(app_.MySQLmatch.value(kFirstExtraEntry + i), 4);
@@ -433,7 +408,9 @@ void wPrefs::fillChooser(QComboBox *box, int entry)
     box->clear();
     box->addItem(QString());
     box->addItems(app_.MySQLtable);
-    const MappingChoice choice = mappingChoice(app_.MySQLmatch.value(entry));
+    if (!columnTextMayHoldColons(entry))
+        disableRowsWithColons(box);
+    const MappingChoice choice = mappingChoice(app_.MySQLmatch.value(entry), entry);
     box->setCurrentIndex(choice.row);
     box->setEditText(choice.text);
     filled_.insert(box, {choice.row, box->currentIndex(), box->currentText()});

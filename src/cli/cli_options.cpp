@@ -70,9 +70,9 @@ QString takeExtraValues(const QCommandLineParser &parser, const QList<QCommandLi
         if (!options.mysql)
             return QStringLiteral("--%1 needs --mysql.").arg(name);
         const QString value = parser.value(extras[i]);
-        // The mapping keeps a chosen value between colons, so one of its own would cut it short.
-        if (value.contains(u':'))
-            return QStringLiteral("--%1: a value cannot hold \":\": %2").arg(name, value);
+        // The stored entry ends with empty fields, so a colon at the value's end would be lost.
+        if (!canStoreChosenValue(value))
+            return QStringLiteral("--%1: a value cannot end with \":\": %2").arg(name, value);
         QString &entry = options.mysqlMapping[kFirstExtraEntry + i];
         entry = withChosenValue(entry, value);
     }

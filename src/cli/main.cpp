@@ -46,7 +46,7 @@ QString missingExtraValues(const QStringList &mapping)
                            "--extra%1 VALUE.")
                 .arg(QString::number(field),
                      description.isEmpty() ? QString() : QStringLiteral(" \"") + description + u'"',
-                     velloran::mappedColumnName(entry)));
+                     velloran::mappedColumnName(entry, velloran::kFirstExtraEntry + field - 1)));
     }
     return lines.join(u'\n');
 }

@@ -14,8 +14,6 @@ namespace {
 
 using Outcome = MySqlExportResult::Outcome;
 
-constexpr int kUnitField = 2;
-
 // After a stop, a server that answers gets this long to finish the row it has, so that the count
 // of inserted rows stays exact; one that does not is left when it is over.
 constexpr qint64 kStopGraceMs = 500;
@@ -66,17 +64,17 @@ MySqlExportPlan::MySqlExportPlan(const QList<int> &showFlags, const QStringList 
     for (int shownColumn = 0; shownColumn < shown.size(); ++shownColumn) {
         const QString &entry = mapping.value(shown[shownColumn]);
         if (isMapped(entry))
-            cells_.push_back({shownColumn, shown[shownColumn], mappedColumnName(entry)});
+            cells_.push_back(
+                {shownColumn, shown[shownColumn], mappedColumnName(entry, shown[shownColumn])});
     }
 
     const QString unit = mapping.value(kUnitEntry);
     if (isMapped(unit))
-        fixedValues_.push_back(
-            {mappedColumnName(unit), mappingFields(unit, kUnitField + 1).at(kUnitField)});
+        fixedValues_.push_back({mappedColumnName(unit, kUnitEntry), unitText(unit)});
     for (int i = 0; i < kExtraFieldCount; ++i) {
         const QString extra = mapping.value(kFirstExtraEntry + i);
         if (const QString value = chosenValue(extra); !value.isEmpty())
-            fixedValues_.push_back({mappedColumnName(extra), value});
+            fixedValues_.push_back({mappedColumnName(extra, kFirstExtraEntry + i), value});
     }
 }
 

@@ -8,26 +8,24 @@ namespace {
 
 constexpr int kChosenValueField = 4;
 
-}  // namespace
-
-QStringList mappingFields(const QString &entry, int count)
+// The position after the `count`-th colon of an entry; the entry's length when it has fewer.
+qsizetype afterColons(const QString &entry, int count)
 {
-    QStringList fields = entry.split(u':');
-    while (fields.size() < count)
-        fields.append(QString());
-    return fields;
+    qsizetype position = 0;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype colon = entry.indexOf(u':', position);
+        if (colon < 0)
+            return entry.size();
+        position = colon + 1;
+    }
+    return position;
 }
 
-bool isMapped(const QString &entry)
+// The name of a column chooser's text "name (type)". The type's parentheses are matched from
+// the end, so a name with blanks stays whole: "work day (date)" is the column `work day`.
+QString columnName(const QString &columnText)
 {
-    return leadingInt(mappingFields(entry, 1).constFirst()) > 0;
-}
-
-QString mappedColumnName(const QString &entry)
-{
-    const QString text = mappingFields(entry, 2).at(1).trimmed();
-    // The type's parentheses are matched from the end, so a name with blanks stays whole:
-    // "work day (date)" is the column `work day`.
+    const QString text = columnText.trimmed();
     if (text.endsWith(u')')) {
         int depth = 0;
         for (qsizetype i = text.size() - 1; i > 0; --i) {
@@ -44,6 +42,48 @@ QString mappedColumnName(const QString &entry)
     return blank < 0 ? text : text.left(blank);
 }
 
+}  // namespace
+
+QStringList mappingFields(const QString &entry, int count)
+{
+    QStringList fields = entry.split(u':');
+    while (fields.size() < count)
+        fields.append(QString());
+    return fields;
+}
+
+bool isMapped(const QString &entry)
+{
+    return leadingInt(mappingFields(entry, 1).constFirst()) > 0;
+}
+
+bool columnTextMayHoldColons(int entryIndex)
+{
+    return entryIndex < kUnitEntry;
+}
+
+bool canStoreChosenValue(const QString &value)
+{
+    return !value.endsWith(u':');
+}
+
+QString columnText(const QString &entry, int entryIndex)
+{
+    if (columnTextMayHoldColons(entryIndex))
+        return entry.mid(afterColons(entry, 1));
+    return mappingFields(entry, 2).at(1);
+}
+
+QString unitText(const QString &unitEntry)
+{
+    return unitEntry.mid(afterColons(unitEntry, 2));
+}
+
+QString mappedColumnName(const QString &entry, int entryIndex)
+{
+    return columnName(columnText(entry, entryIndex));
+}
+
 bool implicitDecimalsOn(const QStringList &mapping)
 {
     return leadingNumber(mapping.value(kImplicitDecimalsEntry)) == 1;
@@ -57,15 +97,22 @@ bool extraFieldsWanted(const QStringList &mapping)
 
 QString chosenValue(const QString &extraEntry)
 {
-    const QStringList fields = extraEntry.split(u':');
-    return fields.value(kChosenValueField);
+    if (extraEntry.count(u':') < kChosenValueField)
+        return {};
+    QString value = extraEntry.mid(afterColons(extraEntry, kChosenValueField));
+    while (value.endsWith(u':'))
+        value.chop(1);
+    return value;
 }
 
 QString withChosenValue(const QString &extraEntry, const QString &value)
 {
-    QStringList fields = mappingFields(extraEntry, kChosenValueField + 1);
-    fields[kChosenValueField] = value;
-    return fields.join(u':');
+    const qsizetype valueStart = afterColons(extraEntry, kChosenValueField);
+    QStringList head = mappingFields(extraEntry.left(valueStart), kChosenValueField + 1);
+    head.resize(kChosenValueField);
+    const QString endingFields(extraEntry.size() - valueStart - chosenValue(extraEntry).size(),
+                               u':');
+    return head.join(u':') + u':' + value + endingFields;
 }
 
 QList<int> extraFieldsWithoutValue(const QStringList &mapping)
@@ -73,7 +120,8 @@ QList<int> extraFieldsWithoutValue(const QStringList &mapping)
     QList<int> fields;
     for (int i = 0; i < kExtraFieldCount; ++i) {
         const QString entry = mapping.value(kFirstExtraEntry + i);
-        if (!mappedColumnName(entry).isEmpty() && chosenValue(entry).isEmpty())
+        if (!mappedColumnName(entry, kFirstExtraEntry + i).isEmpty() &&
+            chosenValue(entry).isEmpty())
             fields.append(i + 1);
     }
     return fields;

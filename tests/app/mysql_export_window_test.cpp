@@ -201,6 +201,32 @@ TEST_F(MySqlExportWindowTest, TheMenusFormAChainAndTheChoicesGoIntoEveryRow)
         EXPECT_EQ(row.mid(1), (QStringList{u"2"_s, u"Q1"_s, u"20"_s}));
 }
 
+// A chosen value is kept with its colons; one that ends with a colon, which the stored entry
+// cannot keep, is refused with a message before anything goes in.
+TEST_F(MySqlExportWindowTest, ChosenValuesKeepTheirColons)
+{
+    run({u"INSERT INTO projects VALUES ('R:1', 3, 'Inside'), ('R:', 3, 'At the end')"_s});
+    openMarch();
+    for (const int project : {0, 1}) {
+        inExtraDataWindow([project](wMySQL &w) {
+            w.MySQLExtraPopup1->setCurrentIndex(2);
+            ASSERT_EQ(rowsOf(w.MySQLExtraPopup2),
+                      (QStringList{u"R: - At the end"_s, u"R:1 - Inside"_s}));
+            w.MySQLExtraPopup2->setCurrentIndex(project);
+            w.btnExportMySQL->click();
+        });
+        window().btnExportMySQL->click();
+    }
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0],
+              u"The value \"R:\" of Project ends with a colon, which the settings "
+              u"file cannot keep. Choose another value."_s);
+    EXPECT_EQ(messages[1], u"Export to MySQL successful!"_s);
+    const QList<QStringList> rows = billed();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].value(2), u"R:1"_s);
+}
+
 TEST_F(MySqlExportWindowTest, FixedTextsDisabledFieldsAndFailingQueries)
 {
     openMarch();

@@ -7,8 +7,11 @@
 #include "app/prefs_mapping.h"
 #include "app/wprefs.h"
 #include "settings/stored_preferences.h"
+#include "ui/colon_refusal.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFocusEvent>
@@ -16,11 +19,17 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include <functional>
 
+using velloran::kColonColumnRefused;
+using velloran::kColonRefused;
+using velloran::mappedColumnName;
+using velloran::unitText;
 using velloran::wPrefs;
 
 namespace {
@@ -221,6 +230,60 @@ TEST_F(PrefsTest, EnterPressesOkEscapeAndTheCloseBoxStoreNothing)
     EXPECT_EQ(app().MySQL.value(2), QStringLiteral("ann"));
 }
 
+// A colon is kept where the entry's last field holds it, and refused at the field, with the
+// reason, where it would split the entry; never dropped behind the user's back.
+TEST_F(PrefsTest, ColonsAreKeptOrRefusedVisibly)
+{
+    app().MySQLtable = {QStringLiteral("a:b (int)"), QStringLiteral("unit (varchar(8))")};
+    app().MySQLmatch[15] = QStringLiteral("0::Client:ACME:10:42::");
+    openPrefs([](wPrefs &prefs) {
+        prefs.show();
+        QApplication::setActiveWindow(&prefs);
+        prefs.prefPopup0->setCurrentIndex(1);
+        prefs.prefPopup11->setCurrentIndex(2);
+        prefs.prefUnit->setEditText(QStringLiteral("h:mm"));
+        prefs.prefPopup2->lineEdit()->setText(QStringLiteral("typed:name"));
+
+        const auto refuses = [](QWidget *field, const QString &typed) {
+            field->setFocus();
+            QToolTip::hideText();
+            QTest::keyClicks(field, typed);
+            EXPECT_TRUE(QToolTip::isVisible()) << field->objectName().toStdString();
+            EXPECT_EQ(QToolTip::text(), kColonRefused) << field->objectName().toStdString();
+        };
+        prefs.prefExtraF1->clear();
+        refuses(prefs.prefExtraF1, QStringLiteral("Note: here"));
+        EXPECT_EQ(prefs.prefExtraF1->text(), QStringLiteral("Note here"));
+        prefs.prefExtraData1->clear();
+        refuses(prefs.prefExtraData1, QStringLiteral("at 10:30"));
+        EXPECT_EQ(prefs.prefExtraData1->toPlainText(), QStringLiteral("at 1030"));
+        refuses(prefs.prefExtraPopup2->lineEdit(), QStringLiteral("x:"));
+        EXPECT_EQ(prefs.prefExtraPopup2->currentText(), QStringLiteral("x"));
+        // A pasted text with a colon is refused whole.
+        QGuiApplication::clipboard()->setText(QStringLiteral("b:c"));
+        prefs.prefExtraData1->paste();
+        EXPECT_EQ(prefs.prefExtraData1->toPlainText(), QStringLiteral("at 1030"));
+
+        // A discovered column whose name cannot be stored is offered, but not selectable.
+        const auto *rows = qobject_cast<QStandardItemModel *>(prefs.prefPopup11->model());
+        ASSERT_NE(rows, nullptr);
+        EXPECT_FALSE(rows->item(1)->isEnabled());
+        EXPECT_EQ(rows->item(1)->toolTip(), kColonColumnRefused);
+        EXPECT_TRUE(rows->item(2)->isEnabled());
+        const auto *extraRows = qobject_cast<QStandardItemModel *>(prefs.prefExtraPopup1->model());
+        EXPECT_FALSE(extraRows->item(1)->isEnabled());
+        const auto *columnRows = qobject_cast<QStandardItemModel *>(prefs.prefPopup0->model());
+        EXPECT_TRUE(columnRows->item(1)->isEnabled());
+        prefs.btnPrefOk_Action();
+    });
+    EXPECT_EQ(app().MySQLmatch[0], QStringLiteral("1:a:b (int)"));
+    EXPECT_EQ(app().MySQLmatch[2], QStringLiteral("0:typed:name"));
+    EXPECT_EQ(app().MySQLmatch[11], QStringLiteral("2:unit (varchar(8)):h:mm"));
+    EXPECT_EQ(app().MySQLmatch[15], QStringLiteral("0::Note here:at 1030"));
+    EXPECT_EQ(mappedColumnName(app().MySQLmatch[0], 0), QStringLiteral("a:b"));
+    EXPECT_EQ(unitText(app().MySQLmatch[11]), QStringLiteral("h:mm"));
+}
+
 TEST_F(PrefsTest, MappingEntriesKeepTheirStoredForms)
 {
     app().MySQLtable = {QStringLiteral("line_no (int)"), QStringLiteral("summary (varchar(200))"),
@@ -279,15 +342,12 @@ TEST_F(PrefsTest, MappingEntriesKeepTheirStoredForms)
         prefs.prefPopup6->setCurrentIndex(1);  // a row again for the column that was gone
         prefs.prefCheckID->setChecked(false);
         prefs.prefUnit->setCurrentIndex(4);
-        // A typed colon never reaches the entry: the text it would split stays one field.
         prefs.prefPopup8->lineEdit()->clear();
-        QTest::keyClicks(prefs.prefPopup8->lineEdit(), QStringLiteral("pro:ject"));
-        EXPECT_EQ(prefs.prefPopup8->currentText(), QStringLiteral("project"));
+        QTest::keyClicks(prefs.prefPopup8->lineEdit(), QStringLiteral("project"));
         prefs.prefExtraF3->clear();
-        QTest::keyClicks(prefs.prefExtraF3, QStringLiteral(" Note: here "));
+        QTest::keyClicks(prefs.prefExtraF3, QStringLiteral(" Note here "));
         prefs.prefExtraData3->clear();
-        QTest::keyClicks(prefs.prefExtraData3, QStringLiteral("at 10:30"));
-        EXPECT_EQ(prefs.prefExtraData3->toPlainText(), QStringLiteral("at 1030"));
+        QTest::keyClicks(prefs.prefExtraData3, QStringLiteral("at 1030"));
         prefs.btnPrefOk_Action();
     });
     EXPECT_EQ(app().MySQLmatch[0], QStringLiteral("0:"));

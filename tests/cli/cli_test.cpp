@@ -199,8 +199,8 @@ TEST(Cli, BadUsageExitsWithOneAndSaysWhy)
         {QStringLiteral("--columns"), QStringLiteral("yes"), file},
         {QStringLiteral("--sort"), QStringLiteral("-1"), file},
         {QStringLiteral("--extra2"), QStringLiteral("7"), file},
-        // A colon would cut the value short where the mapping keeps it.
-        {QStringLiteral("--mysql"), QStringLiteral("--extra1"), QStringLiteral("09:30"), file},
+        // A colon at the end would be lost where the mapping keeps the value.
+        {QStringLiteral("--mysql"), QStringLiteral("--extra1"), QStringLiteral("09:"), file},
     };
     for (const QStringList &arguments : cases) {
         const CliRun run = runCli(arguments);

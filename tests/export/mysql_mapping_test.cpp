@@ -70,7 +70,7 @@ TEST(MySqlMapping, EntriesNameTheirColumn)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(isMapped(q(c.entry)), c.mapped) << c.entry;
-        EXPECT_EQ(mappedColumnName(q(c.entry)), q(c.column)) << c.entry;
+        EXPECT_EQ(mappedColumnName(q(c.entry), 0), q(c.column)) << c.entry;
     }
 }
 
@@ -93,6 +93,33 @@ TEST(MySqlMapping, ExtraFieldsAndChoices)
     };
     for (const auto &[row, value] : choices)
         EXPECT_EQ(choiceValue(q(row)), q(value)) << row;
+}
+
+// A field that ends its entry takes the rest of the line, colons and all; the others end at the
+// next colon.
+TEST(MySqlMapping, TheLastFieldOfAnEntryKeepsItsColons)
+{
+    EXPECT_EQ(mappedColumnName(q("3:a:b (int)"), 2), q("a:b"));
+    EXPECT_EQ(columnText(q("3:a:b (int)"), 10), q("a:b (int)"));
+
+    const QString unit = q("1:unit (varchar(8)):h:mm");
+    EXPECT_EQ(mappedColumnName(unit, kUnitEntry), q("unit"));
+    EXPECT_EQ(unitText(unit), q("h:mm"));
+    EXPECT_EQ(unitText(q("H::")), QString());
+
+    const QString extra = q("2:customer (int):Customer:ACME");
+    EXPECT_EQ(mappedColumnName(extra + q(":x:y"), kFirstExtraEntry), q("customer"));
+    // As read from the file (two empty fields added) and as stored after a choice.
+    for (const QString &read : {extra + q("::"), extra + q(":old:::")}) {
+        const QString chosen = withChosenValue(read, q("10:42"));
+        EXPECT_EQ(chosenValue(chosen), q("10:42")) << read.toStdString();
+        EXPECT_EQ(chosenValue(chosen + q("::")), q("10:42")) << read.toStdString();
+    }
+    // An entry without a colon in its value keeps the form it always had.
+    EXPECT_EQ(withChosenValue(extra + q("::"), q("1042")), extra + q(":1042:"));
+    EXPECT_EQ(withChosenValue(extra + q(":7:::"), q("1042")), extra + q(":1042:::"));
+    EXPECT_TRUE(canStoreChosenValue(q("10:42")));
+    EXPECT_FALSE(canStoreChosenValue(q("10:")));
 }
 
 TEST(MySqlMapping, ExtraFieldsThatNameAColumnWantAValue)

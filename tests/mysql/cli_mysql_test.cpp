@@ -154,15 +154,15 @@ TEST_F(CliMySqlTest, MappedExtraFieldsNeedAValueWhichTheCommandLineCanGive)
         customerAndProject.append(row.join(u' '));
     EXPECT_EQ(customerAndProject, expected);
 
-    // A value on the command line replaces the stored choice.
+    // A value on the command line replaces the stored choice, colons and all.
     run({u"DELETE FROM cli_rows"_s});
     preferences.MySQLmatch[15] += u":1042"_s;
     preferences.MySQLmatch[16] = u"0::"_s;
-    EXPECT_EQ(cli({u"--extra1"_s, u"7"_s, kCalendar}).status, 0);
+    EXPECT_EQ(cli({u"--extra1"_s, u"10:42"_s, kCalendar}).status, 0);
     const QList<QStringList> rows = landed();
     EXPECT_EQ(rows.size(), 3);
     for (const QStringList &row : rows)
-        EXPECT_EQ(row.value(2), u"7"_s);
+        EXPECT_EQ(row.value(2), u"10:42"_s);
 }
 
 }  // namespace

@@ -110,14 +110,15 @@ TEST_F(MySqlExportTest, EveryColumnLandsExactlyAsShown)
 
 TEST_F(MySqlExportTest, HoursInHundredthsAndColumnsJoined)
 {
-    createTable(u"hundredths"_s, u"hours INT, text VARCHAR(200), unit VARCHAR(5)"_s);
-    // Hours hidden, the unit still lands; summary and location share one column.
+    createTable(u"hundredths"_s, u"hours INT, `te:xt` VARCHAR(200), unit VARCHAR(5)"_s);
+    // Hours hidden, the unit still lands; summary and location share one column, whose name
+    // holds a colon, as the unit does.
     QList<int> shown(11, 0);
     shown[5] = shown[8] = shown[10] = 1;
-    const QStringList match = vtest::exportMapping({{5, "2:text (varchar(200))"},
-                                                    {8, "2:text (varchar(200))"},
+    const QStringList match = vtest::exportMapping({{5, "2:te:xt (varchar(200))"},
+                                                    {8, "2:te:xt (varchar(200))"},
                                                     {10, "1:hours (int(11))"},
-                                                    {11, "3:unit (varchar(5)):H"},
+                                                    {11, "3:unit (varchar(5)):h:mm"},
                                                     {14, "1"}});
     const vtest::PlainTable table({{u"Team meeting"_s, u"Room 2"_s, u"1,50"_s},
                                    {QString(), u"Room 3"_s, u"0.33"_s},
@@ -125,11 +126,11 @@ TEST_F(MySqlExportTest, HoursInHundredthsAndColumnsJoined)
                                    {u"Open"_s, QString(), QString()}});
     EXPECT_EQ(exportToMySql(table, shown, match, settings(u"hundredths"_s)).message,
               u"Export to MySQL successful!"_s);
-    const QList<QStringList> expected = {{u"150"_s, u"Team meeting | Room 2"_s, u"H"_s},
-                                         {u"33"_s, u"Room 3"_s, u"H"_s},
-                                         {u"2400"_s, u"Call"_s, u"H"_s},
-                                         {QString(), u"Open"_s, u"H"_s}};
-    const QList<QStringList> rows = landed(u"hundredths"_s, u"hours, text, unit"_s);
+    const QList<QStringList> expected = {{u"150"_s, u"Team meeting | Room 2"_s, u"h:mm"_s},
+                                         {u"33"_s, u"Room 3"_s, u"h:mm"_s},
+                                         {u"2400"_s, u"Call"_s, u"h:mm"_s},
+                                         {QString(), u"Open"_s, u"h:mm"_s}};
+    const QList<QStringList> rows = landed(u"hundredths"_s, u"hours, `te:xt`, unit"_s);
     EXPECT_EQ(rows, expected);
     // An event without an end has no hours, not 0 of them.
     EXPECT_TRUE(rows.value(3).value(0).isNull());
