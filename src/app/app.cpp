@@ -54,11 +54,11 @@ QString saveCsv(const EventTable &table, const QString &path)
     const QString shownPath = QDir::toNativeSeparators(path);
     if (!out.open(QIODevice::WriteOnly)) {
         const QString error = out.errorString();
-        return error.isEmpty()
-                   ? QStringLiteral("Unable create the CSV in this folder. The cause may be "
-                                    "the 'write' permission?")
-                   : QStringLiteral("The CSV file \u201C%1\u201D cannot be created: %2")
-                         .arg(shownPath, error);
+        return error.isEmpty() ? QStringLiteral(
+                                     "Unable create the CSV in this folder. The cause may be "
+                                     "the 'write' permission?")
+                               : QStringLiteral("The CSV file \u201C%1\u201D cannot be created: %2")
+                                     .arg(shownPath, error);
     }
     QString error;
     if (!writeCsv(table, out, &error) || !out.commit())
@@ -192,10 +192,10 @@ void App::ProcessFile()
         const WaitCursor wait;
         read = refreshLineCache(file, filesv, calLines);
         if (read.ok)
-            m_window->showTable(buildTable(calLines, {colStatus, dateFrom, dateTo,
-                                                      decSep == u"." ? u'.' : u',', true,
-                                                      QDateTime::currentDateTime()}),
-                                QFileInfo(file).fileName());
+            m_window->showTable(
+                buildTable(calLines, {colStatus, dateFrom, dateTo, decSep == u"." ? u'.' : u',',
+                                      true, QDateTime::currentDateTime()}),
+                QFileInfo(file).fileName());
     }
     if (!read.ok) {
         m_window->showEmptyTable(emptyTable(colStatus));
@@ -268,10 +268,9 @@ void App::ExportDataMySQL()
         std::optional<ExportProgress> progress;
         if (table.rowCount() > kRowsWithoutProgress)
             progress.emplace(QStringLiteral("Export to MySQL"), table.rowCount(), m_window);
-        message = exportToMySql(table, colStatus, MySQLmatch, MySqlSettings::fromList(MySQL),
-                                [&progress](int done, int) {
-                                    return !progress || progress->update(done);
-                                })
+        message = exportToMySql(
+                      table, colStatus, MySQLmatch, MySqlSettings::fromList(MySQL),
+                      [&progress](int done, int) { return !progress || progress->update(done); })
                       .message;
     }
     showMessage(message);

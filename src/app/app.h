@@ -36,13 +36,14 @@ public:
     QStringList MySQLtable;        // the target table's columns
     QStringList MySQLmatch;        // mapping of the table's columns and the extra fields
     int sortCol = 0;               // sorted column, counted among the shown columns
-    Qt::SortOrder sortOrder = Qt::AscendingOrder;  // its order; not stored
     CalendarLines calLines;        // the lines of the file read last
     QString filesv;                // native path of the file calLines came from
     int dateRange = 0;             // start-up date-range preset
     QDateTime dateFrom;            // first moment listed
     QDateTime dateTo;              // last moment listed
     QString lastPreferencesError;  // why the last Preferences() failed; empty: it worked
+    // The order of sortCol's rows: ascending until its heading is clicked again; not stored.
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;
 
     // Where the outside world is reached; tests point these elsewhere.
     QUrl downloadServer;

@@ -114,8 +114,8 @@ void Window1::Listbox1_SortColumn(int column)
         return;
     // A second click on the sorted heading reverses the order.
     const bool sorted = column == effectiveSortColumn(m_app.sortCol, m_model->table());
-    m_app.sortOrder = sorted && m_app.sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder
-                                                                       : Qt::AscendingOrder;
+    m_app.sortOrder =
+        sorted && m_app.sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     m_app.sortCol = column;
     {
         const WaitCursor wait;

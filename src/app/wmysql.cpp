@@ -57,8 +57,7 @@ void addRow(QComboBox *popup, const QString &text)
 
 }  // namespace
 
-wMySQL::wMySQL(App &app, QWidget *parent)
-    : TabbedDialog("wMySQL", u"Untitled"_s, parent), app_(app)
+wMySQL::wMySQL(App &app, QWidget *parent) : TabbedDialog("wMySQL", u"Untitled"_s, parent), app_(app)
 {
     QWidget *page = addPage(u"MySQL Extra Data"_s);
     Label9 = heading(page, "Label9", u"Column Description"_s, {144, 49, 133, 20},

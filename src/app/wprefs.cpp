@@ -161,7 +161,6 @@ int wPrefs::storedRow(QComboBox *box) const
 
 // --- extra fields ---------------------------------------------------------------------------
 
-
 void wPrefs::showTest(const ExtraField &extra, bool shown)
 {
     extra.test->setEnabled(shown);
