@@ -4,6 +4,7 @@
 
 #include "../mysql/mysql_test_server.h"
 #include "app/wmysql.h"
+#include "settings/stored_preferences.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
