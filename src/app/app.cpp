@@ -4,8 +4,9 @@
 #include "app/wprefs.h"
 #include "calendar/columns.h"
 #include "calendar/date_range.h"
+#include "calendar/decimal_separator.h"
 #include "calendar/table_builder.h"
-#include "export/csv_writer.h"
+#include "export/csv_file.h"
 #include "export/mysql_export.h"
 #include "export/mysql_settings_check.h"
 #include "net/update_check.h"
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -45,25 +45,21 @@ QString desktopFolder()
     return QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
 }
 
-// Saves the table as CSV at path and says how that went.
-QString saveCsv(const EventTable &table, const QString &path)
+// What the user is told after the table was saved as CSV at path, or was not.
+QString csvSavedMessage(const CsvFileSaved &saved, const QString &path)
 {
-    // Written aside and put in place at the end: a failure never leaves half a file where a
-    // good one was.
-    QSaveFile out(path);
     const QString shownPath = QDir::toNativeSeparators(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        const QString error = out.errorString();
-        return error.isEmpty() ? QStringLiteral(
-                                     "Unable create the CSV in this folder. The cause may be "
-                                     "the 'write' permission?")
-                               : QStringLiteral("The CSV file \u201C%1\u201D cannot be created: %2")
-                                     .arg(shownPath, error);
+    if (!saved.ok && saved.failedStep == CsvFileSaved::Step::Create) {
+        return saved.error.isEmpty()
+                   ? QStringLiteral(
+                         "Unable create the CSV in this folder. The cause may be "
+                         "the 'write' permission?")
+                   : QStringLiteral("The CSV file \u201C%1\u201D cannot be created: %2")
+                         .arg(shownPath, saved.error);
     }
-    QString error;
-    if (!writeCsv(table, out, &error) || !out.commit())
+    if (!saved.ok)
         return QStringLiteral("The CSV file \u201C%1\u201D could not be written: %2")
-            .arg(shownPath, error.isEmpty() ? out.errorString() : error);
+            .arg(shownPath, saved.error);
     return QStringLiteral("Export to CSV successful!");
 }
 
@@ -192,10 +188,10 @@ void App::ProcessFile()
         const WaitCursor wait;
         read = refreshLineCache(file, filesv, calLines);
         if (read.ok)
-            m_window->showTable(
-                buildTable(calLines, {colStatus, dateFrom, dateTo, decSep == u"." ? u'.' : u',',
-                                      true, QDateTime::currentDateTime()}),
-                QFileInfo(file).fileName());
+            m_window->showTable(buildTable(calLines, {colStatus, dateFrom, dateTo,
+                                                      QChar::fromLatin1(decimalSeparator(decSep)),
+                                                      true, QDateTime::currentDateTime()}),
+                                QFileInfo(file).fileName());
     }
     if (!read.ok) {
         m_window->showEmptyTable(emptyTable(colStatus));
@@ -250,12 +246,12 @@ void App::ExportDataCSV()
         FileDialogs::saveFile(m_window, QStringLiteral("Export to CSV"), suggested);
     if (path.isEmpty())
         return;
-    QString message;
+    CsvFileSaved saved;
     {
         const WaitCursor wait;
-        message = saveCsv(m_window->model().table(), path);
+        saved = saveCsvFile(m_window->model().table(), path);
     }
-    showMessage(message);
+    showMessage(csvSavedMessage(saved, path));
 }
 
 void App::ExportDataMySQL()

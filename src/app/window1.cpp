@@ -2,9 +2,9 @@
 
 #include "app/app.h"
 #include "app/wmysql.h"
-#include "calendar/cell_formatter.h"
 #include "calendar/columns.h"
 #include "calendar/date_range.h"
+#include "calendar/decimal_separator.h"
 #include "calendar/table_builder.h"
 #include "export/mysql_export.h"
 #include "export/mysql_mapping.h"
@@ -26,22 +26,11 @@
 
 namespace velloran {
 
-namespace {
-
-QString hoursText(qint64 hundredths, const QString &separator)
-{
-    std::string text;
-    appendHours(text, hundredths, separator == u"." ? '.' : ',');
-    return QString::fromStdString(text);
-}
-
-}  // namespace
-
 void Window1::Event_Open()
 {
     m_app.setDateRange();
     setAcceptDrops(true);
-    PopupMenu1->setCurrentIndex(m_app.decSep == u"," ? 0 : 1);
+    PopupMenu1->setCurrentIndex(decimalSeparator(m_app.decSep) == '.' ? 1 : 0);
     for (int column = 0; column < kColumnCount; ++column)
         columnBox(column)->setChecked(m_app.colStatus.value(column) > 0);
 }
@@ -92,17 +81,11 @@ void Window1::applyWidths()
 void Window1::updateStatusLine()
 {
     const EventTable &table = m_model->table();
-    qint64 hundredths = 0;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const RowKeys keys = table.keys(row);
-        if (keys.hasEnd)
-            hundredths += hundredthsOfHours(keys.minutes);
-    }
     const int rows = table.rowCount();
     QString text = QStringLiteral("%1 %2 \u00B7 %3 hours")
                        .arg(rows)
                        .arg(rows == 1 ? QStringLiteral("event") : QStringLiteral("events"),
-                            hoursText(hundredths, m_app.decSep));
+                            totalHours(table, decimalSeparator(m_app.decSep)));
     if (table.isCut())
         text += QStringLiteral(" \u00B7 ") + cutListNote();
     statusLine->setText(text);

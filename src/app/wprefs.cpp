@@ -2,7 +2,6 @@
 
 #include "app/app.h"
 #include "app/prefs_mapping.h"
-#include "calendar/leading_number.h"
 #include "export/mysql_connection.h"
 #include "ui/colon_refusal.h"
 #include "ui/wait_cursor.h"
@@ -18,13 +17,6 @@
 
 namespace velloran {
 
-namespace {
-
-constexpr int kSettings = 6;
-constexpr int kMatchEntries = 21;
-
-}  // namespace
-
 // --- opening, OK, Test connection --------------------------------------------------------
 
 void wPrefs::Event_Open()
@@ -35,7 +27,7 @@ void wPrefs::Event_Open()
         infoMySQLerror->setText(app_.chkMySQL(true));
     }
     setPopupMenus();
-    prefCheckID->setChecked(leadingInt(app_.MySQLmatch.value(kImplicitDecimalsEntry)) == 1);
+    prefCheckID->setChecked(implicitDecimalsOn(app_.MySQLmatch));
 }
 
 void wPrefs::btnPrefOk_Action()
@@ -75,7 +67,7 @@ void wPrefs::btnMySQLtest_Action()
     } else {
         infoMySQLerror->setText(message);
     }
-    for (int i = 0; i < kSettings; ++i)
+    for (int i = 0; i < kMySqlSettingCount; ++i)
         app_.MySQL[i] = kept.value(i);
 }
 
@@ -83,22 +75,22 @@ void wPrefs::btnMySQLtest_Action()
 
 void wPrefs::setgetMySQL(const QString &mode)
 {
-    QLineEdit *const fields[kSettings] = {prefMySQLserver, prefMySQLport, prefMySQLuser,
-                                          prefMySQLpass,   prefMySQLdb,   prefMySQLtable};
+    QLineEdit *const fields[kMySqlSettingCount] = {prefMySQLserver, prefMySQLport, prefMySQLuser,
+                                                   prefMySQLpass,   prefMySQLdb,   prefMySQLtable};
     if (mode != u"S") {
-        for (int i = 0; i < kSettings; ++i)
+        for (int i = 0; i < kMySqlSettingCount; ++i)
             fields[i]->setText(app_.MySQL.value(i));
         return;
     }
 
     QStringList &settings = app_.MySQL;
-    while (settings.size() < kSettings)
+    while (settings.size() < kMySqlSettingCount)
         settings.append(QString());
-    for (int i = 0; i < kSettings; ++i)
+    for (int i = 0; i < kMySqlSettingCount; ++i)
         settings[i] = fields[i]->text().trimmed();
 
     QStringList &match = app_.MySQLmatch;
-    while (match.size() < kMatchEntries)
+    while (match.size() < kMySqlMatchCount)
         match.append(QStringLiteral("0:"));
     for (const Chooser &chooser : std::as_const(choosers_)) {
         if (chooser.entry < kUnitEntry)

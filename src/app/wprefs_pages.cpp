@@ -149,7 +149,7 @@ void wPrefs::buildExtraTab(QWidget *page)
     QPlainTextEdit **areas[] = {&prefExtraData1, &prefExtraData2, &prefExtraData3};
     QPushButton **tests[] = {&prefExtraB1, &prefExtraB2, &prefExtraB3};
     const char *captionNames[] = {"Label23", "Label24", "Label25"};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kExtraFieldCount; ++i) {
         const int top = 80 + 100 * i;
         const QString number = QString::number(i + 1);
         QLineEdit *description = field(page, "", {40, top, 246, 22});
