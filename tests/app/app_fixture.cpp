@@ -27,7 +27,8 @@ void AppTest::SetUp()
     m_app = std::make_unique<velloran::App>(argumentCount, arguments);
     velloran::App &application = app();
     application.now = [] { return QDateTime(QDate(2024, 3, 15), QTime(10, 0)); };
-    application.downloadServer = QUrl(QStringLiteral("http://127.0.0.1:9/"));  // refused
+    // No version file there, and no network: no request is still under way when the test ends.
+    application.downloadServer = QUrl::fromLocalFile(folder.path());
     application.updateCheckTimeLimitMs = kUpdateCheckTimeLimitMs;
     application.openUrl = [](const QUrl &) {};
     velloran::modalRunner() = [this](QDialog &dialog) {
