@@ -110,7 +110,7 @@ void Window1::buildControls(QWidget *area)
     GroupBox1 = place(new QGroupBox(QStringLiteral("Show / Export columns"), area), "GroupBox1", 20,
                       446, 833, 95);
     // Positions inside the group are given in window coordinates; the group starts at 20, 446.
-    auto inGroup = [this](auto *widget, const char *name, int left, int top, int width) {
+    auto inGroup = [](auto *widget, const char *name, int left, int top, int width) {
         return place(widget, name, left - 20, top - 446, width, 20);
     };
     cbLineNo =
