@@ -24,16 +24,8 @@ constexpr std::string_view kStandUps[] = {
     "Daily stand-up", "Standup", "Daily Scrum", "Tägliches Stand-up", "Check-in\\, Team Nord",
 };
 constexpr std::string_view kWeeklies[] = {
-    "Weekly sync",
-    "Jour fixe",
-    "Team meeting",
-    "1:1 with Anna",
-    "Kundentermin Müller",
-    "Client call – Ödland GmbH",
-    "Yoga",
-    "Spanischkurs",
-    "Réunion d'équipe",
-    "Pair programming",
+    "Weekly sync", "Jour fixe", "Team meeting", "1:1 with Anna", "Kundentermin Müller",
+    "Client call – Ödland GmbH", "Yoga", "Spanischkurs", "Réunion d'équipe", "Pair programming",
 };
 constexpr std::string_view kFortnightlies[] = {
     "Sprint review\\; planning", "Retro", "Steering committee", "Elternabend", "Payroll run",
@@ -41,12 +33,8 @@ constexpr std::string_view kFortnightlies[] = {
 constexpr std::string_view kMonthlies[] = {
     "Invoice review", "Monatsabschluss", "Board meeting", "Patch day", "Backup C:\\\\Data check",
 };
-constexpr std::string_view kBirthdays[] = {
-    "Anna's birthday",
-    "Geburtstag Jörg",
-    "Wedding anniversary",
-    "Zoë 🎂",
-};
+constexpr std::string_view kBirthdays[] = {"Anna's birthday", "Geburtstag Jörg",
+                                           "Wedding anniversary", "Zoë 🎂"};
 constexpr std::string_view kDayNames[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
 constexpr std::string_view kFrequencies[] = {"DAILY", "WEEKLY", "MONTHLY", "YEARLY"};
 
