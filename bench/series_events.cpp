@@ -24,8 +24,16 @@ constexpr std::string_view kStandUps[] = {
     "Daily stand-up", "Standup", "Daily Scrum", "Tägliches Stand-up", "Check-in\\, Team Nord",
 };
 constexpr std::string_view kWeeklies[] = {
-    "Weekly sync", "Jour fixe", "Team meeting", "1:1 with Anna", "Kundentermin Müller",
-    "Client call – Ödland GmbH", "Yoga", "Spanischkurs", "Réunion d'équipe", "Pair programming",
+    "Weekly sync",
+    "Jour fixe",
+    "Team meeting",
+    "1:1 with Anna",
+    "Kundentermin Müller",
+    "Client call – Ödland GmbH",
+    "Yoga",
+    "Spanischkurs",
+    "Réunion d'équipe",
+    "Pair programming",
 };
 constexpr std::string_view kFortnightlies[] = {
     "Sprint review\\; planning", "Retro", "Steering committee", "Elternabend", "Payroll run",

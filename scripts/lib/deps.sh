@@ -11,7 +11,7 @@ VELLORAN_DISPLAY_PACKAGES=(xvfb xdotool xclip imagemagick)
 VELLORAN_MYSQL_PACKAGES=(mariadb-server mariadb-client)
 # clang and its sanitizer runtimes, for the second build of scripts/test; libFuzzer too, for the
 # fuzz targets (scripts/fuzz).
-VELLORAN_CLANG_PACKAGES=(clang libclang-rt-14-dev)
+VELLORAN_CLANG_PACKAGES=(clang clang-format libclang-rt-14-dev)
 VELLORAN_FUZZ_PACKAGES=("${VELLORAN_CLANG_PACKAGES[@]}")
 
 as_root() {

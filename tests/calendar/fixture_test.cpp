@@ -6,7 +6,6 @@
 
 #include "test_support.h"
 
-
 using namespace Qt::Literals::StringLiterals;
 using namespace velloran;
 using vtest::cell;
