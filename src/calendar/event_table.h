@@ -48,6 +48,12 @@ public:
     RowKeys keys(int row) const { return storedKeys(m_order[size_t(row)]); }
     // Where a shown row is kept; it stays the same when the table is sorted.
     int storedRow(int row) const { return m_order[size_t(row)]; }
+    int storedRowCount() const { return int(m_rows.size()); }
+    // Appends the cell of a stored row in UTF-8.
+    void appendStoredCellUtf8(int storedRow, int column, std::string &out) const
+    {
+        appendStoredCell(storedRow, column, out);
+    }
 
     // Stable sort by a shown column: times chronologically, "Line No" and "Hours" numerically,
     // other texts case-insensitively in the user's locale. Equal keys keep their order.
