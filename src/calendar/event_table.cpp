@@ -90,15 +90,21 @@ Occurrence EventTable::timesOf(int storedRow) const
     return m_calendar.events()[row.event].ownTimes();
 }
 
-void EventTable::appendStoredCell(int storedRow, int column, std::string &out) const
+void EventTable::appendModelCell(int storedRow, int modelColumn, std::string &out) const
 {
     const ScannedEvent &event = eventOf(storedRow);
-    const int modelColumn = m_columns.at(column);
     if (const auto shared = m_formatter->sharedText(modelColumn, event))
         out.append(shared->data(), size_t(shared->size()));
     else
         m_formatter->append(out, modelColumn, event, timesOf(storedRow),
                             m_rows[size_t(storedRow)].lineNo);
+}
+
+QString EventTable::modelCellText(int row, int modelColumn) const
+{
+    std::string text;
+    appendModelCell(m_order[size_t(row)], modelColumn, text);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 RowKeys EventTable::storedKeys(int storedRow) const

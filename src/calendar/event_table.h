@@ -54,6 +54,8 @@ public:
     {
         appendStoredCell(storedRow, column, out);
     }
+    // The text of a row in any column of the column model, shown or not.
+    QString modelCellText(int row, int modelColumn) const;
 
     // Stable sort by a shown column: times chronologically, "Line No" and "Hours" numerically,
     // other texts case-insensitively in the user's locale. Equal keys keep their order.
@@ -77,7 +79,11 @@ private:
     const ScannedEvent &eventOf(int storedRow) const;
     Occurrence timesOf(int storedRow) const;
     RowKeys storedKeys(int storedRow) const;
-    void appendStoredCell(int storedRow, int column, std::string &out) const;
+    void appendStoredCell(int storedRow, int column, std::string &out) const
+    {
+        appendModelCell(storedRow, m_columns.at(column), out);
+    }
+    void appendModelCell(int storedRow, int modelColumn, std::string &out) const;
     std::vector<int> textRanks(int column);
 
     QList<int> m_columns;
