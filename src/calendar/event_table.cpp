@@ -124,6 +124,7 @@ RowKeys EventTable::storedKeys(int storedRow) const
 void EventTable::addRow(size_t event, int lineNo)
 {
     m_rows.push_back({event, lineNo, -1});
+    m_sorted.push_back(int(m_rows.size() - 1));
     m_order.push_back(int(m_rows.size() - 1));
     m_widths.clear();
 }
@@ -132,6 +133,7 @@ void EventTable::addOccurrence(size_t event, int lineNo, const Occurrence &times
 {
     m_occurrences.push_back(times);
     m_rows.push_back({event, lineNo, int(m_occurrences.size() - 1)});
+    m_sorted.push_back(int(m_rows.size() - 1));
     m_order.push_back(int(m_rows.size() - 1));
     m_widths.clear();
 }
@@ -165,16 +167,36 @@ const QList<int> &EventTable::widths() const
     return m_widths;
 }
 
+void EventTable::showOnly(std::vector<bool> shown)
+{
+    m_shown = std::move(shown);
+    listShownRows();
+}
+
+void EventTable::listShownRows()
+{
+    if (m_shown.empty()) {
+        m_order = m_sorted;
+        return;
+    }
+    m_order.clear();
+    for (const int stored : m_sorted) {
+        if (m_shown[size_t(stored)])
+            m_order.push_back(stored);
+    }
+}
+
 void EventTable::sortBy(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= columnCount())
         return;
     auto sortWith = [this, order](auto less) {
         if (order == Qt::AscendingOrder)
-            std::stable_sort(m_order.begin(), m_order.end(), less);
+            std::stable_sort(m_sorted.begin(), m_sorted.end(), less);
         else
-            std::stable_sort(m_order.begin(), m_order.end(),
+            std::stable_sort(m_sorted.begin(), m_sorted.end(),
                              [&less](int a, int b) { return less(b, a); });
+        listShownRows();
     };
     auto sortByKey = [&](auto keyOf) {
         std::vector<decltype(keyOf(RowKeys(), 0))> keys;

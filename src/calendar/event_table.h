@@ -57,6 +57,10 @@ public:
     // The text of a row in any column of the column model, shown or not.
     QString modelCellText(int row, int modelColumn) const;
 
+    // Lists only the stored rows marked in `shown` (one flag per stored row), in the sorted
+    // order; an empty list shows every row. Sorting keeps the choice.
+    void showOnly(std::vector<bool> shown);
+
     // Stable sort by a shown column: times chronologically, "Line No" and "Hours" numerically,
     // other texts case-insensitively in the user's locale. Equal keys keep their order.
     void sortBy(int column, Qt::SortOrder order = Qt::AscendingOrder);
@@ -85,6 +89,7 @@ private:
     }
     void appendModelCell(int storedRow, int modelColumn, std::string &out) const;
     std::vector<int> textRanks(int column);
+    void listShownRows();
 
     QList<int> m_columns;
     mutable QList<int> m_widths;  // empty until measured
@@ -94,7 +99,9 @@ private:
     std::string m_scratch;
     std::vector<Row> m_rows;
     std::vector<Occurrence> m_occurrences;
-    std::vector<int> m_order;  // shown row -> stored row
+    std::vector<int> m_sorted;  // every stored row, in the sorted order
+    std::vector<bool> m_shown;  // per stored row; empty: all
+    std::vector<int> m_order;   // shown row -> stored row
     bool m_cut = false;
 };
 

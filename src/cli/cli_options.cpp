@@ -126,7 +126,18 @@ ParsedCli parseCliArguments(const QStringList &arguments)
         QStringLiteral("no-expand"),
         QStringLiteral("List each VEVENT once at its own start, as written, instead of one row "
                        "per occurrence of a repeating event."));
-    parser.addOptions({range, from, to, columns, sep, sort, output, prefs, mysql, noExpand});
+    const QCommandLineOption filter(
+        QStringLiteral("filter"),
+        QStringLiteral("Only the rows that the filter TEXT keeps, as the window's filter field "
+                       "does: words, \"phrases\", -excluded, column:word."),
+        QStringLiteral("TEXT"));
+    const QCommandLineOption totals(
+        QStringLiteral("totals"),
+        QStringLiteral("Print the hours of the rows by group instead of the rows: %1.")
+            .arg(totalsGroupingNames().join(u", ")),
+        QStringLiteral("GROUPING"));
+    parser.addOptions(
+        {range, from, to, columns, sep, sort, output, prefs, mysql, noExpand, filter, totals});
     const QList<QCommandLineOption> extraValues = extraValueOptions();
     parser.addOptions(extraValues);
     const QCommandLineOption help = parser.addHelpOption();
@@ -193,9 +204,18 @@ ParsedCli parseCliArguments(const QStringList &arguments)
     }
     options.output = parser.value(output);
     options.expandSeries = !parser.isSet(noExpand);
+    options.filter = parser.value(filter);
+    if (parser.isSet(totals)) {
+        options.totals = totalsGroupingNamed(parser.value(totals));
+        if (!options.totals)
+            return usageError(QStringLiteral("Unknown grouping: %1 (one of %2)")
+                                  .arg(parser.value(totals), totalsGroupingNames().join(u", ")));
+    }
     options.mysql = parser.isSet(mysql);
     if (options.mysql && parser.isSet(output))
         return usageError(QStringLiteral("--mysql and --output exclude each other."));
+    if (options.mysql && options.totals)
+        return usageError(QStringLiteral("--mysql and --totals exclude each other."));
     options.mysqlSettings = stored.preferences.MySQL;
     options.mysqlMapping = stored.preferences.MySQLmatch;
     if (const QString error = takeExtraValues(parser, extraValues, options); !error.isEmpty())

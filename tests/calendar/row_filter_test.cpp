@@ -113,6 +113,23 @@ TEST_F(FilterMatching, EveryTermMustHoldSomewhereInTheRow)
         EXPECT_EQ(kept(typed), expected) << typed;
 }
 
+TEST_F(FilterMatching, TheTableListsTheKeptRowsInItsSortedOrder)
+{
+    const auto listed = [this] {
+        QStringList summaries;
+        for (int row = 0; row < table.rowCount(); ++row)
+            summaries.append(table.cellText(row, Summary));
+        return summaries;
+    };
+    table.sortBy(Summary, Qt::DescendingOrder);
+    table.showOnly(index.matches(parseRowFilter(u"billable", table.headings())));
+    EXPECT_EQ(listed(), (QStringList{u"Globex call"_s, u"Acme review"_s}));
+    table.sortBy(Summary, Qt::AscendingOrder);
+    EXPECT_EQ(listed(), (QStringList{u"Acme review"_s, u"Globex call"_s}));
+    table.showOnly({});
+    EXPECT_EQ(listed(), (QStringList{u"Acme review"_s, u"Globex call"_s, u"Team meeting"_s}));
+}
+
 TEST(FilterIndexSize, AHugeCellIsSearchedWhole)
 {
     QByteArray description(50 * 1024 * 1024, 'a');
