@@ -4,8 +4,9 @@
 #include "app/wprefs.h"
 #include "calendar/columns.h"
 #include "calendar/date_range.h"
+#include "calendar/decimal_separator.h"
 #include "calendar/table_builder.h"
-#include "export/csv_writer.h"
+#include "export/csv_file.h"
 #include "export/mysql_export.h"
 #include "export/mysql_settings_check.h"
 #include "net/update_check.h"
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -179,10 +179,10 @@ void App::ProcessFile()
         showMessage(read.error);
         return;
     }
-    m_window->showTable(
-        buildTable(calLines, {colStatus, dateFrom, dateTo, decSep == u"." ? u'.' : u',', true,
-                              QDateTime::currentDateTime()}),
-        QFileInfo(file).fileName());
+    m_window->showTable(buildTable(calLines, {colStatus, dateFrom, dateTo,
+                                              QChar::fromLatin1(decimalSeparator(decSep)), true,
+                                              QDateTime::currentDateTime()}),
+                        QFileInfo(file).fileName());
     QGuiApplication::restoreOverrideCursor();
 }
 
@@ -234,23 +234,19 @@ void App::ExportDataCSV()
     if (path.isEmpty())
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    // Written aside and put in place at the end: a failure never leaves half a file where a
-    // good one was.
-    QSaveFile out(path);
+    const CsvFileSaved saved = saveCsvFile(m_window->model().table(), path);
     const QString shownPath = QDir::toNativeSeparators(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        const QString error = out.errorString();
-        showMessage(error.isEmpty()
+    if (!saved.ok && saved.failedStep == CsvFileSaved::Step::Create) {
+        showMessage(saved.error.isEmpty()
                         ? QStringLiteral("Unable create the CSV in this folder. The cause may be "
                                          "the 'write' permission?")
                         : QStringLiteral("The CSV file \u201C%1\u201D cannot be created: %2")
-                              .arg(shownPath, error));
+                              .arg(shownPath, saved.error));
         return;
     }
-    QString error;
-    if (!writeCsv(m_window->model().table(), out, &error) || !out.commit()) {
+    if (!saved.ok) {
         showMessage(QStringLiteral("The CSV file \u201C%1\u201D could not be written: %2")
-                        .arg(shownPath, error.isEmpty() ? out.errorString() : error));
+                        .arg(shownPath, saved.error));
         return;
     }
     showMessage(QStringLiteral("Export to CSV successful!"));

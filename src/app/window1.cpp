@@ -3,9 +3,9 @@
 #include "app/app.h"
 #include "app/menu_bar.h"
 #include "app/wmysql.h"
-#include "calendar/cell_formatter.h"
 #include "calendar/columns.h"
 #include "calendar/date_range.h"
+#include "calendar/decimal_separator.h"
 #include "calendar/table_builder.h"
 #include "export/mysql_export.h"
 #include "export/mysql_mapping.h"
@@ -46,13 +46,6 @@ Widget *place(Widget *widget, const char *name, int left, int top, int width, in
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(left, top, width, height);
     return widget;
-}
-
-QString hoursText(qint64 hundredths, const QString &separator)
-{
-    std::string text;
-    appendHours(text, hundredths, separator == u"." ? '.' : ',');
-    return QString::fromStdString(text);
 }
 
 }  // namespace
@@ -201,7 +194,7 @@ void Window1::Event_Open()
     App *app = App::instance();
     app->setDateRange();
     setAcceptDrops(true);
-    PopupMenu1->setCurrentIndex(app->decSep == u"," ? 0 : 1);
+    PopupMenu1->setCurrentIndex(decimalSeparator(app->decSep) == '.' ? 1 : 0);
     for (int column = 0; column < kColumnCount; ++column)
         columnBox(column)->setChecked(app->colStatus.value(column) > 0);
 }
@@ -252,17 +245,11 @@ void Window1::applyWidths()
 void Window1::updateStatusLine()
 {
     const EventTable &table = m_model->table();
-    qint64 hundredths = 0;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const RowKeys keys = table.keys(row);
-        if (keys.hasEnd)
-            hundredths += hundredthsOfHours(keys.minutes);
-    }
     const int rows = table.rowCount();
     QString text = QStringLiteral("%1 %2 \u00B7 %3 hours")
                        .arg(rows)
                        .arg(rows == 1 ? QStringLiteral("event") : QStringLiteral("events"),
-                            hoursText(hundredths, App::instance()->decSep));
+                            totalHours(table, decimalSeparator(App::instance()->decSep)));
     if (table.isCut())
         text += QStringLiteral(" \u00B7 ") + cutListNote();
     statusLine->setText(text);

@@ -3,7 +3,6 @@
 #include "app/app.h"
 #include "app/prefs_mapping.h"
 #include "calendar/date_range.h"
-#include "calendar/leading_number.h"
 #include "export/mysql_connection.h"
 #include "ui/colon_refusal.h"
 #include "ui/wait_cursor.h"
@@ -23,17 +22,8 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTextCursor>
-#include <QTextDocument>
 
 namespace velloran {
-
-namespace {
-
-constexpr int kSettings = 6;
-constexpr int kMatchEntries = 21;
-
-}  // namespace
 
 wPrefs::wPrefs(App &app, QWidget *parent) : QDialog(parent, kDialogWithoutMaximise), app_(app)
 {
@@ -194,7 +184,7 @@ void wPrefs::buildExtraTab(QWidget *page)
     QPlainTextEdit **areas[] = {&prefExtraData1, &prefExtraData2, &prefExtraData3};
     QPushButton **tests[] = {&prefExtraB1, &prefExtraB2, &prefExtraB3};
     const char *captionNames[] = {"Label23", "Label24", "Label25"};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kExtraFieldCount; ++i) {
         const int top = 80 + 100 * i;
         const QString number = QString::number(i + 1);
         QLineEdit *description = field(page, "", {40, top, 246, 22});
@@ -298,7 +288,7 @@ void wPrefs::Event_Open()
         infoMySQLerror->setText(app_.chkMySQL(true));
     }
     setPopupMenus();
-    prefCheckID->setChecked(leadingInt(app_.MySQLmatch.value(kImplicitDecimalsEntry)) == 1);
+    prefCheckID->setChecked(implicitDecimalsOn(app_.MySQLmatch));
 }
 
 void wPrefs::btnPrefOk_Action()
@@ -343,7 +333,7 @@ void wPrefs::btnMySQLtest_Action()
     } else {
         infoMySQLerror->setText(message);
     }
-    for (int i = 0; i < kSettings; ++i)
+    for (int i = 0; i < kMySqlSettingCount; ++i)
         app_.MySQL[i] = kept.value(i);
 }
 
@@ -351,22 +341,22 @@ void wPrefs::btnMySQLtest_Action()
 
 void wPrefs::setgetMySQL(const QString &mode)
 {
-    QLineEdit *const fields[kSettings] = {prefMySQLserver, prefMySQLport, prefMySQLuser,
-                                          prefMySQLpass,   prefMySQLdb,   prefMySQLtable};
+    QLineEdit *const fields[kMySqlSettingCount] = {prefMySQLserver, prefMySQLport, prefMySQLuser,
+                                                   prefMySQLpass,   prefMySQLdb,   prefMySQLtable};
     if (mode != u"S") {
-        for (int i = 0; i < kSettings; ++i)
+        for (int i = 0; i < kMySqlSettingCount; ++i)
             fields[i]->setText(app_.MySQL.value(i));
         return;
     }
 
     QStringList &settings = app_.MySQL;
-    while (settings.size() < kSettings)
+    while (settings.size() < kMySqlSettingCount)
         settings.append(QString());
-    for (int i = 0; i < kSettings; ++i)
+    for (int i = 0; i < kMySqlSettingCount; ++i)
         settings[i] = fields[i]->text().trimmed();
 
     QStringList &match = app_.MySQLmatch;
-    while (match.size() < kMatchEntries)
+    while (match.size() < kMySqlMatchCount)
         match.append(QStringLiteral("0:"));
     for (const Chooser &chooser : std::as_const(choosers_)) {
         if (chooser.entry < kUnitEntry)

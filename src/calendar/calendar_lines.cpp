@@ -1,14 +1,12 @@
 #include "calendar/calendar_lines.h"
 
+#include "calendar/file_kind.h"
 #include "calendar/huge_pages.h"
 #include "calendar/utf8_space.h"
 
 #include <QFile>
 #include <QStringDecoder>
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -167,14 +165,17 @@ ReadOutcome readCalendarFile(const QString &path, CalendarLines &out)
                            QStringLiteral("The calendar file \u201C%1\u201D cannot be read: %2")
                                .arg(path, reason)};
     };
-    // Only regular files: a folder cannot be read and a FIFO would block the program.
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return failure(QString::fromLocal8Bit(std::strerror(errno)));
-    if (S_ISDIR(info.st_mode))
+    const FileKind kind = fileKind(path);
+    switch (kind.kind) {
+    case FileKind::Kind::Unreachable:
+        return failure(QString::fromLocal8Bit(std::strerror(kind.error)));
+    case FileKind::Kind::Folder:
         return failure(QStringLiteral("it is a folder."));
-    if (!S_ISREG(info.st_mode))
+    case FileKind::Kind::Other:
         return failure(QStringLiteral("it is not a regular file."));
+    case FileKind::Kind::RegularFile:
+        break;
+    }
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -184,7 +185,7 @@ ReadOutcome readCalendarFile(const QString &path, CalendarLines &out)
     try {
         // Read into one buffer of the file's size (it may have changed since): no copies, and
         // few page faults on a large file.
-        QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+        QByteArray bytes(qsizetype(kind.size) + 1, Qt::Uninitialized);
         adviseHugePages(bytes.data(), bytes.size());
         qsizetype total = 0;
         for (;;) {

@@ -35,8 +35,6 @@ public:
     // Every line's bytes lie in this buffer.
     const QByteArray &buffer() const;
     const EventIndex &events() const;
-    // Keeps the lines and events alive for a table whose cells point into them.
-    std::shared_ptr<const void> keepAlive() const { return m_data; }
 
 private:
     struct Data {
@@ -53,7 +51,7 @@ struct ReadOutcome {
 };
 
 // Reads the calendar file at path into calLines unless filesv already names it (compared
-// ignoring letter case): a rebuild rescans memory and never rereads the file.
+// ignoring letter case): a rebuild starts from the events read then and never rereads the file.
 ReadOutcome refreshLineCache(const QString &path, QString &filesv, CalendarLines &calLines);
 
 // Reads and unfolds one file; used by refreshLineCache and by the benchmarks.

@@ -9,35 +9,23 @@ namespace velloran {
 
 namespace {
 
-constexpr int kFirstYear = 1904;
-constexpr int kLastYear = 2099;
-
 QDateTime withTime(const QDateTime &moment, int hour, int minute, int second)
 {
     return makeDateTime(moment.date().year(), moment.date().month(), moment.date().day(), hour,
                         minute, second);
 }
 
-// The month's last day: day 31 carries into the next month for shorter months, so step back
-// until the month is right.
-QDateTime lastDayOfMonth(const QDateTime &first)
+QDateTime firstOfMonth(QDate day)
 {
-    const QDate start = first.date();
-    int day = 31;
-    QDateTime last = makeDateTime(start.year(), start.month(), day, 0, 0, 0);
-    while (last.date().month() != start.month()) {
-        --day;
-        last = makeDateTime(last.date().year(), start.month(), day, 0, 0, 0);
-    }
-    return last;
+    return makeDateTime(day.year(), day.month(), 1, 0, 0, 0);
+}
+
+QDateTime lastOfMonth(QDate day)
+{
+    return makeDateTime(day.year(), day.month(), day.daysInMonth(), 0, 0, 0);
 }
 
 }  // namespace
-
-QDate firstRangeDay()
-{
-    return QDate(kFirstYear, 1, 1);
-}
 
 QDate lastRangeDay()
 {
@@ -66,8 +54,8 @@ DateRange dateRangeForPreset(int preset, const QDateTime &now)
             month = 12;
             --year;
         }
-        range.from = makeDateTime(year, month, 1, 0, 0, 0);
-        range.to = lastDayOfMonth(range.from);
+        range.from = firstOfMonth(QDate(year, month, 1));
+        range.to = lastOfMonth(range.from.date());
     } else if (preset == 2) {
         range.to = endOfFile;
     } else if (preset == 3) {
@@ -83,25 +71,14 @@ DateRange dateRangeForPreset(int preset, const QDateTime &now)
 
 DateRange withPickedStart(const DateRange &range, const QDateTime &picked)
 {
-    DateRange result = range;
-    result.from = withTime(picked, 0, 0, 0);
-    if (result.to < result.from) {
-        // Day 0 of the next month is the last day of this one.
-        const QDate start = result.from.date();
-        result.to = makeDateTime(start.year(), start.month() + 1, 0, 23, 59, 59);
-    }
-    return result;
+    const QDateTime from = withTime(picked, 0, 0, 0);
+    return {from, range.to < from ? withTime(lastOfMonth(from.date()), 23, 59, 59) : range.to};
 }
 
 DateRange withPickedEnd(const DateRange &range, const QDateTime &picked)
 {
-    DateRange result = range;
-    result.to = withTime(picked, 23, 59, 59);
-    if (result.to < result.from) {
-        const QDate end = result.to.date();
-        result.from = makeDateTime(end.year(), end.month(), 1, 0, 0, 0);
-    }
-    return result;
+    const QDateTime to = withTime(picked, 23, 59, 59);
+    return {to < range.from ? firstOfMonth(to.date()) : range.from, to};
 }
 
 QString abbreviatedDate(QDate date)

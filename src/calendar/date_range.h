@@ -12,8 +12,10 @@ struct DateRange {
     QDateTime to;    // 23:59:59 of the last day
 };
 
-// The first and last day a range can hold: the presets' "begin" and "end" of a file.
-QDate firstRangeDay();
+// The years a range can reach, which the date picker offers: the presets' "begin" and "end" of
+// a file are 1 January of the first and 31 December of the last.
+inline constexpr int kFirstYear = 1904;
+inline constexpr int kLastYear = 2099;
 QDate lastRangeDay();
 
 // The start-up presets in order; the index is the stored preset value.

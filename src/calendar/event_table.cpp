@@ -261,4 +261,17 @@ std::vector<int> EventTable::textRanks(int column)
     return ranks;
 }
 
+QString totalHours(const EventTable &table, char separator)
+{
+    qint64 hundredths = 0;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const RowKeys keys = table.keys(row);
+        if (keys.hasEnd)
+            hundredths += hundredthsOfHours(keys.minutes);
+    }
+    std::string text;
+    appendHours(text, hundredths, separator);
+    return QString::fromStdString(text);
+}
+
 }  // namespace velloran

@@ -105,4 +105,8 @@ private:
     bool m_cut = false;
 };
 
+// The hours of the rows that have an end, added up from each row's rounded hundredths, as the
+// status line shows the total: "26,75" with ',' as the separator.
+QString totalHours(const EventTable &table, char separator);
+
 }  // namespace velloran

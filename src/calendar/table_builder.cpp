@@ -2,6 +2,7 @@
 
 #include "calendar/columns.h"
 #include "calendar/date_range.h"
+#include "calendar/decimal_separator.h"
 #include "calendar/series_rows.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ EventTable buildTable(const CalendarLines &lines, const TableOptions &options)
     const QList<int> shown = shownColumns(options.colStatus);
     if (shown.isEmpty())
         return EventTable();
-    EventTable table(shown, lines, options.decSep == u'.' ? '.' : ',');
+    EventTable table(shown, lines, decimalSeparator(options.decSep));
     const qint64 from = options.dateFrom.toSecsSinceEpoch();
     const qint64 to = options.dateTo.toSecsSinceEpoch();
     const EventIndex &events = lines.events();

@@ -1,6 +1,7 @@
 #include "cli/cli_options.h"
 
 #include "calendar/columns.h"
+#include "calendar/decimal_separator.h"
 #include "export/mysql_mapping.h"
 #include "settings/preferences_reader.h"
 
@@ -163,7 +164,7 @@ ParsedCli parseCliArguments(const QStringList &arguments)
     CliOptions options;
     options.file = files.first();
     options.colStatus = stored.preferences.colStatus;
-    options.decSep = stored.preferences.decSep.at(0);
+    options.decSep = QChar::fromLatin1(decimalSeparator(stored.preferences.decSep));
     options.sortCol = stored.preferences.sortCol;
     options.preset = stored.preferences.dateRange;
 

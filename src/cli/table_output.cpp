@@ -1,9 +1,9 @@
 #include "cli/table_output.h"
 
+#include "export/csv_file.h"
 #include "export/csv_writer.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -21,13 +21,13 @@ QString writeTableCsv(const ShownTable &table, const QString &path)
                 .arg(error.isEmpty() ? out.errorString() : error);
         return {};
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot create \u201C%1\u201D: %2").arg(path, out.errorString());
-    if (!writeCsv(table, out, &error) || !out.commit())
-        return QStringLiteral("Cannot write \u201C%1\u201D: %2")
-            .arg(path, error.isEmpty() ? out.errorString() : error);
-    return {};
+    const CsvFileSaved saved = saveCsvFile(table, path);
+    if (saved.ok)
+        return {};
+    return (saved.failedStep == CsvFileSaved::Step::Create
+                ? QStringLiteral("Cannot create \u201C%1\u201D: %2")
+                : QStringLiteral("Cannot write \u201C%1\u201D: %2"))
+        .arg(path, saved.error);
 }
 
 }  // namespace velloran

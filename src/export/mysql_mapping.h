@@ -1,19 +1,16 @@
 #pragma once
 
+#include "settings/stored_preferences.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace velloran {
 
-// The MySQL mapping is a list of ":"-separated entries. Entries 0 to 10 name the database column
-// of each table column, then come the hours unit, the implicit-decimals switch and the three
-// extra fields. Fields: row (in the preferences window's column chooser), column text, and for
-// some entries unit, or description, data and chosen value.
-inline constexpr int kUnitEntry = 11;
-inline constexpr int kImplicitDecimalsEntry = 14;
-inline constexpr int kFirstExtraEntry = 15;
-inline constexpr int kExtraFieldCount = 3;
+// The entries of the MySQL mapping (their places are named beside the stored preferences).
+// Fields: row (in the preferences window's column chooser), column text, and for some entries
+// unit, or description, data and chosen value.
 
 // The fields of an entry split at every colon; a hand-edited entry that lacks fields gets empty
 // ones, so the list always has at least `count` elements.
@@ -41,7 +38,9 @@ bool isMapped(const QString &entry);
 // type in parentheses, "summary (varchar(200))".
 QString mappedColumnName(const QString &entry, int entryIndex);
 
-// Whether the hours go to the database in hundredths (1,50 as 150).
+// Whether the hours go to the database in hundredths (1,50 as 150): the switch's leading number
+// is exactly 1, so "1" and "1.0" are on, a hand-edited "1.5" is off. The preferences window
+// shows and stores what this says.
 bool implicitDecimalsOn(const QStringList &mapping);
 
 // Extra field 1 has a database column chosen, so an export first asks for the extra values.

@@ -13,7 +13,6 @@ public:
     MySqlResult() = default;
     MySqlResult(QStringList columnNames, QList<QStringList> rows);
 
-    const QStringList &columnNames() const { return names_; }
     qsizetype rowCount() const { return rows_.size(); }
     const QStringList &row(qsizetype index) const { return rows_.at(index); }
 

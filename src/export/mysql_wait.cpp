@@ -19,27 +19,30 @@ constexpr qint64 kSliceMs = 50;
 
 constexpr int kWaitEvents = MYSQL_WAIT_READ | MYSQL_WAIT_WRITE | MYSQL_WAIT_EXCEPT;
 
+// What the library waits for and what poll() reports for it.
+constexpr struct {
+    int wait;
+    short poll;
+} kEventPairs[] = {
+    {MYSQL_WAIT_READ, POLLIN}, {MYSQL_WAIT_WRITE, POLLOUT}, {MYSQL_WAIT_EXCEPT, POLLPRI}};
+
 short pollEvents(int status)
 {
     short events = 0;
-    if (status & MYSQL_WAIT_READ)
-        events |= POLLIN;
-    if (status & MYSQL_WAIT_WRITE)
-        events |= POLLOUT;
-    if (status & MYSQL_WAIT_EXCEPT)
-        events |= POLLPRI;
+    for (const auto &pair : kEventPairs) {
+        if (status & pair.wait)
+            events |= pair.poll;
+    }
     return events;
 }
 
 int readyEvents(int status, short revents)
 {
     int ready = 0;
-    if (revents & POLLIN)
-        ready |= MYSQL_WAIT_READ;
-    if (revents & POLLOUT)
-        ready |= MYSQL_WAIT_WRITE;
-    if (revents & POLLPRI)
-        ready |= MYSQL_WAIT_EXCEPT;
+    for (const auto &pair : kEventPairs) {
+        if (revents & pair.poll)
+            ready |= pair.wait;
+    }
     // A closed or failed socket: the library learns why by trying what it waited for.
     return ready != 0 ? ready : status & kWaitEvents;
 }

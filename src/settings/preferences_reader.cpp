@@ -1,13 +1,14 @@
 #include "settings/preferences_reader.h"
 
 #include "calendar/columns.h"
+#include "calendar/decimal_separator.h"
+#include "calendar/file_kind.h"
 #include "calendar/leading_number.h"
 #include "settings/preferences_writer.h"
 #include "settings/value_codec.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace velloran {
 
@@ -63,8 +64,7 @@ StoredPreferences parsePreferences(QByteArrayView text)
     // An empty (or missing) first line holds no flags, and a missing flag means shown.
     preferences.colStatus = parseShowFlags(flags.isEmpty() ? newShowFlagsLine() : flags);
 
-    const QByteArrayView separator = lines.next();
-    preferences.decSep = separator == "." ? QStringLiteral(".") : QStringLiteral(",");
+    preferences.decSep = QChar::fromLatin1(decimalSeparator(QString::fromUtf8(lines.next())));
 
     const QByteArrayView sortAndPreset = lines.next();
     const qsizetype dot = sortAndPreset.indexOf('.');
@@ -97,12 +97,14 @@ StoredPreferences parsePreferences(QByteArrayView text)
         preferences.MySQL.append(QString());
     while (preferences.MySQLmatch.size() < kMySqlMatchCount)
         preferences.MySQLmatch.append(QStringLiteral("0:"));
-    if (preferences.MySQLmatch[11] == u"0:")
-        preferences.MySQLmatch[11] = QStringLiteral("H::");
+    QString &unit = preferences.MySQLmatch[kUnitEntry];
+    if (unit == u"0:")
+        unit = QStringLiteral("H::");
     // The extra fields 1 to 3 always end with two empty fields.
-    for (int i = 15; i <= 17; ++i) {
-        if (!preferences.MySQLmatch[i].endsWith(QStringLiteral("::")))
-            preferences.MySQLmatch[i] += QStringLiteral("::");
+    for (int i = 0; i < kExtraFieldCount; ++i) {
+        QString &extra = preferences.MySQLmatch[kFirstExtraEntry + i];
+        if (!extra.endsWith(QStringLiteral("::")))
+            extra += QStringLiteral("::");
     }
     return preferences;
 }
@@ -110,15 +112,14 @@ StoredPreferences parsePreferences(QByteArrayView text)
 PreferencesRead readPreferencesFile(const QString &path, MissingFile whenMissing)
 {
     const QByteArray newFile = newPreferencesFileText();
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    const FileKind kind = fileKind(path);
+    if (kind.kind == FileKind::Kind::Unreachable) {
         QString error;
         if (whenMissing == MissingFile::Create)
             error = writePreferencesBytes(path, newFile);
         return {parsePreferences(newFile), error};
     }
-    // Only a regular file: a folder, a device or a pipe by that name is never read from.
-    if (!info.isFile())
+    if (!kind.isRegularFile())
         return {parsePreferences(newFile), readError(path, QStringLiteral("it is not a file"))};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

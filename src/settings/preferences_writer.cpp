@@ -1,6 +1,7 @@
 #include "settings/preferences_writer.h"
 
 #include "calendar/columns.h"
+#include "calendar/decimal_separator.h"
 #include "settings/value_codec.h"
 
 #include <QDir>
@@ -25,7 +26,8 @@ QByteArray formatPreferences(const StoredPreferences &preferences)
     text += formatShowFlags(preferences.colStatus.mid(0, kColumnCount)).toUtf8() + '\n';
     // Only "," and "." are separators; anything else would read back as "," and a line break
     // in it would shift every later line.
-    text += preferences.decSep == u"." ? ".\n" : ",\n";
+    text += decimalSeparator(preferences.decSep);
+    text += '\n';
     text += QByteArray::number(preferences.sortCol) + '.' +
             QByteArray::number(preferences.dateRange) + '\n';
     text += '\n';

@@ -17,7 +17,7 @@ namespace velloran {
 
 namespace {
 
-constexpr int kFirstYear = 2024;
+constexpr int kFirstCopyrightYear = 2024;
 
 // A plain text label breaks lines only at line feeds.
 QString shownForm(QString text)
@@ -112,16 +112,16 @@ QString wAbout::introduction()
 QString wAbout::heading(const QDate &day)
 {
     const int year = day.year();
-    const QString years = year > kFirstYear ? QStringLiteral("%1\u2013%2").arg(kFirstYear).arg(year)
-                                            : QString::number(kFirstYear);
+    const QString years = year > kFirstCopyrightYear
+                              ? QStringLiteral("%1\u2013%2").arg(kFirstCopyrightYear).arg(year)
+                              : QString::number(kFirstCopyrightYear);
     return QStringLiteral("Velloran v" VELLORAN_VERSION "\r\r\u00A9 %1 Velloran developers")
         .arg(years);
 }
 
 void wAbout::Event_Open()
 {
-    label1Text_ = heading(today());
-    Label1->setText(shownForm(label1Text_));
+    Label1->setText(shownForm(heading(today())));
 }
 
 void wAbout::StaticText2_MouseDown()

@@ -25,11 +25,7 @@ public:
     static QString introduction();
     // Label1's text for a given day: name and version, two CRs, the copyright notice.
     static QString heading(const QDate &day);
-
-    // The texts as stored, CRs included; the labels show them with line feeds, since a plain
-    // text label does not break a line at a CR.
-    QString label1Text() const { return label1Text_; }
-    QString staticText1Text() const { return introduction(); }
+    // The labels show both with line feeds: a plain-text label does not break a line at a CR.
 
     QFrame *Placard1;
     QLabel *Label1;
@@ -54,9 +50,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QString label1Text_;
 };
 
 }  // namespace velloran

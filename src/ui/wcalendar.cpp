@@ -1,5 +1,6 @@
 #include "ui/wcalendar.h"
 
+#include "calendar/date_range.h"
 #include "calendar/date_time.h"
 #include "ui/modal.h"
 
@@ -21,26 +22,7 @@ namespace velloran {
 
 namespace {
 
-// The years the picker offers; they also bound the presets' "begin" and "end of the file".
-constexpr int kFirstYear = 1904;
-constexpr int kLastYear = 2099;
 constexpr int kCells = 37;
-
-// Every fourth year is a leap year: exact for the supported years.
-int daysInMonth(int year, int month)
-{
-    switch (month) {
-    case 2:
-        return year % 4 == 0 ? 29 : 28;
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-        return 30;
-    default:
-        return 31;
-    }
-}
 
 // The same time of day on another day; parts out of range carry over.
 QDateTime withDate(const QDateTime &moment, int year, int month, int day)
@@ -174,7 +156,7 @@ void wCalendar::update()
         PopupYear->setCurrentIndex(year - kFirstYear);
     }
 
-    const int days = daysInMonth(year, month);
+    const int days = QDate(year, month, 1).daysInMonth();
     const int weekday = QDate(year, month, 1).dayOfWeek() % 7 + 1;  // 1 = Sunday
     for (int index = 0; index < kCells; ++index) {
         const int day = index - weekday + 2;

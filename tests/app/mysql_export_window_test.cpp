@@ -4,6 +4,7 @@
 
 #include "../mysql/mysql_test_server.h"
 #include "app/wmysql.h"
+#include "settings/stored_preferences.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -53,7 +54,7 @@ protected:
 
         app().MySQL = {server_.host,     server_.port,     server_.user,
                        server_.password, server_.database, u"billing"_s};
-        app().MySQLmatch = QStringList(21, u"0:"_s);
+        app().MySQLmatch = QStringList(velloran::kMySqlMatchCount, u"0:"_s);
         app().MySQLmatch[5] = u"1:summary (text)"_s;
         app().MySQLmatch[14] = u"0"_s;
         setExtraFields({u"2:customer (varchar(40)):Customer:"_s + kCustomers,

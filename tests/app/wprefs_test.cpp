@@ -361,6 +361,30 @@ TEST_F(PrefsTest, MappingEntriesKeepTheirStoredForms)
     EXPECT_EQ(app().MySQLmatch[3], QStringLiteral("0:"));
 }
 
+// The check box shows what the export does with the stored entry, and "OK" stores what it shows:
+// a hand-edited "1.5" is off in both.
+TEST_F(PrefsTest, ImplicitDecimalsShowWhatTheExportUses)
+{
+    const struct {
+        const char *stored;
+        bool checked;
+        const char *afterOk;
+    } cases[] = {{"1", true, "1"},
+                 {"1.0", true, "1"},
+                 {"1.5", false, "0"},
+                 {"2", false, "0"},
+                 {"", false, "0"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        app().MySQLmatch[velloran::kImplicitDecimalsEntry] = QString::fromUtf8(c.stored);
+        openPrefs([&](wPrefs &prefs) {
+            EXPECT_EQ(prefs.prefCheckID->isChecked(), c.checked);
+            prefs.btnPrefOk_Action();
+        });
+        EXPECT_EQ(app().MySQLmatch[velloran::kImplicitDecimalsEntry], QString::fromUtf8(c.afterOk));
+    }
+}
+
 TEST(QueryRecognition, NeedsSelectFromAndFifteenCharacters)
 {
     struct Case {

@@ -412,6 +412,22 @@ TEST(Sorting, ByColumnKind)
     }
 }
 
+TEST(TotalHours, AddsTheRoundedHoursOfTheRowsWithAnEnd)
+{
+    // Three times 20 minutes are 0,99 hours as the cells show them, not 1,00; a row without an
+    // end adds nothing, one that ends before it starts takes away.
+    const QByteArray ics = events({{"a", "DTSTART:20240305T090000\nDTEND:20240305T092000"},
+                                   {"b", "DTSTART:20240306T090000\nDTEND:20240306T092000"},
+                                   {"c", "DTSTART:20240307T090000\nDTEND:20240307T092000"},
+                                   {"open", "DTSTART:20240308T090000"},
+                                   {"back", "DTSTART:20240309T090000\nDTEND:20240309T080000"}});
+    EXPECT_EQ(totalHours(build(ics), ','), u"-0,01"_s);
+    // The hours count when their column is hidden too.
+    EXPECT_EQ(totalHours(build(ics, withFlags({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0})), '.'),
+              u"-0.01"_s);
+    EXPECT_EQ(totalHours(emptyTable(QList<int>(kColumnCount, 1)), '.'), u"0.00"_s);
+}
+
 TEST(Sorting, HoursNumericallyWithACommaSeparator)
 {
     const QByteArray ics = events({{"10", "DTSTART:20240305T000000\nDTEND:20240305T100000"},

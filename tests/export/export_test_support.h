@@ -4,6 +4,7 @@
 // else) and stored mapping entries.
 
 #include "calendar/shown_table.h"
+#include "settings/stored_preferences.h"
 
 #include <QList>
 #include <QString>
@@ -30,10 +31,10 @@ private:
 // the given entries set, as the preferences window stores them ("row:name (type)"...).
 inline QStringList exportMappingOf(std::initializer_list<std::pair<int, QString>> entries)
 {
-    QStringList match(21, QStringLiteral("0:"));
-    match[14] = QStringLiteral("0");
-    for (int i = 15; i < 18; ++i)
-        match[i] = QStringLiteral("0::::");
+    QStringList match(velloran::kMySqlMatchCount, QStringLiteral("0:"));
+    match[velloran::kImplicitDecimalsEntry] = QStringLiteral("0");
+    for (int i = 0; i < velloran::kExtraFieldCount; ++i)
+        match[velloran::kFirstExtraEntry + i] = QStringLiteral("0::::");
     for (const auto &[index, entry] : entries)
         match[index] = entry;
     return match;

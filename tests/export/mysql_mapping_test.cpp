@@ -170,6 +170,25 @@ TEST(MySqlExportPlan, ShownColumnsPairWithTheirDatabaseColumns)
     expectRecord(plan.record(table, 2), {{"line_no", "9"}, {"text", "Call"}, {"hours", nullptr}});
 }
 
+TEST(MySqlExportPlan, HundredthsOnlyWhenTheSwitchReadsExactlyOne)
+{
+    const QList<int> shown = flags({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+    const vtest::PlainTable table({{q("1,50")}});
+    // The switch's leading number decides: a hand-edited "1.5" is off.
+    const struct {
+        const char *entry;
+        const char *hours;
+    } cases[] = {{"1", "150"},  {"1.0", "150"}, {"01", "150"}, {"1.5", "1.50"},
+                 {"0", "1.50"}, {"2", "1.50"},  {"", "1.50"},  {"x1", "1.50"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        const QStringList match =
+            vtest::exportMapping({{10, "1:hours (text)"}, {kImplicitDecimalsEntry, c.entry}});
+        EXPECT_EQ(implicitDecimalsOn(match), QByteArrayView(c.hours) == "150");
+        expectRecord(MySqlExportPlan(shown, match).record(table, 0), {{"hours", c.hours}});
+    }
+}
+
 TEST(MySqlExportPlan, TimesUnitAndExtraValues)
 {
     const QList<int> shown = flags({0, 0, 1, 0, 1, 1, 0, 0, 0, 0, 0});

@@ -31,7 +31,7 @@ protected:
         preferences.colStatus = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
         preferences.decSep = u","_s;
         preferences.MySQL = settingsList(u"cli_rows"_s);
-        preferences.MySQLmatch = QStringList(21, u"0:"_s);
+        preferences.MySQLmatch = QStringList(velloran::kMySqlMatchCount, u"0:"_s);
         preferences.MySQLmatch[5] = u"1:summary (text)"_s;
         preferences.MySQLmatch[10] = u"2:hours (decimal(6,2))"_s;
         preferences.MySQLmatch[15] = u"3:customer (varchar(20)):Customer:select x:1042"_s;

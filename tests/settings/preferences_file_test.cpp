@@ -121,7 +121,7 @@ TEST(PreferencesFile, OnlyTheOwnerMayReadTheSavedFile)
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther));
     StoredPreferences p = vtest::newFileSettings();
-    p.MySQL[velloran::Password] = QStringLiteral("secret");
+    p.MySQL[3] = QStringLiteral("secret");  // the password
     ASSERT_EQ(writePreferencesFile(path, p), QString());
     EXPECT_EQ(modeOf(path), 0600u);
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden),
@@ -201,8 +201,8 @@ TEST(PreferencesFile, TenMegabytesOfJunkOnDisk)
     const velloran::PreferencesRead read = readPreferencesFile(path, MissingFile::Create);
     EXPECT_EQ(read.error, QString());
     EXPECT_EQ(read.preferences.colStatus.size(), 11);
-    EXPECT_EQ(read.preferences.MySQL.size(), 6);
-    EXPECT_EQ(read.preferences.MySQLmatch.size(), 21);
+    EXPECT_EQ(read.preferences.MySQL.size(), velloran::kMySqlSettingCount);
+    EXPECT_EQ(read.preferences.MySQLmatch.size(), velloran::kMySqlMatchCount);
     EXPECT_EQ(QFileInfo(path).size(), junk.size());  // reading never rewrites
 }
 

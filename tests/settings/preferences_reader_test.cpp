@@ -38,7 +38,7 @@ StoredPreferences fullSettings()
     p.MySQL = {QStringLiteral("db.example.net"), QStringLiteral("3307"),
                QStringLiteral("velloran"),       QStringLiteral("pa:ss w\u00F6rd"),
                QStringLiteral("hours"),          QStringLiteral("worklog")};
-    p.MySQLmatch = QStringList(21, QStringLiteral("0:"));
+    p.MySQLmatch = QStringList(velloran::kMySqlMatchCount, QStringLiteral("0:"));
     p.MySQLmatch[2] = QStringLiteral("2:start_time (datetime)");
     p.MySQLmatch[4] = QStringLiteral("3:end_time (datetime)");
     p.MySQLmatch[5] = QStringLiteral("4:summary (varchar(255))");
@@ -148,7 +148,7 @@ TEST(PreferencesReader, SurplusEntriesAndRepeatedSectionsAreIgnored)
     EXPECT_EQ(p.MySQL,
               QStringList({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                            QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
-    ASSERT_EQ(p.MySQLmatch.size(), 21);
+    ASSERT_EQ(p.MySQLmatch.size(), velloran::kMySqlMatchCount);
     EXPECT_EQ(p.MySQLmatch.at(0), QStringLiteral("m0"));
     EXPECT_EQ(p.MySQLmatch.at(14), QStringLiteral("m14"));
     EXPECT_EQ(p.MySQLmatch.at(15), QStringLiteral("m15::"));
@@ -216,8 +216,8 @@ TEST(PreferencesReader, TenMegabytesOfJunkGiveUsableSettings)
         EXPECT_EQ(p.colStatus.size(), 11);
         EXPECT_TRUE(p.decSep == u"," || p.decSep == u".");
         EXPECT_TRUE(p.sortCol >= 0 && p.sortCol <= 10);
-        EXPECT_EQ(p.MySQL.size(), 6);
-        EXPECT_EQ(p.MySQLmatch.size(), 21);
+        EXPECT_EQ(p.MySQL.size(), velloran::kMySqlSettingCount);
+        EXPECT_EQ(p.MySQLmatch.size(), velloran::kMySqlMatchCount);
         EXPECT_TRUE(p.MySQLmatch.at(15).endsWith(QStringLiteral("::")));
     }
 }

@@ -41,8 +41,8 @@ inline velloran::StoredPreferences newFileSettings()
     velloran::StoredPreferences p;
     p.colStatus = QList<int>(11, 1);
     p.decSep = QStringLiteral(",");
-    p.MySQL = QStringList(6, QString());
-    p.MySQLmatch = QStringList(21, QStringLiteral("0:"));
+    p.MySQL = QStringList(velloran::kMySqlSettingCount, QString());
+    p.MySQLmatch = QStringList(velloran::kMySqlMatchCount, QStringLiteral("0:"));
     p.MySQLmatch[11] = QStringLiteral("H::");
     for (int i = 15; i <= 17; ++i)
         p.MySQLmatch[i] = QStringLiteral("0:::");

@@ -42,7 +42,7 @@ TEST(AboutWindow, HeadingHasTheVersionAndEndsWithTheYearOfOpening)
                           Case{QDate(2024, 6, 1), QStringLiteral("\u00A9 2024 ")}}) {
         SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
         ShownAbout shown(c.day);
-        const QString stored = shown.window->label1Text();
+        const QString stored = wAbout::heading(c.day);
         EXPECT_TRUE(stored.startsWith(QStringLiteral("Velloran v" VELLORAN_VERSION "\r\r")))
             << stored.toStdString();
         EXPECT_EQ(QStringLiteral(VELLORAN_VERSION), QStringLiteral("4.5"));
@@ -60,7 +60,7 @@ TEST(AboutWindow, TheYearIsAskedAgainEachTimeTheWindowOpens)
     shown.window->hide();
     shown.window->today = [] { return QDate(2027, 1, 1); };
     shown.window->show();
-    EXPECT_TRUE(shown.window->label1Text().contains(QStringLiteral("2024\u20132027")));
+    EXPECT_TRUE(shown.window->Label1->text().contains(QStringLiteral("2024\u20132027")));
 }
 
 TEST(AboutWindow, IntroductionKeepsItsLinesAndEmptyLines)
@@ -77,7 +77,7 @@ TEST(AboutWindow, IntroductionKeepsItsLinesAndEmptyLines)
         "- export the data into a CSV, or\r\n"
         "- export the data into a MySQL table.");
     ShownAbout shown;
-    EXPECT_EQ(shown.window->staticText1Text(), expected);
+    EXPECT_EQ(wAbout::introduction(), expected);
     EXPECT_EQ(shown.window->StaticText1->text(),
               QString(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "calendar/shown_table.h"
+
+#include <QString>
+
+namespace velloran {
+
+// What saving a CSV file came to: ok, or the step that failed and the system's reason (which
+// may be empty when the file could not be created). Each caller names the file in its own words.
+struct CsvFileSaved {
+    enum class Step { Create, Write };
+    bool ok = true;
+    Step failedStep = Step::Create;
+    QString error;
+};
+
+// Saves the table as CSV at path, replacing the file whole: written beside it and put in place
+// at the end, so a failure never leaves half a file where the old one was.
+CsvFileSaved saveCsvFile(const ShownTable &table, const QString &path);
+
+}  // namespace velloran
