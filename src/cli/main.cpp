@@ -1,6 +1,7 @@
 #include "calendar/calendar_lines.h"
 #include "calendar/date_range.h"
 #include "calendar/date_time.h"
+#include "calendar/decimal_separator.h"
 #include "calendar/filter_index.h"
 #include "calendar/table_builder.h"
 #include "cli/cli_options.h"
@@ -90,7 +91,7 @@ int run(const velloran::CliOptions &options)
         return exportToMySql(table, options);
     std::optional<velloran::TotalsTable> totals;
     if (options.totals)
-        totals.emplace(table, *options.totals, options.decSep.toLatin1());
+        totals.emplace(table, *options.totals, velloran::decimalSeparator(options.decSep));
     const velloran::ShownTable &printed =
         totals ? static_cast<const velloran::ShownTable &>(*totals) : table;
     if (const QString error = velloran::writeTableCsv(printed, options.output); !error.isEmpty()) {
