@@ -18,6 +18,7 @@
 #include "ui/modal.h"
 #include "ui/pictures.h"
 #include "ui/wabout.h"
+#include "ui/wait_cursor.h"
 #include "ui/wmessage.h"
 
 #include <QDesktopServices>
@@ -34,13 +35,6 @@ namespace velloran {
 
 namespace {
 
-// Ends every wait cursor set by a long operation, so a message is read with the arrow.
-void restoreArrowCursor()
-{
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
-}
-
 // Exports of more rows than this take long enough to show their progress and offer a stop.
 constexpr int kRowsWithoutProgress = 300;
 
@@ -49,6 +43,24 @@ QString desktopFolder()
 {
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     return QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+}
+
+// What the user is told after the table was saved as CSV at path, or was not.
+QString csvSavedMessage(const CsvFileSaved &saved, const QString &path)
+{
+    const QString shownPath = QDir::toNativeSeparators(path);
+    if (!saved.ok && saved.failedStep == CsvFileSaved::Step::Create) {
+        return saved.error.isEmpty()
+                   ? QStringLiteral(
+                         "Unable create the CSV in this folder. The cause may be "
+                         "the 'write' permission?")
+                   : QStringLiteral("The CSV file \u201C%1\u201D cannot be created: %2")
+                         .arg(shownPath, saved.error);
+    }
+    if (!saved.ok)
+        return QStringLiteral("The CSV file \u201C%1\u201D could not be written: %2")
+            .arg(shownPath, saved.error);
+    return QStringLiteral("Export to CSV successful!");
 }
 
 }  // namespace
@@ -61,7 +73,7 @@ App::App(int &argc, char **argv)
     setApplicationName(QStringLiteral("Velloran"));
     setApplicationVersion(QStringLiteral(VELLORAN_VERSION));
     openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
-    m_window = new Window1;
+    m_window = new Window1(*this);
     m_window->setAttribute(Qt::WA_DeleteOnClose);
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
 }
@@ -154,7 +166,6 @@ bool App::_HelpAboutVelloran_Action()
 
 void App::GetFile()
 {
-    restoreArrowCursor();
     const QString chosen =
         FileDialogs::openFile(m_window, QStringLiteral("Open .ics Calendar File"), desktopFolder());
     // Cancelling keeps the file that was open, so a later rebuild still shows it.
@@ -172,18 +183,20 @@ void App::ProcessFile()
         m_window->showEmptyTable(emptyTable(colStatus));
         return;
     }
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const ReadOutcome read = refreshLineCache(file, filesv, calLines);
+    ReadOutcome read;
+    {
+        const WaitCursor wait;
+        read = refreshLineCache(file, filesv, calLines);
+        if (read.ok)
+            m_window->showTable(buildTable(calLines, {colStatus, dateFrom, dateTo,
+                                                      QChar::fromLatin1(decimalSeparator(decSep)),
+                                                      true, QDateTime::currentDateTime()}),
+                                QFileInfo(file).fileName());
+    }
     if (!read.ok) {
         m_window->showEmptyTable(emptyTable(colStatus));
         showMessage(read.error);
-        return;
     }
-    m_window->showTable(buildTable(calLines, {colStatus, dateFrom, dateTo,
-                                              QChar::fromLatin1(decimalSeparator(decSep)), true,
-                                              QDateTime::currentDateTime()}),
-                        QFileInfo(file).fileName());
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void App::Preferences(const QString &mode)
@@ -199,6 +212,7 @@ void App::Preferences(const QString &mode)
         colStatus.append(stored.colStatus);
         decSep = stored.decSep;
         sortCol = stored.sortCol;
+        sortOrder = Qt::AscendingOrder;
         dateRange = stored.dateRange;
         MySQL.clear();
         MySQL.append(stored.MySQL);
@@ -224,7 +238,6 @@ void App::setDateRange()
 void App::ExportDataCSV()
 {
     const QDate today = now().date();
-    restoreArrowCursor();
     const QString name = file.isEmpty() ? QString() : QFileInfo(file).fileName();
     const QString suggested = QDir(desktopFolder())
                                   .filePath(today.toString(QStringLiteral("yyyy-MM-dd")) + u'_' +
@@ -233,38 +246,30 @@ void App::ExportDataCSV()
         FileDialogs::saveFile(m_window, QStringLiteral("Export to CSV"), suggested);
     if (path.isEmpty())
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const CsvFileSaved saved = saveCsvFile(m_window->model().table(), path);
-    const QString shownPath = QDir::toNativeSeparators(path);
-    if (!saved.ok && saved.failedStep == CsvFileSaved::Step::Create) {
-        showMessage(saved.error.isEmpty()
-                        ? QStringLiteral("Unable create the CSV in this folder. The cause may be "
-                                         "the 'write' permission?")
-                        : QStringLiteral("The CSV file \u201C%1\u201D cannot be created: %2")
-                              .arg(shownPath, saved.error));
-        return;
+    CsvFileSaved saved;
+    {
+        const WaitCursor wait;
+        saved = saveCsvFile(m_window->model().table(), path);
     }
-    if (!saved.ok) {
-        showMessage(QStringLiteral("The CSV file \u201C%1\u201D could not be written: %2")
-                        .arg(shownPath, saved.error));
-        return;
-    }
-    showMessage(QStringLiteral("Export to CSV successful!"));
+    showMessage(csvSavedMessage(saved, path));
 }
 
 void App::ExportDataMySQL()
 {
     // A copy: the export reads the table as it was when it started.
     const EventTable table = m_window->model().table();
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    std::optional<ExportProgress> progress;
-    if (table.rowCount() > kRowsWithoutProgress)
-        progress.emplace(QStringLiteral("Export to MySQL"), table.rowCount(), m_window);
-    const MySqlExportResult result =
-        exportToMySql(table, colStatus, MySQLmatch, MySqlSettings::fromList(MySQL),
-                      [&progress](int done, int) { return !progress || progress->update(done); });
-    progress.reset();
-    showMessage(result.message);
+    QString message;
+    {
+        const WaitCursor wait;
+        std::optional<ExportProgress> progress;
+        if (table.rowCount() > kRowsWithoutProgress)
+            progress.emplace(QStringLiteral("Export to MySQL"), table.rowCount(), m_window);
+        message = exportToMySql(
+                      table, colStatus, MySQLmatch, MySqlSettings::fromList(MySQL),
+                      [&progress](int done, int) { return !progress || progress->update(done); })
+                      .message;
+    }
+    showMessage(message);
 }
 
 wMessage &App::messageWindow()
@@ -278,7 +283,11 @@ wMessage &App::messageWindow()
 
 void App::showInMessageWindow(const QString &text, bool question)
 {
-    restoreArrowCursor();
+    // A message that comes while a long operation runs (the update check's answer during an
+    // export) is read with the arrow; the wait cursor returns when it is answered.
+    std::optional<OverrideCursor> arrow;
+    if (QGuiApplication::overrideCursor())
+        arrow.emplace(Qt::ArrowCursor);
     wMessage &window = messageWindow();
     window.setQuestion(question);
     window.setText(text);

@@ -18,16 +18,14 @@ class UpdateCheck;
 class Window1;
 class wMessage;
 
-// The application object: the program's shared state, which the windows read and write
-// directly, and its main operations.
+// The application object: the program's shared state, which the windows it hands itself to read
+// and write directly, and its main operations.
 class App : public QApplication {
     Q_OBJECT
 
 public:
     App(int &argc, char **argv);
     ~App() override;
-
-    static App *instance() { return static_cast<App *>(QCoreApplication::instance()); }
 
     // --- state -----------------------------------------------------------------------------
     QString file;                  // native path of the calendar file chosen; empty: none
@@ -44,6 +42,8 @@ public:
     QDateTime dateFrom;            // first moment listed
     QDateTime dateTo;              // last moment listed
     QString lastPreferencesError;  // why the last Preferences() failed; empty: it worked
+    // The order of sortCol's rows: ascending until its heading is clicked again; not stored.
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;
 
     // Where the outside world is reached; tests point these elsewhere.
     QUrl downloadServer;

@@ -31,11 +31,9 @@ QAction *addEditItem(QMenu *menu, const char *name, const QString &caption, Edit
 
 }  // namespace
 
-MenuBar1::MenuBar1(QWidget *parent) : QMenuBar(parent)
+MenuBar1::MenuBar1(App &app, QWidget *parent) : QMenuBar(parent)
 {
     setObjectName(QStringLiteral("MenuBar1"));
-    App *app = App::instance();
-
     FileMenu = addMenu(QStringLiteral("&File"));
     FileMenu->setObjectName(QStringLiteral("FileMenu"));
     FileOpen = addItem(FileMenu, "FileOpen", QStringLiteral("Open..."),
@@ -70,11 +68,11 @@ MenuBar1::MenuBar1(QWidget *parent) : QMenuBar(parent)
     HelpAboutVelloran = addItem(HelpMenu, "HelpAboutVelloran", QStringLiteral("About Velloran..."));
     HelpAboutVelloran->setMenuRole(QAction::AboutRole);
 
-    connect(FileOpen, &QAction::triggered, app, &App::_FileOpen_Action);
-    connect(FileClose, &QAction::triggered, app, &App::_FileClose_Action);
-    connect(FileQuit, &QAction::triggered, app, &QCoreApplication::quit, Qt::QueuedConnection);
-    connect(Preferences, &QAction::triggered, app, &App::_Preferences_Action);
-    connect(HelpAboutVelloran, &QAction::triggered, app, &App::_HelpAboutVelloran_Action);
+    connect(FileOpen, &QAction::triggered, &app, &App::_FileOpen_Action);
+    connect(FileClose, &QAction::triggered, &app, &App::_FileClose_Action);
+    connect(FileQuit, &QAction::triggered, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(Preferences, &QAction::triggered, &app, &App::_Preferences_Action);
+    connect(HelpAboutVelloran, &QAction::triggered, &app, &App::_HelpAboutVelloran_Action);
 }
 
 }  // namespace velloran

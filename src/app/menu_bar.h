@@ -7,12 +7,15 @@ class QMenu;
 
 namespace velloran {
 
-// File, Edit and Help. The Edit commands act on the control that has the keyboard focus.
+class App;
+
+// File, Edit and Help. The File and Help commands and Preferences are App's; the Edit commands
+// act on the control that has the keyboard focus.
 class MenuBar1 : public QMenuBar {
     Q_OBJECT
 
 public:
-    explicit MenuBar1(QWidget *parent = nullptr);
+    explicit MenuBar1(App &app, QWidget *parent = nullptr);
 
     QMenu *FileMenu;
     QAction *FileOpen;

@@ -15,16 +15,18 @@ class QPushButton;
 
 namespace velloran {
 
+class App;
 class EventTableModel;
 class MenuBar1;
 
 // The data window: the table of events, the date range with its pickers, the column
-// switches, the separator and the export buttons. Everything it shows lives in App.
+// switches, the separator and the export buttons. Everything it shows lives in App, which it is
+// given.
 class Window1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit Window1(QWidget *parent = nullptr);
+    explicit Window1(App &app, QWidget *parent = nullptr);
 
     QLabel *Label1;
     QLineEdit *editDateFrom;
@@ -55,11 +57,16 @@ public:
     // The check box of a column-model index.
     QCheckBox *columnBox(int column) const;
 
-    // Shows a table ProcessFile built: headings, widths, rows sorted by sortCol, the title and
-    // a wider window when the columns need it.
+    // Shows a table ProcessFile built: headings, widths, rows sorted as App's sortCol and
+    // sortOrder say, the title and a wider window when the columns need it.
     void showTable(EventTable table, const QString &fileName);
     // The table of no file: the shown columns' headings and no rows.
     void showEmptyTable(EventTable table);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 public Q_SLOTS:
     void Event_Open();
@@ -82,11 +89,6 @@ public Q_SLOTS:
     void btnExportCSV_Action();
     void btnExportMySQL_Action();
 
-protected:
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void buildControls(QWidget *area);
     void layOutAnchoredControls();
@@ -96,10 +98,9 @@ private:
     void applyWidths();
     void updateStatusLine();
 
+    App &m_app;
     EventTableModel *m_model;
     QWidget *m_area;
-    int m_sortedColumn = -1;
-    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
 
 // The first ".ics" file among dropped local files, or an empty text.

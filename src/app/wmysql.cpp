@@ -5,13 +5,12 @@
 #include "export/mysql_mapping.h"
 #include "export/query_placeholders.h"
 #include "ui/wait_cursor.h"
+#include "ui/window_look.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTabWidget>
 
 #include <optional>
 #include <tuple>
@@ -58,33 +57,13 @@ void addRow(QComboBox *popup, const QString &text)
 
 }  // namespace
 
-wMySQL::wMySQL(App &app, QWidget *parent) : QDialog(parent, kDialogWithoutMaximise), app_(app)
+wMySQL::wMySQL(App &app, QWidget *parent) : TabbedDialog("wMySQL", u"Untitled"_s, parent), app_(app)
 {
-    setObjectName(u"wMySQL"_s);
-    setWindowTitle(u"Untitled"_s);
-    setFixedSize(kTabbedDialogSize);
-
-    TabPanel1 = new QTabWidget(this);
-    TabPanel1->setObjectName(u"TabPanel1"_s);
-    TabPanel1->setGeometry(20, 11, 560, 375);
-    auto *page = new QWidget;
-    TabPanel1->addTab(page, u"MySQL Extra Data"_s);
-
-    Label9 = new QLabel(u"Column Description"_s, page);
-    Label9->setObjectName(u"Label9"_s);
-    Label9->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    places_.add(Label9, {144, 49, 133, 20});
-    Label8 = new QLabel(u"MySQL Data"_s, page);
-    Label8->setObjectName(u"Label8"_s);
-    Label8->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    places_.add(Label8, {298, 49, 133, 20});
-    for (QLabel *heading : {Label9, Label8})
-        setTextColour(heading, kHeadingColour);
-    Separator1 = new QFrame(page);
-    Separator1->setObjectName(u"Separator1"_s);
-    Separator1->setFrameShape(QFrame::HLine);
-    Separator1->setFrameShadow(QFrame::Sunken);
-    places_.add(Separator1, {40, 62, 520, 20});
+    QWidget *page = addPage(u"MySQL Extra Data"_s);
+    Label9 = heading(page, "Label9", u"Column Description"_s, {144, 49, 133, 20},
+                     Qt::AlignRight | Qt::AlignVCenter);
+    Label8 = heading(page, "Label8", u"MySQL Data"_s, {298, 49, 133, 20});
+    Separator1 = separator(page, "Separator1", {40, 62, 520, 20});
 
     std::tie(MySQLExtraF1, MySQLExtraPopup1) =
         buildExtraField(page, 0, "MySQLExtraF1", "MySQLExtraPopup1");
@@ -97,20 +76,13 @@ wMySQL::wMySQL(App &app, QWidget *parent) : QDialog(parent, kDialogWithoutMaximi
     connect(MySQLExtraPopup2, &QComboBox::currentIndexChanged, this,
             &wMySQL::MySQLExtraPopup2_Change);
 
-    btnPrefCancel = new QPushButton(u"Cancel"_s, this);
-    btnPrefCancel->setObjectName(u"btnPrefCancel"_s);
-    btnPrefCancel->setGeometry(20, 402, 80, 20);
-    btnPrefCancel->setAutoDefault(false);
-    btnExportMySQL = new QPushButton(u"Export to MySQL"_s, this);
-    btnExportMySQL->setObjectName(u"btnExportMySQL"_s);
-    btnExportMySQL->setGeometry(460, 402, 120, 20);
+    btnExportMySQL = addButtons(402, "btnExportMySQL", u"Export to MySQL"_s, 120);
     btnExportMySQL->setAutoDefault(false);
-    connect(btnPrefCancel, &QPushButton::clicked, this, &wMySQL::btnPrefCancel_Action);
     connect(btnExportMySQL, &QPushButton::clicked, this, &wMySQL::btnExportMySQL_Action);
 
     Label9_Open();
     Label8_Open();
-    places_.apply(this, TabPanel1);
+    placePageControls();
 }
 
 std::pair<QLabel *, QComboBox *> wMySQL::buildExtraField(QWidget *page, int index,
@@ -118,16 +90,13 @@ std::pair<QLabel *, QComboBox *> wMySQL::buildExtraField(QWidget *page, int inde
                                                          const char *popupName)
 {
     const int top = 80 + 25 * index;
-    auto *label = new QLabel(u"Untitled"_s, page);
-    label->setObjectName(QString::fromLatin1(labelName));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setTextColour(label, Qt::black);
-    places_.add(label, {40, top, 237, 20});
+    QLabel *caption = label(page, labelName, u"Untitled"_s, {40, top, 237, 20},
+                            Qt::AlignRight | Qt::AlignVCenter);
+    setTextColour(caption, Qt::black);
     auto *popup = new QComboBox(page);
     popup->setObjectName(QString::fromLatin1(popupName));
-    places_.add(popup, {298, top, 262, 20});
-    return {label, popup};
+    place(popup, {298, top, 262, 20});
+    return {caption, popup};
 }
 
 wMySQL::ExtraField wMySQL::extraField(int index) const
@@ -145,12 +114,6 @@ wMySQL::ExtraField wMySQL::extraField(int index) const
 QString wMySQL::selectedRowText(const QComboBox *popup)
 {
     return popup->currentIndex() < 0 ? QString() : popup->currentData().toString();
-}
-
-void wMySQL::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    places_.apply(this, TabPanel1);
 }
 
 void wMySQL::fill(int index)
@@ -267,11 +230,6 @@ void wMySQL::Label9_Open()
 void wMySQL::Label8_Open()
 {
     setBold(Label8);
-}
-
-void wMySQL::btnPrefCancel_Action()
-{
-    reject();
 }
 
 void wMySQL::btnExportMySQL_Action()

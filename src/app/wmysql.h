@@ -1,8 +1,7 @@
 #pragma once
 
-#include "ui/window_look.h"
+#include "ui/tabbed_dialog.h"
 
-#include <QDialog>
 #include <QStringList>
 
 #include <optional>
@@ -12,7 +11,6 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
-class QTabWidget;
 
 namespace velloran {
 
@@ -23,13 +21,13 @@ class MySqlConnection;
 // extra fields from a menu filled with the field's fixed text or its query's rows. A later
 // field's query can use the earlier choices ("%F1%", "%F2%"), so changing a choice refills the
 // menus after it. "Export to MySQL" stores the choices into App's mapping and exports.
-class wMySQL : public QDialog {
+class wMySQL : public TabbedDialog {
     Q_OBJECT
 
 public:
     explicit wMySQL(App &app, QWidget *parent = nullptr);
 
-    QTabWidget *TabPanel1;
+    // TabPanel1, btnPrefCancel and btnPrefCancel_Action() are TabbedDialog's.
     QLabel *Label9;
     QLabel *Label8;
     QFrame *Separator1;
@@ -39,7 +37,6 @@ public:
     QComboBox *MySQLExtraPopup2;
     QLabel *MySQLExtraF3;
     QComboBox *MySQLExtraPopup3;
-    QPushButton *btnPrefCancel;
     QPushButton *btnExportMySQL;
 
     // The text of the row a menu has selected; empty when it has none.
@@ -53,11 +50,7 @@ public Q_SLOTS:
     void MySQLExtraPopup2_Change();
     void Label9_Open();
     void Label8_Open();
-    void btnPrefCancel_Action();
     void btnExportMySQL_Action();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     struct ExtraField {
@@ -77,7 +70,6 @@ private:
     ExtraField extraField(int index) const;
 
     App &app_;
-    TabPlaces places_;
 };
 
 }  // namespace velloran

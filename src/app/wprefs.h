@@ -1,8 +1,7 @@
 #pragma once
 
-#include "ui/window_look.h"
+#include "ui/tabbed_dialog.h"
 
-#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QRect>
@@ -14,7 +13,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTabWidget;
 
 namespace velloran {
 
@@ -24,14 +22,13 @@ class App;
 // table's columns to MySQL columns and the three extra fields. It edits copies in its controls;
 // only "OK" stores them into App and saves the file ("Test connection" stores the mapping too,
 // and puts the connection settings back). Event_Open fills it from App.
-class wPrefs : public QDialog {
+class wPrefs : public TabbedDialog {
     Q_OBJECT
 
 public:
     explicit wPrefs(App &app, QWidget *parent = nullptr);
 
-    QTabWidget *TabPanel1;
-    QPushButton *btnPrefCancel;
+    // TabPanel1, btnPrefCancel and btnPrefCancel_Action() are TabbedDialog's.
     QPushButton *btnPrefOk;
 
     // Dates
@@ -103,7 +100,6 @@ public:
 
 public Q_SLOTS:
     void btnPrefOk_Action();
-    void btnPrefCancel_Action();
     void btnMySQLtest_Action();
     void Label7_Open();
     void Label8_Open();
@@ -127,7 +123,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     // One column chooser with the MySQLmatch entry it edits.
@@ -153,13 +148,8 @@ private:
     void buildConnectionTab(QWidget *page);
     void buildMappingTab(QWidget *page);
     void buildExtraTab(QWidget *page);
-    QLabel *label(QWidget *page, const char *name, const QString &text, QRect rect,
-                  Qt::Alignment alignment);
-    QLabel *heading(QWidget *page, const char *name, const QString &text, QRect rect);
     QComboBox *chooser(QWidget *page, const char *name, QRect rect);
     QLineEdit *field(QWidget *page, const char *name, QRect rect);
-    void place(QWidget *widget, QRect windowRect);
-    void placeTabControls();
 
     void fillChooser(QComboBox *box, int entry);
     int storedRow(QComboBox *box) const;
@@ -170,7 +160,6 @@ private:
     QList<Chooser> choosers_;
     QList<ExtraField> extras_;
     QHash<const QComboBox *, Filled> filled_;
-    TabPlaces places_;
 };
 
 }  // namespace velloran

@@ -4,13 +4,20 @@
 
 namespace velloran {
 
-// The wait cursor for as long as a blocking call runs; the arrow comes back when it returns.
-class WaitCursor {
+// A cursor over the whole program for as long as the object lives; the cursor that was shown
+// before comes back when it ends, however the scope is left.
+class OverrideCursor {
 public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
+    explicit OverrideCursor(Qt::CursorShape shape) { QGuiApplication::setOverrideCursor(shape); }
+    ~OverrideCursor() { QGuiApplication::restoreOverrideCursor(); }
+    OverrideCursor(const OverrideCursor &) = delete;
+    OverrideCursor &operator=(const OverrideCursor &) = delete;
+};
+
+// The wait cursor for as long as a blocking call runs; the arrow comes back when it returns.
+class WaitCursor : public OverrideCursor {
+public:
+    WaitCursor() : OverrideCursor(Qt::WaitCursor) {}
 };
 
 }  // namespace velloran

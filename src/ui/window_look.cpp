@@ -1,10 +1,8 @@
 #include "ui/window_look.h"
 
-#include <QCoreApplication>
 #include <QFont>
 #include <QPalette>
-#include <QResizeEvent>
-#include <QTabWidget>
+#include <QWidget>
 
 namespace velloran {
 
@@ -21,14 +19,6 @@ void setBold(QWidget *widget)
     QFont font = widget->font();
     font.setBold(true);
     widget->setFont(font);
-}
-
-void TabPlaces::apply(QWidget *window, QTabWidget *panel) const
-{
-    QResizeEvent resize(panel->size(), panel->size());
-    QCoreApplication::sendEvent(panel, &resize);
-    for (const auto &[widget, rect] : places_)
-        widget->setGeometry(rect.translated(-widget->parentWidget()->mapTo(window, QPoint())));
 }
 
 }  // namespace velloran

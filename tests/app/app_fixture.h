@@ -22,7 +22,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    velloran::App &app() { return *velloran::App::instance(); }
+    velloran::App &app() { return static_cast<velloran::App &>(*QCoreApplication::instance()); }
     velloran::Window1 &window() { return *app().window(); }
     const velloran::EventTable &table() { return window().model().table(); }
 

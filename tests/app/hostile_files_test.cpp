@@ -6,6 +6,7 @@
 #include "../support/generated_calendar.h"
 #include "ui/file_dialogs.h"
 #include "ui/modal.h"
+#include "ui/wait_cursor.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -50,6 +51,28 @@ TEST_F(AppTest, LargeCalendarIsReadUnderTheWaitCursorAndRebuiltFromMemory)
     window().cbHours->click();
     EXPECT_EQ(table().rowCount(), events);
     EXPECT_EQ(cursors, (QList<int>{Qt::WaitCursor, Qt::WaitCursor}));
+    EXPECT_EQ(cursorNow(), -1);
+}
+
+// A message is read with the arrow: a failed read ends its wait cursor before it says why, and a
+// message that comes while a long operation runs shows the arrow until it is answered.
+TEST_F(AppTest, MessagesAreReadWithTheArrowAndTheWaitCursorComesBackAfterwards)
+{
+    QList<int> cursorsAtMessages;
+    velloran::modalRunner() = [&cursorsAtMessages](QDialog &) {
+        cursorsAtMessages.append(cursorNow());
+        return 1;
+    };
+    open(folder.filePath(QStringLiteral("gone.ics")));
+    EXPECT_EQ(cursorsAtMessages, QList<int>{-1});
+    EXPECT_EQ(cursorNow(), -1);
+
+    {
+        const velloran::WaitCursor wait;
+        app().askQuestion(QStringLiteral("A new version is available."));
+        EXPECT_EQ(cursorNow(), int(Qt::WaitCursor));
+    }
+    EXPECT_EQ(cursorsAtMessages, (QList<int>{-1, Qt::ArrowCursor}));
     EXPECT_EQ(cursorNow(), -1);
 }
 

@@ -133,6 +133,33 @@ TEST_F(AppTest, HeadingClickSortsAndRemembersTheShownColumn)
     EXPECT_EQ(table().heading(3), QStringLiteral("Summary"));
 }
 
+// While the sorted column is hidden the first one stands in, upward; when it comes back it is
+// sorted by again, upward too.
+TEST_F(AppTest, HiddenSortedColumnGivesWayToTheFirstAndComesBackAscending)
+{
+    open(copyFixture("cli/four-events.ics"));
+    window().cbLineNo->click();
+    window().cbDateF->click();
+    window().Listbox1_SortColumn(3);
+    window().Listbox1_SortColumn(3);
+    const QHeaderView *header = window().Listbox1->horizontalHeader();
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(column(3).first(), QStringLiteral("Workshop \"Alpha\""));
+
+    for (QCheckBox *box : {window().cbSummary, window().cbCategories, window().cbDescr,
+                           window().cbLocation, window().cbAttendees, window().cbHours})
+        box->click();
+    ASSERT_EQ(table().columnCount(), 3);
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(app().sortCol, 3);
+
+    window().cbSummary->click();
+    EXPECT_EQ(header->sortIndicatorSection(), 3);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(column(3).first(), QStringLiteral("Billing day"));
+}
+
 TEST_F(AppTest, DroppedCalendarFilesOpenOthersAreRefused)
 {
     const QString calendar = copyFixture("cli/four-events.ics", QStringLiteral("dropped.ICS"));
