@@ -41,12 +41,8 @@ constexpr std::string_view kFortnightlies[] = {
 constexpr std::string_view kMonthlies[] = {
     "Invoice review", "Monatsabschluss", "Board meeting", "Patch day", "Backup C:\\\\Data check",
 };
-constexpr std::string_view kBirthdays[] = {
-    "Anna's birthday",
-    "Geburtstag Jörg",
-    "Wedding anniversary",
-    "Zoë 🎂",
-};
+constexpr std::string_view kBirthdays[] = {"Anna's birthday", "Geburtstag Jörg",
+                                           "Wedding anniversary", "Zoë 🎂"};
 constexpr std::string_view kDayNames[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
 constexpr std::string_view kFrequencies[] = {"DAILY", "WEEKLY", "MONTHLY", "YEARLY"};
 

@@ -232,12 +232,6 @@ void readCells(const EventTable &table)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    vfuzz::pinEnvironment();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QLocale pinned(QLocale::English, QLocale::UnitedStates);

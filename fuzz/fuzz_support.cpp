@@ -24,3 +24,9 @@ void pinEnvironment()
 }
 
 }  // namespace vfuzz
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    vfuzz::pinEnvironment();
+    return 0;
+}

@@ -8,8 +8,8 @@ namespace vfuzz {
 // Aborts with what failed when holds is false; libFuzzer keeps the input as a crash.
 void expect(bool holds, const char *what);
 
-// Europe/Berlin and American English, as the core tests pin them. Called once, from
-// LLVMFuzzerInitialize.
+// Europe/Berlin and American English. Called once, from the LLVMFuzzerInitialize that every
+// target gets from fuzz_support.cpp.
 void pinEnvironment();
 
 }  // namespace vfuzz

@@ -15,12 +15,6 @@
 using namespace velloran;
 using vfuzz::expect;
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    vfuzz::pinEnvironment();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray body(reinterpret_cast<const char *>(data), qsizetype(size));

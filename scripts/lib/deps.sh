@@ -9,8 +9,10 @@ VELLORAN_DISPLAY_PACKAGES=(xvfb xdotool xclip imagemagick)
 # The throwaway MariaDB server of the tests and of scripts/try-mysql (scripts/lib/mariadb.sh);
 # a system service that installing it may start is never used.
 VELLORAN_MYSQL_PACKAGES=(mariadb-server mariadb-client)
-# The compiler and libFuzzer of the fuzz targets (scripts/fuzz).
-VELLORAN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# clang and its sanitizer runtimes, for the second build of scripts/test; libFuzzer too, for the
+# fuzz targets (scripts/fuzz).
+VELLORAN_CLANG_PACKAGES=(clang clang-format libclang-rt-14-dev)
+VELLORAN_FUZZ_PACKAGES=("${VELLORAN_CLANG_PACKAGES[@]}")
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -10,12 +10,26 @@
 
 namespace vtest {
 
+namespace {
+
+// The command line of every test's application object.
+int argumentCount = 1;
+char programName[] = "app_tests";
+char *arguments[] = {programName, nullptr};
+
+}  // namespace
+
 void AppTest::SetUp()
 {
+    ASSERT_TRUE(folder.isValid());
+    // A configuration folder of its own: every test starts as a first start does.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral(".config"))));
+    m_app = std::make_unique<velloran::App>(argumentCount, arguments);
     velloran::App &application = app();
     application.now = [] { return QDateTime(QDate(2024, 3, 15), QTime(10, 0)); };
-    application.downloadServer = QUrl(QStringLiteral("http://127.0.0.1:9/"));  // refused
-    application.updateCheckTimeLimitMs = 1000;  // tests need not wait out the real five seconds
+    // No version file there, and no network: no request is still under way when the test ends.
+    application.downloadServer = QUrl::fromLocalFile(folder.path());
+    application.updateCheckTimeLimitMs = kUpdateCheckTimeLimitMs;
     application.openUrl = [](const QUrl &) {};
     velloran::modalRunner() = [this](QDialog &dialog) {
         if (auto *message = qobject_cast<velloran::wMessage *>(&dialog)) {
@@ -36,12 +50,15 @@ void AppTest::SetUp()
 
 void AppTest::TearDown()
 {
-    velloran::App &application = app();
-    application.file.clear();
-    application.filesv.clear();
-    application.calLines.clear();
-    application.ProcessFile();
-    application.window()->setWindowTitle(QStringLiteral("Untitled"));
+    // An answer preset for a file dialog that never came is used up here, so that it cannot
+    // answer the next test's.
+    velloran::FileDialogs::presetNextAnswer(QString());
+    velloran::FileDialogs::saveFile(nullptr, QString(), QString());
+    velloran::modalRunner() = [](QDialog &dialog) {
+        ADD_FAILURE() << "a modal window between tests: " << dialog.objectName().toStdString();
+        return 0;
+    };
+    m_app.reset();
 }
 
 QString AppTest::copyFixture(const char *name, const QString &as)

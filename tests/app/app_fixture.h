@@ -1,10 +1,12 @@
 #pragma once
 
-// What the application tests share: a started application on a fixed day, the message window
-// answered without blocking, files in a temporary folder.
+// What the application tests share: each test its own application object and data window,
+// started on a fixed day with the preferences of a first start, the message window answered
+// without blocking, files in a temporary folder.
 
 #include "app/app.h"
 #include "app/window1.h"
+#include "support/qt_printers.h"
 #include "ui/event_table_model.h"
 
 #include <QDialog>
@@ -14,15 +16,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace vtest {
 
 class AppTest : public ::testing::Test {
 protected:
+    // The update check's time limit in these tests, short so that none waits out the program's.
+    static constexpr int kUpdateCheckTimeLimitMs = 500;
+
     void SetUp() override;
     void TearDown() override;
 
-    velloran::App &app() { return static_cast<velloran::App &>(*QCoreApplication::instance()); }
+    velloran::App &app() { return *m_app; }
     velloran::Window1 &window() { return *app().window(); }
     const velloran::EventTable &table() { return window().model().table(); }
 
@@ -39,6 +45,9 @@ protected:
     qint64 answer = 1;     // what the message window's user presses: 1 OK, 0 Cancel
     QStringList dialogs;   // object names of the other modal windows shown
     std::function<void(QDialog &)> driveDialog;  // what the user does in them
+
+private:
+    std::unique_ptr<velloran::App> m_app;
 };
 
 }  // namespace vtest

@@ -132,7 +132,7 @@ TEST_F(AppTest, ReplacedFileStillShowsWhatWasRead)
         const QString path = copyFixture("cli/four-events.ics", QStringLiteral("work.ics"));
         open(path);
         const QStringList before = column(5);
-        ASSERT_EQ(before.size(), 3);
+        EXPECT_EQ(before.size(), 3);
         replace(path);
         window().cbHours->click();
         EXPECT_EQ(column(5), before);
@@ -165,14 +165,14 @@ TEST_F(AppTest, FolderOrPipeChosenSaysWhyAndShowsAnEmptyTable)
         for (const auto &[how, choose] : ways) {
             SCOPED_TRACE(path.toStdString() + ", " + how);
             open(copyFixture("cli/four-events.ics"));
-            ASSERT_EQ(table().rowCount(), 3);
+            EXPECT_EQ(table().rowCount(), 3);
             messages.clear();
             cursorsAtMessages.clear();
 
             choose(path);  // a pipe that were opened would block here
-            ASSERT_EQ(messages.size(), 1);
-            EXPECT_TRUE(messages.first().contains(QDir::toNativeSeparators(path)))
-                << messages.first().toStdString();
+            EXPECT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages.value(0).contains(QDir::toNativeSeparators(path)))
+                << messages.value(0).toStdString();
             EXPECT_EQ(cursorsAtMessages, QList<int>{-1});
             EXPECT_EQ(table().rowCount(), 0);
             EXPECT_EQ(table().columnCount(), 11);

@@ -234,7 +234,7 @@ TEST_F(MySqlExportWindowTest, FixedTextsDisabledFieldsAndFailingQueries)
     setExtraFields({u"2:customer (varchar(40)):Customer:ACME - the big one"_s,
                     u"3:project (varchar(40))::ignored"_s,
                     u"4:task (varchar(40)):Task:select nothing from nowhere"_s});
-    inExtraDataWindow([this](wMySQL &w) {
+    inExtraDataWindow([](wMySQL &w) {
         EXPECT_EQ(rowsOf(w.MySQLExtraPopup1), QStringList{u"ACME - the big one"_s});
         EXPECT_EQ(w.MySQLExtraF2->text(), u"No data"_s);
         EXPECT_FALSE(w.MySQLExtraF2->isEnabled());

@@ -18,8 +18,8 @@ using vtest::AppTest;
 
 namespace {
 
-// Points the preferences at another configuration folder for one test, then back at the
-// usual one, whose settings the next test starts with.
+// Points the preferences at another configuration folder for a while, then back at the test's
+// own.
 class ConfigurationFolder {
 public:
     explicit ConfigurationFolder(const QString &path) : m_saved(qgetenv("XDG_CONFIG_HOME"))
@@ -91,10 +91,6 @@ TEST_F(AppTest, SettingsSurviveAShutDownAndTheNextStart)
     EXPECT_EQ(window().PopupMenu1->currentText(), QStringLiteral("."));
     EXPECT_EQ(app().sortCol, 4);
     EXPECT_EQ(app().dateFrom, QDateTime(QDate(1904, 1, 1), QTime(0, 0)));
-
-    // Back to the settings of a new file for the other tests.
-    QFile::remove(velloran::preferencesFilePath());
-    app().Event_Open();
 }
 
 TEST_F(AppTest, ReadOnlyConfigurationFolderNeverStopsStartOrShutDown)

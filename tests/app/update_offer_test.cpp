@@ -64,7 +64,7 @@ TEST_F(AppTest, NewerVersionIsOfferedAndTheAnswerDecides)
         app().downloadServer = server.url();
         app().Event_Open();
         if (offer.question.isEmpty()) {
-            QTest::qWait(1500);
+            QTest::qWait(kUpdateCheckTimeLimitMs + 300);
             EXPECT_TRUE(messages.isEmpty()) << offer.body.data();
         } else {
             EXPECT_TRUE(QTest::qWaitFor([this] { return !messages.isEmpty(); }, 10000));
@@ -127,7 +127,7 @@ TEST_F(AppTest, MisbehavingServersNeitherDelayStartUpNorShowAnything)
         EXPECT_LT(startUp.elapsed(), 2000) << kind;
         EXPECT_TRUE(window().isVisible());
         // Past the check's time limit.
-        QTest::qWait(1500);
+        QTest::qWait(kUpdateCheckTimeLimitMs + 300);
         EXPECT_TRUE(messages.isEmpty()) << kind << ": " << messages.join(u'\n').toStdString();
     }
 }

@@ -232,11 +232,13 @@ TEST_F(AppTest, CopyGivesTheSelectedRowsWithHeadingsAsTabSeparatedText)
             window().columnBox(column)->click();
     }
     window().Listbox1->selectRow(0);  // sorted by Summary, the first shown column
+    // Edit > Copy acts on the focused control of the active window.
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     window().Listbox1->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), window().Listbox1);
+    QGuiApplication::clipboard()->clear();
     window().menuBar1->EditCopy->trigger();
-    // Focus may not follow in an offscreen test run; the table's own key handling is the same.
-    if (QGuiApplication::clipboard()->text().isEmpty())
-        QTest::keyClick(window().Listbox1, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("Summary\tHours\nBilling day\t24,00\n"));
 }

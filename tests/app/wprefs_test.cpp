@@ -1,7 +1,6 @@
 // The preferences window: opening, "OK", "Cancel", the connection test, the mapping's stored
 // forms, the recognition of a query and the query test.
 
-#include "../mysql/mysql_test_server.h"  // readable QString failures
 #include "app_fixture.h"
 
 #include "app/prefs_mapping.h"
@@ -38,20 +37,6 @@ const QString kFirstCheckMessage = QStringLiteral("Please enter a server IP or d
 
 class PrefsTest : public vtest::AppTest {
 protected:
-    void SetUp() override
-    {
-        // Every test starts from a first run: no file, no columns read.
-        QFile::remove(velloran::preferencesFilePath());
-        app().MySQLtable.clear();
-        AppTest::SetUp();
-    }
-    void TearDown() override
-    {
-        AppTest::TearDown();
-        QFile::remove(velloran::preferencesFilePath());
-        app().MySQLtable.clear();
-    }
-
     // Opens the window through the menu command and lets `drive` act in it.
     void openPrefs(const std::function<void(wPrefs &)> &drive)
     {

@@ -13,9 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace velloran;
-using vtest::linesOf;
+using namespace vtest;  // the helpers of test_support.h, Qt's string literals
 
 namespace {
 

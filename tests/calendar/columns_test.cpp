@@ -86,7 +86,7 @@ TEST(ShowFlags, ParseGivesElevenValuesAndTheShownColumns)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QList<int> flags = parseShowFlags(c.line);
-        ASSERT_EQ(flags.size(), kColumnCount);
+        EXPECT_EQ(flags.size(), kColumnCount);
         EXPECT_EQ(shownColumns(flags), c.shown);
     }
 }

@@ -8,9 +8,8 @@
 
 #include <QTimeZone>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace velloran;
-using vtest::local;
+using namespace vtest;  // the helpers of test_support.h, Qt's string literals
 
 namespace {
 
@@ -45,7 +44,7 @@ TEST(MakeDateTime, CarriesOutOfRangePartsOver)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QDateTime got = makeDateTime(c.y, c.mo, c.d, c.h, c.mi, c.s);
-        ASSERT_TRUE(got.isValid());
+        EXPECT_TRUE(got.isValid());
         EXPECT_EQ(got.date(), c.expected.date());
         EXPECT_EQ(got.time(), c.expected.time());
         EXPECT_EQ(got.toSecsSinceEpoch(), c.expected.toSecsSinceEpoch());
@@ -141,8 +140,8 @@ TEST(DateRange, Presets)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const DateRange range = dateRangeForPreset(c.preset, c.now);
-        ASSERT_TRUE(range.from.isValid());
-        ASSERT_TRUE(range.to.isValid());
+        EXPECT_TRUE(range.from.isValid());
+        EXPECT_TRUE(range.to.isValid());
         EXPECT_EQ(range.from.date(), c.from.date());
         EXPECT_EQ(range.from.time(), QTime(0, 0, 0));
         EXPECT_EQ(range.to.date(), c.to.date());

@@ -3,12 +3,8 @@
 
 #include "calendar/calendar_lines.h"
 #include "calendar/table_builder.h"
-#include "export/csv_writer.h"
 
 #include "test_support.h"
-
-#include <QBuffer>
-#include <QFile>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace velloran;
@@ -33,7 +29,8 @@ EventTable readAndBuild(const char *name, const TableOptions &options)
     return buildTable(lines, options);
 }
 
-constexpr const char *kApple = "apple_calendar_export_vtimezone_alarms_attendees.ics";
+// Also a golden file (golden_fixture_test.cpp): here the rows one by one, in other ranges.
+constexpr const char *kApple = "golden/apple_calendar_export_vtimezone_alarms_attendees.ics";
 constexpr const char *kOutlook = "outlook_export_windows_tzids.ics";
 
 struct RowExpectation {
@@ -94,20 +91,6 @@ TEST(AppleCalendarExport, RangeAndNumbering)
               (QStringList{u"Messe in Hannover"_s, u"Call with New York office"_s}));
     EXPECT_EQ(columnTexts(table, LineNo), (QStringList{u"0001"_s, u"0002"_s}));
     EXPECT_EQ(columnTexts(table, Hours), (QStringList{u"72,00"_s, u"1,00"_s}));
-}
-
-TEST(AppleCalendarExport, CsvOfTheShownColumnsMatchesTheGoldenFile)
-{
-    TableOptions options = vtest::wideOptions(u',');
-    options.colStatus = {1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1};
-    const EventTable table = readAndBuild(kApple, options);
-    QBuffer buffer;
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    QString error;
-    ASSERT_TRUE(writeCsv(table, buffer, &error)) << error.toStdString();
-    QFile golden(fixture("apple_calendar_export_vtimezone_alarms_attendees.expected.csv"));
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-    EXPECT_EQ(buffer.data(), golden.readAll());
 }
 
 TEST(OutlookExport, WindowsZoneNamesTabFoldsAndAttendees)

@@ -8,16 +8,8 @@
 
 #include <QTimeZone>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace velloran;
-using vtest::build;
-using vtest::cell;
-using vtest::columnTexts;
-using vtest::local;
-using vtest::longDate;
-using vtest::oneEvent;
-using vtest::startAt;
-using vtest::timedEvent;
+using namespace vtest;  // the helpers of test_support.h, Qt's string literals
 
 namespace {
 
@@ -254,7 +246,7 @@ void expectCells(const std::vector<CellCase> &cases)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const EventTable table = build(timedEvent(c.properties), vtest::wideOptions());
-        ASSERT_EQ(table.rowCount(), 1);
+        EXPECT_EQ(table.rowCount(), 1);
         EXPECT_EQ(cell(table, 0, c.column), c.expected);
     }
 }
@@ -304,7 +296,7 @@ void expectTimes(const std::vector<TimeCase> &cases)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const EventTable table = build(oneEvent(c.properties), vtest::wideOptions());
-        ASSERT_EQ(table.rowCount(), 1);
+        EXPECT_EQ(table.rowCount(), 1);
         EXPECT_EQ(cell(table, 0, FromDate), c.fromDate);
         EXPECT_EQ(cell(table, 0, StartAt), c.startAt);
         EXPECT_EQ(cell(table, 0, ToDate), c.toDate);
@@ -355,11 +347,8 @@ TEST(Scan, TextFormsInThePinnedLocale)
     EXPECT_TRUE(from.contains(u"Tuesday"_s)) << from.toStdString();
     EXPECT_TRUE(from.contains(u"March"_s)) << from.toStdString();
     EXPECT_TRUE(from.contains(u"2024"_s)) << from.toStdString();
-    EXPECT_TRUE(cell(table, 0, StartAt).startsWith(u"2024-03-05 9:30"_s))
-        << cell(table, 0, StartAt).toStdString();
-    EXPECT_TRUE(cell(table, 0, EndAt).startsWith(u"2024-03-05 2:30"_s))
-        << cell(table, 0, EndAt).toStdString();
-    EXPECT_TRUE(cell(table, 0, EndAt).contains(u"PM"_s));
+    EXPECT_EQ(cell(table, 0, StartAt), u"2024-03-05 09:30"_s);
+    EXPECT_EQ(cell(table, 0, EndAt), u"2024-03-05 14:30"_s);
 }
 
 TEST(Scan, TextFormsFollowTheDefaultLocale)
@@ -445,7 +434,7 @@ TEST(Scan, CalendarDefinedZoneIsFoundByItsTzid)
         const QByteArray ics =
             "BEGIN:VCALENDAR\nBEGIN:VTIMEZONE\n" + QByteArray(tzidLine) + "\n" + tail;
         const EventTable table = build(vtest::crlf(ics.constData()), vtest::wideOptions());
-        ASSERT_EQ(table.rowCount(), 1);
+        EXPECT_EQ(table.rowCount(), 1);
         EXPECT_EQ(cell(table, 0, StartAt), startAt(QDate(2024, 3, 5), QTime(4, 30)));
     }
 }
@@ -534,10 +523,10 @@ TEST(Scan, Hours)
         const QByteArray props = QByteArray("DTSTART:") + c.start + "\nDTEND:" + c.end + "\n";
         const QByteArray ics = oneEvent(props.constData());
         const EventTable point = build(ics, vtest::wideOptions(u'.'));
-        ASSERT_EQ(point.rowCount(), 1);
+        EXPECT_EQ(point.rowCount(), 1);
         EXPECT_EQ(cell(point, 0, Hours), c.point);
         const EventTable comma = build(ics, vtest::wideOptions(u','));
-        ASSERT_EQ(comma.rowCount(), 1);
+        EXPECT_EQ(comma.rowCount(), 1);
         EXPECT_EQ(cell(comma, 0, Hours), c.comma);
     }
 }

@@ -89,8 +89,8 @@ TEST(SeriesHorizon, SeriesWithoutEndStopThere)
         SCOPED_TRACE(c.name);
         const EventTable table = vtest::build(c.text, preset(c.preset));
         const QStringList starts = startTimes(table);
-        ASSERT_EQ(table.rowCount(), c.rows);
-        EXPECT_EQ(starts.first(), c.first);
+        EXPECT_EQ(table.rowCount(), c.rows);
+        EXPECT_EQ(starts.value(0), c.first);
         EXPECT_TRUE(starts.contains(c.last));
         EXPECT_FALSE(table.isCut());
     }
@@ -147,13 +147,19 @@ TEST(SeriesLimits, ARunawaySeriesIsListedUpToTheLimit)
         if (c.exact) {
             EXPECT_EQ(table.rowCount(), int(kMaxRowsPerSeries));
         }
-        ASSERT_LE(table.rowCount(), int(kMaxRowsPerSeries));
-        ASSERT_GT(table.rowCount(), 0);
+        EXPECT_LE(table.rowCount(), int(kMaxRowsPerSeries));
         EXPECT_TRUE(table.isCut());
-        EXPECT_EQ(startTimes(table).first(), u"2024-03-01 00:00"_s);
-        for (int row = 1; row < table.rowCount(); ++row)
-            ASSERT_LT(table.keys(row - 1).start, table.keys(row).start) << row;
-        EXPECT_EQ(table.keys(table.rowCount() - 1).lineNo, table.rowCount());
+        EXPECT_EQ(startTimes(table).value(0), u"2024-03-01 00:00"_s);
+        int unordered = 0;  // the first row that does not start after the one before
+        for (int row = 1; row < table.rowCount() && !unordered; ++row) {
+            if (!(table.keys(row - 1).start < table.keys(row).start))
+                unordered = row;
+        }
+        EXPECT_EQ(unordered, 0);
+        if (table.rowCount() > 0)
+            EXPECT_EQ(table.keys(table.rowCount() - 1).lineNo, table.rowCount());
+        else
+            ADD_FAILURE() << "no rows";
     }
 }
 
@@ -226,8 +232,8 @@ TEST(SeriesLimits, BadOrBarrenRulesLeaveTheStart)
             const QByteArray lines =
                 QByteArray("DTSTART:20240301T090000\nDTEND:20240301T100000\n") + rule;
             const EventTable table = vtest::build(calendarOf(series(lines)), options);
-            ASSERT_EQ(table.rowCount(), 1);
-            EXPECT_EQ(startTimes(table).first(), u"2024-03-01 09:00"_s);
+            EXPECT_EQ(table.rowCount(), 1);
+            EXPECT_EQ(startTimes(table).value(0), u"2024-03-01 09:00"_s);
             EXPECT_EQ(vtest::cell(table, 0, Hours), u"1.00"_s);
         }
     }

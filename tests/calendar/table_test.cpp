@@ -7,15 +7,8 @@
 
 #include <algorithm>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace velloran;
-using vtest::build;
-using vtest::cell;
-using vtest::columnTexts;
-using vtest::local;
-using vtest::longDate;
-using vtest::oneEvent;
-using vtest::startAt;
+using namespace vtest;  // the helpers of test_support.h, Qt's string literals
 
 namespace {
 
@@ -155,9 +148,11 @@ TEST(ShownColumns, CellsOfShownColumnsOnlyInIndexOrder)
         SCOPED_TRACE(c.name);
         const EventTable table = build(oneEvent(kRichEvent), withFlags(c.flags));
         EXPECT_EQ(table.columns(), c.columns);
-        ASSERT_EQ(table.columnCount(), c.columns.size());
-        ASSERT_EQ(table.rowCount(), 1);
-        ASSERT_EQ(table.widths().size(), c.columns.size());
+        EXPECT_EQ(table.columnCount(), c.columns.size());
+        EXPECT_EQ(table.rowCount(), 1);
+        EXPECT_EQ(table.widths().size(), c.columns.size());
+        if (table.columnCount() != c.columns.size() || table.rowCount() != 1)
+            continue;  // reported above; the next case
         for (int i = 0; i < table.columnCount(); ++i) {
             EXPECT_EQ(table.heading(i), columnHeading(c.columns[i]));
             EXPECT_EQ(table.cellText(0, i), all.cellText(0, c.columns[i]));
@@ -245,7 +240,7 @@ TEST(Widths, EightPixelsPerCharacterBetweenStartingWidthAnd350)
         SCOPED_TRACE(c.name);
         const QByteArray props = "DTSTART:20240305T090000\nSUMMARY:" + c.summary.toUtf8() + "\n";
         const EventTable table = build(oneEvent(props.constData()), vtest::wideOptions());
-        ASSERT_EQ(table.rowCount(), 1);
+        EXPECT_EQ(table.rowCount(), 1);
         EXPECT_EQ(table.widths()[Summary], c.width);
     }
 }
@@ -281,7 +276,7 @@ TEST(Widths, MeasureTheShownTextNotTheRawLine)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const EventTable table = build(vtest::timedEvent(c.properties), vtest::wideOptions());
-        ASSERT_EQ(table.rowCount(), 1);
+        EXPECT_EQ(table.rowCount(), 1);
         EXPECT_EQ(table.widths()[c.column], c.width);
         EXPECT_EQ(table.widths()[c.column],
                   std::max(columnModel()[size_t(c.column)].startingWidth,
@@ -342,6 +337,8 @@ struct SortCase {
 
 TEST(Sorting, ByColumnKind)
 {
+    // Times with AM and PM, whose text order is not their order in time.
+    const LocaleGuard twelveHours(QLocale(QLocale::English, QLocale::UnitedStates));
     const std::vector<SortCase> cases{
         {"From date chronologically, not by weekday name",
          events({{"Mon 4", "DTSTART:20240304T090000"},
@@ -496,6 +493,8 @@ TEST(Sorting, KindFollowsTheColumnModelIndexWhenColumnsAreHidden)
     const QByteArray ics = events({{"10", "DTSTART:20240305T130000\nDTEND:20240305T230000"},
                                    {"2", "DTSTART:20240305T093000\nDTEND:20240305T113000"},
                                    {"-1", "DTSTART:20240305T100000\nDTEND:20240305T090000"}});
+    // Times with AM and PM, whose text order is not their order in time.
+    const LocaleGuard twelveHours(QLocale(QLocale::English, QLocale::UnitedStates));
     EventTable table = build(ics, withFlags(flags));
     ASSERT_EQ(table.columns()[0], StartAt);
     ASSERT_EQ(table.columns()[8], Hours);

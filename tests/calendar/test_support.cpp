@@ -4,64 +4,7 @@
 
 #include <ctime>
 
-QT_BEGIN_NAMESPACE
-void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-void PrintTo(const QByteArray &bytes, std::ostream *os)
-{
-    *os << '"' << bytes.toStdString() << '"';
-}
-void PrintTo(const QDateTime &dt, std::ostream *os)
-{
-    *os << (dt.isValid() ? dt.toString(Qt::ISODate).toStdString() : std::string("<invalid>"));
-}
-void PrintTo(const QDate &date, std::ostream *os)
-{
-    *os << (date.isValid() ? date.toString(Qt::ISODate).toStdString() : std::string("<invalid>"));
-}
-void PrintTo(const QStringList &list, std::ostream *os)
-{
-    *os << '[';
-    for (qsizetype i = 0; i < list.size(); ++i)
-        *os << (i ? ", " : "") << '"' << list[i].toStdString() << '"';
-    *os << ']';
-}
-void PrintTo(const QList<int> &list, std::ostream *os)
-{
-    *os << '[';
-    for (qsizetype i = 0; i < list.size(); ++i)
-        *os << (i ? ", " : "") << list[i];
-    *os << ']';
-}
-QT_END_NAMESPACE
-
 namespace vtest {
-
-namespace {
-
-void pinZoneAndLocale()
-{
-    // CTest sets these too; pinning here keeps a run of the binary by hand the same.
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
-    QLocale::setDefault(pinnedLocale());
-}
-
-class PinnedEnvironment : public testing::Environment {
-public:
-    void SetUp() override { pinZoneAndLocale(); }
-};
-
-// Before any test-suite set-up, and before any static in the tests touches a date.
-const bool pinnedEarly = [] {
-    pinZoneAndLocale();
-    testing::AddGlobalTestEnvironment(new PinnedEnvironment);
-    return true;
-}();
-
-}  // namespace
 
 ZoneGuard::ZoneGuard(const char *tz) : m_saved(qgetenv("TZ"))
 {
@@ -73,11 +16,6 @@ ZoneGuard::~ZoneGuard()
 {
     qputenv("TZ", m_saved);
     tzset();
-}
-
-QLocale pinnedLocale()
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
 velloran::TableOptions wideOptions(QChar decSep)
@@ -157,6 +95,8 @@ QString cell(const velloran::EventTable &table, int row, int column)
     const qsizetype shown = table.columns().indexOf(column);
     if (shown < 0)
         return u"<hidden>"_s;
+    if (row >= table.rowCount())
+        return u"<no row %1>"_s.arg(row);
     return table.cellText(row, int(shown));
 }
 

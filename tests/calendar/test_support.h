@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared helpers of the core calendar tests: the pinned zone and locale, inline calendars,
-// and readable failure output for Qt types.
+// Shared helpers of the core calendar tests: switching zone and locale for a while, inline
+// calendars, and what to compare tables with.
 
 #include "calendar/calendar_lines.h"
 #include "calendar/columns.h"
@@ -20,24 +20,14 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-void PrintTo(const QString &text, std::ostream *os);
-void PrintTo(const QByteArray &bytes, std::ostream *os);
-void PrintTo(const QDateTime &dt, std::ostream *os);
-void PrintTo(const QDate &date, std::ostream *os);
-void PrintTo(const QStringList &list, std::ostream *os);
-void PrintTo(const QList<int> &list, std::ostream *os);
-QT_END_NAMESPACE
+#include "support/pinned_environment.h"
+#include "support/qt_printers.h"
 
 namespace vtest {
 
 using namespace Qt::Literals::StringLiterals;
 
-// The locale every test starts with; tests that switch it use LocaleGuard.
-QLocale pinnedLocale();
-
+// Another default locale while it lives.
 class LocaleGuard {
 public:
     explicit LocaleGuard(const QLocale &locale) : m_saved(QLocale())
@@ -96,7 +86,8 @@ QByteArray oneEvent(const char *properties);
 // The same with DTSTART 2024-03-05 09:00 and DTEND 2024-03-05 10:30 (local) put first.
 QByteArray timedEvent(const char *properties);
 
-// The cell of a column-model index in a row, or "<hidden>" when the column is not shown.
+// The cell of a column-model index in a row, "<hidden>" when the column is not shown, or
+// "<no row N>": a case table goes on to its next case after a wrong row count.
 QString cell(const velloran::EventTable &table, int row, int column);
 QStringList columnTexts(const velloran::EventTable &table, int column);
 // A cell as the exports read it: UTF-8 appended to a buffer.

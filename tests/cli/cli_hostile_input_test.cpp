@@ -261,7 +261,9 @@ TEST_F(CliHostileInput, DamagedTextGivesATableOfWhatCanBeRead)
              QStringLiteral("1.0.0.0.0.1.0.0.0.0.0"), QStringLiteral("--output"), path("out.csv"),
              QStringLiteral(VELLORAN_FIXTURES "/") + QString::fromUtf8(c.fixture)},
             path("stderr.txt"));
-        ASSERT_EQ(run.status, 0) << contentOf(path("stderr.txt")).constData();
+        EXPECT_EQ(run.status, 0) << contentOf(path("stderr.txt")).constData();
+        if (run.status != 0)
+            continue;  // no output of this case to look at
         QStringList summaries;
         const QList<QByteArray> lines = contentOf(path("out.csv")).split('\n');
         for (const QByteArray &line : lines.mid(1)) {

@@ -7,27 +7,12 @@ set -uo pipefail
 program=$1
 calendar=$2
 failure_shot=$3
-here=$(cd "$(dirname "$0")/../.." && pwd)
-# shellcheck source=../../scripts/lib/xvfb.sh
-source "$here/scripts/lib/xvfb.sh"
+# shellcheck source=../support/real_program.sh
+source "$(dirname "$0")/../support/real_program.sh"
 
-start_xvfb || exit 1
-config=$(mktemp -d)
-trap 'kill "${app_pid:-}" 2>/dev/null; stop_xvfb; rm -rf "$config"' EXIT
+start_real_program_session || exit 1
 # Every column, separator ",", file order, the whole file.
-printf '1.1.1.1.1.1.1.1.1.1.1\n,\n0.4\n' >"$config/ics-prefs.ini"
-export XDG_CONFIG_HOME=$config
-
-# A window with exactly this title, within five seconds.
-wait_for_window() {
-    local found
-    for _ in $(seq 50); do
-        found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-        [ -n "$found" ] && { echo "$found"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
+printf '1.1.1.1.1.1.1.1.1.1.1\n,\n0.4\n' >"$XDG_CONFIG_HOME/ics-prefs.ini"
 
 wait_until_gone() {
     for _ in $(seq 50); do
@@ -123,7 +108,7 @@ step_ctrl_w_quits_and_saves() {
     ! kill -0 "$app_pid" 2>/dev/null || return 1
     wait "$app_pid" || return 1
     # The sort by Summary (shown column 5) was saved.
-    [ "$(sed -n 3p "$config/ics-prefs.ini")" = "5.4" ]
+    [ "$(sed -n 3p "$XDG_CONFIG_HOME/ics-prefs.ini")" = "5.4" ]
 }
 
 steps=(open copy_one_row copy_all_rows selection_follows_sort tab_leaves_the_table

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -105,9 +106,11 @@ TEST_F(MySqlConnectionTest, LongFieldsArriveWholeInBothProtocols)
     const auto prepared = connection.select(query.arg(u"?"_s), {u"ä€"_s});
     const auto plain = connection.select(query.arg(u"'ä€'"_s));
     for (const auto &result : {prepared, plain}) {
-        ASSERT_TRUE(result) << connection.lastError().toStdString();
-        ASSERT_EQ(result->rowCount(), 4);
-        for (qsizetype row = 0; row < 4; ++row) {
+        EXPECT_TRUE(result) << connection.lastError().toStdString();
+        if (!result)
+            continue;
+        EXPECT_EQ(result->rowCount(), 4);
+        for (qsizetype row = 0; row < result->rowCount(); ++row) {
             const int n = result->field(row, u"n").toInt();
             EXPECT_EQ(result->field(row, u"filler"), u"ä€"_s.repeated(n)) << n;
         }
@@ -136,9 +139,12 @@ TEST_F(MySqlConnectionTest, InsertedValuesArriveExactlyAsSent)
     const auto prepared = connection.select(
         u"SELECT * FROM work_entries WHERE line_no >= ? ORDER BY line_no"_s, {u"1"_s});
     for (const auto &result : {plain, prepared}) {
-        ASSERT_TRUE(result) << connection.lastError().toStdString();
-        ASSERT_EQ(result->rowCount(), qsizetype(rows.size()));
-        for (qsizetype row = 0; row < result->rowCount(); ++row) {
+        EXPECT_TRUE(result) << connection.lastError().toStdString();
+        if (!result)
+            continue;
+        EXPECT_EQ(result->rowCount(), qsizetype(rows.size()));
+        const qsizetype compared = std::min(result->rowCount(), qsizetype(rows.size()));
+        for (qsizetype row = 0; row < compared; ++row) {
             for (qsizetype column = 0; column < columns.size(); ++column) {
                 const MySqlValue &sent = rows[size_t(row)][column];
                 const QString got = result->field(row, columns[column]);

@@ -5,25 +5,12 @@
 // skipped only in a developer's partial run.
 
 #include "export/mysql_connection.h"
+#include "support/qt_printers.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &list, std::ostream *os)
-{
-    *os << '[';
-    for (const QString &text : list)
-        *os << '"' << text.toStdString() << "\" ";
-    *os << ']';
-}
 
 namespace velloran::testing {
 

@@ -2,6 +2,7 @@
 // request itself against a small HTTP server started here on 127.0.0.1.
 
 #include "net/update_check.h"
+#include "support/qt_printers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,21 +16,6 @@
 
 #include <functional>
 #include <memory>
-#include <ostream>
-
-// Readable failure messages for Qt's text types.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QByteArray &bytes, std::ostream *os)
-{
-    *os << '"' << bytes.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &list, std::ostream *os)
-{
-    *os << '[' << list.join(u", ").toStdString() << ']';
-}
 
 using namespace Qt::Literals::StringLiterals;
 using namespace velloran;
@@ -191,7 +177,7 @@ TEST(UpdateCheck, JudgesWhatTheServerSends)
         TestServer server(answer(c.response));
         EXPECT_EQ(runCheck(versionFileUrl(server.base())), c.events);
         // Qt may send a GET again when the server hangs up early; each one asks for the file.
-        ASSERT_FALSE(server.requestLines().isEmpty());
+        EXPECT_FALSE(server.requestLines().isEmpty());
         for (const QByteArray &line : server.requestLines())
             EXPECT_EQ(line, "GET /downloads/velloran/files/velloran-version.js HTTP/1.1");
     }
@@ -226,7 +212,7 @@ TEST(UpdateCheck, StalledServerEndsAtTheTimeLimit)
         TestServer server(respond);
         qint64 elapsed = 0;
         // A short limit: the same ending as the five seconds of the program.
-        const int limit = 1000;
+        const int limit = 300;
         const QStringList events =
             runCheck(versionFileUrl(server.base()), limit + 3000, &elapsed, limit);
         EXPECT_EQ(events, QStringList{u"finished"_s});

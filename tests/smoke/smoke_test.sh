@@ -6,25 +6,18 @@ set -euo pipefail
 program=$1
 calendar=$2
 screenshot=$3
-here=$(cd "$(dirname "$0")/../.." && pwd)
-# shellcheck source=../../scripts/lib/xvfb.sh
-source "$here/scripts/lib/xvfb.sh"
+# shellcheck source=../support/real_program.sh
+source "$(dirname "$0")/../support/real_program.sh"
 
-start_xvfb
-export XDG_CONFIG_HOME
-XDG_CONFIG_HOME=$(mktemp -d)
-trap 'kill "${app_pid:-}" 2>/dev/null; stop_xvfb; rm -rf "$XDG_CONFIG_HOME"' EXIT
-
+start_real_program_session
 "$program" "$calendar" &
 app_pid=$!
 title=$(basename "$calendar")
-window=""
-for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+if ! window=$(wait_for_window "$title" 150); then
     kill -0 "$app_pid" 2>/dev/null || { echo "FAIL: the program ended early"; exit 1; }
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "FAIL: no window titled $title"; exit 1; }
+    echo "FAIL: no window titled $title"
+    exit 1
+fi
 echo "window titled $title: $(xdotool getwindowname "$window")"
 
 sleep 1

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QVersionNumber>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,14 @@
 
 namespace velloran {
 namespace {
+
+// The version the window names: major and minor of the version the build was configured with.
+QString shownVersion()
+{
+    const QVersionNumber project =
+        QVersionNumber::fromString(QStringLiteral(VELLORAN_PROJECT_VERSION));
+    return QVersionNumber(project.majorVersion(), project.minorVersion()).toString();
+}
 
 // A shown About window that remembers the URLs it was asked to open instead of opening them.
 // Like the program's About command, the test owns the window; closing only hides it.
@@ -43,9 +52,8 @@ TEST(AboutWindow, HeadingHasTheVersionAndEndsWithTheYearOfOpening)
         SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
         ShownAbout shown(c.day);
         const QString stored = wAbout::heading(c.day);
-        EXPECT_TRUE(stored.startsWith(QStringLiteral("Velloran v" VELLORAN_VERSION "\r\r")))
+        EXPECT_TRUE(stored.startsWith(QStringLiteral("Velloran v%1\r\r").arg(shownVersion())))
             << stored.toStdString();
-        EXPECT_EQ(QStringLiteral(VELLORAN_VERSION), QStringLiteral("4.5"));
         EXPECT_TRUE(stored.contains(c.notice)) << stored.toStdString();
         EXPECT_EQ(stored.count(QLatin1Char('\r')), 2);
         // Shown as lines: the label breaks at line feeds only.

@@ -129,9 +129,12 @@ TEST_F(PickerTest, OffersEveryMonthAndTheSupportedYears)
     EXPECT_EQ(picker.PopupMonth->itemText(0), u"January"_s);
     EXPECT_EQ(picker.PopupMonth->itemText(8), u"September"_s);
     EXPECT_EQ(picker.PopupMonth->itemText(11), u"December"_s);
-    ASSERT_EQ(picker.PopupYear->count(), 196);
-    for (int index = 0; index < 196; ++index)
-        ASSERT_EQ(picker.PopupYear->itemText(index), QString::number(1904 + index));
+    QStringList years, expected;
+    for (int index = 0; index < picker.PopupYear->count(); ++index)
+        years.append(picker.PopupYear->itemText(index));
+    for (int year = 1904; year <= 2099; ++year)
+        expected.append(QString::number(year));
+    EXPECT_EQ(years, expected);
 }
 
 TEST_F(PickerTest, MonthListIsWideEnoughForEveryName)

@@ -1,6 +1,7 @@
-// Exports of calendar programs with repeating events, each beside the CSV it must give: every
-// NAME.ics in tests/fixtures/series with a NAME.expected.csv is a case. The table has every
-// column, a decimal comma, and the years 2024 and 2025.
+// Golden files: exports of calendar programs, each beside the CSV it must give. Every NAME.ics in
+// tests/fixtures/golden is a case and needs its NAME.expected.csv there: a new pair is a new
+// case, nothing else to add. The table has every column, a decimal comma, the years 2024 and
+// 2025, and the pinned locale's date and time forms.
 
 #include "calendar/calendar_lines.h"
 #include "calendar/table_builder.h"
@@ -17,16 +18,16 @@ using namespace velloran;
 
 namespace {
 
-QString seriesFolder()
+QString goldenFolder()
 {
-    return QStringLiteral(VELLORAN_FIXTURES "/series");
+    return QStringLiteral(VELLORAN_FIXTURES "/golden");
 }
 
 // The calendars that have an expected CSV, by base name.
 std::vector<std::string> goldenCases()
 {
     std::vector<std::string> names;
-    const QDir folder(seriesFolder());
+    const QDir folder(goldenFolder());
     for (const QString &file : folder.entryList({u"*.ics"_s}, QDir::Files, QDir::Name)) {
         const QString name = file.chopped(4);
         if (folder.exists(name + u".expected.csv"_s))
@@ -52,26 +53,26 @@ QByteArray csvOf(const QString &calendarPath)
     return buffer.data();
 }
 
-class SeriesExport : public testing::TestWithParam<std::string> {};
+class GoldenFile : public testing::TestWithParam<std::string> {};
 
-TEST_P(SeriesExport, CsvMatchesTheExpectedFile)
+TEST_P(GoldenFile, CsvMatchesTheExpectedFile)
 {
     const QString name = QString::fromStdString(GetParam());
-    QFile expected(seriesFolder() + u'/' + name + u".expected.csv"_s);
+    QFile expected(goldenFolder() + u'/' + name + u".expected.csv"_s);
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
-    const QByteArray actual = csvOf(seriesFolder() + u'/' + name + u".ics"_s);
+    const QByteArray actual = csvOf(goldenFolder() + u'/' + name + u".ics"_s);
     EXPECT_EQ(actual.toStdString(), expected.readAll().toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, SeriesExport, testing::ValuesIn(goldenCases()),
+INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenFile, testing::ValuesIn(goldenCases()),
                          [](const testing::TestParamInfo<std::string> &info) {
                              return info.param;
                          });
 
 // A fixture without its expected file would silently test nothing.
-TEST(SeriesExportFolder, EveryCalendarHasItsExpectedFile)
+TEST(GoldenFolder, EveryCalendarHasItsExpectedFile)
 {
-    const QDir folder(seriesFolder());
+    const QDir folder(goldenFolder());
     const QStringList calendars = folder.entryList({u"*.ics"_s}, QDir::Files);
     EXPECT_FALSE(calendars.isEmpty());
     for (const QString &file : calendars)
