@@ -9,6 +9,11 @@
 //   cells_ms         every cell of a fresh all-column table read as UTF-8, as the CSV export does
 //   sort_summary_ms  EventTable::sortBy on "Summary" (locale-aware text) of a fresh table
 //   sort_start_ms    EventTable::sortBy on "Start at" (chronological), for comparison
+//   filter_index_ms  FilterIndex of a fresh all-column table: every cell folded for search once
+//   filter_word_ms   one keystroke's work in the filter field: the rows that keep "review", listed
+//   filter_terms_ms  the same for "team -lunch summary:meeting" (a word, an exclusion, a column)
+//   totals_summary_ms, totals_week_ms
+//                    TotalsTable of a fresh table by summary and by week
 // and the row count, the number of logical lines, the file size and the peak resident set size
 // (once after reading, once at the end). The range is 1904-01-01 00:00:00 to 2099-12-31
 // 23:59:59, so every event in a generated calendar of single events is listed; --from and --to
@@ -20,7 +25,9 @@
 #include "calendar/calendar_lines.h"
 #include "calendar/columns.h"
 #include "calendar/event_table.h"
+#include "calendar/filter_index.h"
 #include "calendar/table_builder.h"
+#include "calendar/totals.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -192,6 +199,33 @@ int main(int argc, char **argv)
     const double sortSummaryMs = timeSort(Summary);
     const double sortStartMs = timeSort(StartAt);
 
+    EventTable filtered = buildTable(lines, optionsFor(*range, allColumns, u','));
+    std::optional<FilterIndex> index;
+    const double filterIndexMs = medianMs(runs, [&] {
+        const auto start = Clock::now();
+        index.emplace(filtered);
+        return msSince(start);
+    });
+    auto timeFilter = [&](const QString &typed) {
+        return medianMs(runs, [&] {
+            const auto start = Clock::now();
+            filtered.showOnly(index->matches(parseRowFilter(typed, filtered.headings())));
+            return msSince(start);
+        });
+    };
+    const double filterWordMs = timeFilter(QStringLiteral("review"));
+    const double filterTermsMs = timeFilter(QStringLiteral("team -lunch summary:meeting"));
+    auto timeTotals = [&](TotalsGrouping grouping) {
+        const EventTable table = buildTable(lines, optionsFor(*range, allColumns, u','));
+        return medianMs(runs, [&] {
+            const auto start = Clock::now();
+            const TotalsTable totals(table, grouping, ',');
+            return msSince(start);
+        });
+    };
+    const double totalsSummaryMs = timeTotals(TotalsGrouping::Summary);
+    const double totalsWeekMs = timeTotals(TotalsGrouping::Week);
+
     std::printf("file_bytes        %llu\n", static_cast<unsigned long long>(fileBytes));
     std::printf("lines             %lld\n", static_cast<long long>(lines.size()));
     std::printf("rows              %d\n", rowsFirst);
@@ -204,6 +238,11 @@ int main(int argc, char **argv)
     std::printf("cell_bytes        %zu\n", cellBytes);
     std::printf("sort_summary_ms   %.2f\n", sortSummaryMs);
     std::printf("sort_start_ms     %.2f\n", sortStartMs);
+    std::printf("filter_index_ms   %.2f\n", filterIndexMs);
+    std::printf("filter_word_ms    %.2f\n", filterWordMs);
+    std::printf("filter_terms_ms   %.2f\n", filterTermsMs);
+    std::printf("totals_summary_ms %.2f\n", totalsSummaryMs);
+    std::printf("totals_week_ms    %.2f\n", totalsWeekMs);
     std::printf("rss_after_read_kb %ld\n", rssAfterRead);
     std::printf("peak_rss_kb       %ld\n", selfUsage().ru_maxrss);
     return 0;

@@ -82,13 +82,27 @@ void Window1::updateStatusLine()
 {
     const EventTable &table = m_model->table();
     const int rows = table.rowCount();
+    // "3 of 120 events" while the filter leaves rows out.
+    const int all = m_model->isFiltering() ? m_model->unfilteredRowCount() : rows;
+    const QString count =
+        all == rows ? QString::number(rows) : QStringLiteral("%1 of %2").arg(rows).arg(all);
     QString text = QStringLiteral("%1 %2 \u00B7 %3 hours")
-                       .arg(rows)
-                       .arg(rows == 1 ? QStringLiteral("event") : QStringLiteral("events"),
+                       .arg(count, all == 1 ? QStringLiteral("event") : QStringLiteral("events"),
                             totalHours(table, decimalSeparator(m_app.decSep)));
     if (table.isCut())
         text += QStringLiteral(" \u00B7 ") + cutListNote();
     statusLine->setText(text);
+}
+
+void Window1::filterField_Change(const QString &text)
+{
+    {
+        // The first filter of a table folds its cells for searching, which takes a moment on
+        // a large one.
+        const WaitCursor wait;
+        m_model->setFilter(text);
+    }
+    updateStatusLine();
 }
 
 void Window1::Listbox1_SortColumn(int column)

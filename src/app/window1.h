@@ -17,6 +17,7 @@ namespace velloran {
 
 class App;
 class EventTableModel;
+class FilterField;
 class MenuBar1;
 
 // The data window: the table of events, the date range with its pickers, the column
@@ -34,6 +35,8 @@ public:
     QLabel *Label2;
     QLineEdit *editDateTo;
     QPushButton *PushButton3;
+    // Narrows the listed rows to those that hold the typed words (Ctrl+F).
+    FilterField *filterField;
     EventTableView *Listbox1;
     QLabel *statusLine;  // "N events · H hours" of the listed events
     QGroupBox *GroupBox1;
@@ -88,9 +91,11 @@ public Q_SLOTS:
     void PushButton3_Action();
     void btnExportCSV_Action();
     void btnExportMySQL_Action();
+    void filterField_Change(const QString &text);
 
 private:
     void buildControls(QWidget *area);
+    void buildFilterField(QWidget *area);
     void layOutAnchoredControls();
     void columnSwitched(int column);
     QDateTime pickDate(const QDateTime &date);

@@ -3,11 +3,14 @@
 #include "app/menu_bar.h"
 #include "calendar/columns.h"
 #include "ui/event_table_model.h"
+#include "ui/filter_field.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,6 +66,7 @@ void Window1::buildControls(QWidget *area)
     editDateTo->setReadOnly(true);
     PushButton3 =
         place(new QPushButton(QStringLiteral("..."), area), "PushButton3", 592, 14, 34, 20);
+    buildFilterField(area);
 
     Listbox1 = place(new EventTableView(area), "Listbox1", 20, 46, 833, 388 - kStatusHeight);
     m_model = new EventTableModel(Listbox1);
@@ -141,12 +145,25 @@ void Window1::buildControls(QWidget *area)
     connect(btnExportMySQL, &QPushButton::clicked, this, &Window1::btnExportMySQL_Action);
 
     // Tab order: the top row, the table, then the group as laid out.
-    QWidget *order[] = {editDateFrom, PushButton2, editDateTo,   PushButton3,   Listbox1,
-                        cbLineNo,     PopupMenu1,  cbDateF,      cbTimeF,       cbDateT,
-                        cbTimeT,      cbSummary,   cbDescr,      cbCategories,  cbLocation,
-                        cbAttendees,  cbHours,     btnExportCSV, btnExportMySQL};
+    QWidget *order[] = {editDateFrom, PushButton2, editDateTo, PushButton3,  filterField,
+                        Listbox1,     cbLineNo,    PopupMenu1, cbDateF,      cbTimeF,
+                        cbDateT,      cbTimeT,     cbSummary,  cbDescr,      cbCategories,
+                        cbLocation,   cbAttendees, cbHours,    btnExportCSV, btnExportMySQL};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
+
+void Window1::buildFilterField(QWidget *area)
+{
+    filterField = place(new FilterField(area), "filterField", 645, 13, 208, 22);
+    connect(filterField, &QLineEdit::textChanged, this, &Window1::filterField_Change);
+    auto *find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    connect(find, &QAction::triggered, filterField, [this] {
+        filterField->setFocus(Qt::ShortcutFocusReason);
+        filterField->selectAll();
+    });
+    addAction(find);
 }
 
 QCheckBox *Window1::columnBox(int column) const
@@ -174,6 +191,7 @@ void Window1::layOutAnchoredControls()
     statusLine->setGeometry(20, height - (kHeight - 434) - kStatusHeight, std::max(0, width - 40),
                             kStatusHeight);
     GroupBox1->move(20, height - (kHeight - 446));
+    filterField->resize(std::max(80, width - 20 - filterField->x()), filterField->height());
 }
 
 }  // namespace velloran

@@ -90,15 +90,21 @@ Occurrence EventTable::timesOf(int storedRow) const
     return m_calendar.events()[row.event].ownTimes();
 }
 
-void EventTable::appendStoredCell(int storedRow, int column, std::string &out) const
+void EventTable::appendModelCell(int storedRow, int modelColumn, std::string &out) const
 {
     const ScannedEvent &event = eventOf(storedRow);
-    const int modelColumn = m_columns.at(column);
     if (const auto shared = m_formatter->sharedText(modelColumn, event))
         out.append(shared->data(), size_t(shared->size()));
     else
         m_formatter->append(out, modelColumn, event, timesOf(storedRow),
                             m_rows[size_t(storedRow)].lineNo);
+}
+
+QString EventTable::modelCellText(int row, int modelColumn) const
+{
+    std::string text;
+    appendModelCell(m_order[size_t(row)], modelColumn, text);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 RowKeys EventTable::storedKeys(int storedRow) const
@@ -118,6 +124,7 @@ RowKeys EventTable::storedKeys(int storedRow) const
 void EventTable::addRow(size_t event, int lineNo)
 {
     m_rows.push_back({event, lineNo, -1});
+    m_sorted.push_back(int(m_rows.size() - 1));
     m_order.push_back(int(m_rows.size() - 1));
     m_widths.clear();
 }
@@ -126,6 +133,7 @@ void EventTable::addOccurrence(size_t event, int lineNo, const Occurrence &times
 {
     m_occurrences.push_back(times);
     m_rows.push_back({event, lineNo, int(m_occurrences.size() - 1)});
+    m_sorted.push_back(int(m_rows.size() - 1));
     m_order.push_back(int(m_rows.size() - 1));
     m_widths.clear();
 }
@@ -159,16 +167,36 @@ const QList<int> &EventTable::widths() const
     return m_widths;
 }
 
+void EventTable::showOnly(std::vector<bool> shown)
+{
+    m_shown = std::move(shown);
+    listShownRows();
+}
+
+void EventTable::listShownRows()
+{
+    if (m_shown.empty()) {
+        m_order = m_sorted;
+        return;
+    }
+    m_order.clear();
+    for (const int stored : m_sorted) {
+        if (m_shown[size_t(stored)])
+            m_order.push_back(stored);
+    }
+}
+
 void EventTable::sortBy(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= columnCount())
         return;
     auto sortWith = [this, order](auto less) {
         if (order == Qt::AscendingOrder)
-            std::stable_sort(m_order.begin(), m_order.end(), less);
+            std::stable_sort(m_sorted.begin(), m_sorted.end(), less);
         else
-            std::stable_sort(m_order.begin(), m_order.end(),
+            std::stable_sort(m_sorted.begin(), m_sorted.end(),
                              [&less](int a, int b) { return less(b, a); });
+        listShownRows();
     };
     auto sortByKey = [&](auto keyOf) {
         std::vector<decltype(keyOf(RowKeys(), 0))> keys;

@@ -48,6 +48,18 @@ public:
     RowKeys keys(int row) const { return storedKeys(m_order[size_t(row)]); }
     // Where a shown row is kept; it stays the same when the table is sorted.
     int storedRow(int row) const { return m_order[size_t(row)]; }
+    int storedRowCount() const { return int(m_rows.size()); }
+    // Appends the cell of a stored row in UTF-8.
+    void appendStoredCellUtf8(int storedRow, int column, std::string &out) const
+    {
+        appendStoredCell(storedRow, column, out);
+    }
+    // The text of a row in any column of the column model, shown or not.
+    QString modelCellText(int row, int modelColumn) const;
+
+    // Lists only the stored rows marked in `shown` (one flag per stored row), in the sorted
+    // order; an empty list shows every row. Sorting keeps the choice.
+    void showOnly(std::vector<bool> shown);
 
     // Stable sort by a shown column: times chronologically, "Line No" and "Hours" numerically,
     // other texts case-insensitively in the user's locale. Equal keys keep their order.
@@ -71,8 +83,13 @@ private:
     const ScannedEvent &eventOf(int storedRow) const;
     Occurrence timesOf(int storedRow) const;
     RowKeys storedKeys(int storedRow) const;
-    void appendStoredCell(int storedRow, int column, std::string &out) const;
+    void appendStoredCell(int storedRow, int column, std::string &out) const
+    {
+        appendModelCell(storedRow, m_columns.at(column), out);
+    }
+    void appendModelCell(int storedRow, int modelColumn, std::string &out) const;
     std::vector<int> textRanks(int column);
+    void listShownRows();
 
     QList<int> m_columns;
     mutable QList<int> m_widths;  // empty until measured
@@ -82,7 +99,9 @@ private:
     std::string m_scratch;
     std::vector<Row> m_rows;
     std::vector<Occurrence> m_occurrences;
-    std::vector<int> m_order;  // shown row -> stored row
+    std::vector<int> m_sorted;  // every stored row, in the sorted order
+    std::vector<bool> m_shown;  // per stored row; empty: all
+    std::vector<int> m_order;   // shown row -> stored row
     bool m_cut = false;
 };
 

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace velloran {
 
 namespace {
@@ -44,33 +46,74 @@ QString unreadablePreferences(const QString &path, const PreferencesRead &read)
     return read.error;
 }
 
-QList<QCommandLineOption> extraValueOptions()
+// Every option but --help and --version.
+QList<QCommandLineOption> optionList()
 {
-    QList<QCommandLineOption> options;
+    const auto option = [](const char *name, const QString &description,
+                           const char *valueName = nullptr) {
+        return valueName ? QCommandLineOption(QString::fromLatin1(name), description,
+                                              QString::fromLatin1(valueName))
+                         : QCommandLineOption(QString::fromLatin1(name), description);
+    };
+    QList<QCommandLineOption> options = {
+        option("range",
+               QStringLiteral("Date range preset: 0-4 or current-month, last-month, from-today, "
+                              "until-today, all."),
+               "N|NAME"),
+        option("from", QStringLiteral("First day of the range (00:00:00)."), "YYYY-MM-DD"),
+        option("to", QStringLiteral("Last day of the range (23:59:59)."), "YYYY-MM-DD"),
+        option("columns",
+               QStringLiteral("Show flags of the eleven columns, e.g. 1.1.0.1.1.1.1.1.1.1.1."),
+               "FLAGS"),
+        option("sep", QStringLiteral("Decimal separator of the hours: , or ."), "SEP"),
+        option("sort", QStringLiteral("Shown column to sort by, from 0 (ascending)."), "N"),
+        option("output",
+               QStringLiteral("Write to PATH (replaced as a whole) instead of standard output."),
+               "PATH"),
+        option("prefs",
+               QStringLiteral("Take the defaults from the preferences file PATH instead of %1 "
+                              "(only read).")
+                   .arg(QDir::toNativeSeparators(preferencesFilePath())),
+               "PATH"),
+        option("mysql",
+               QStringLiteral("Insert the rows into the MySQL table of the preferences, with their "
+                              "field mapping and the extra values chosen last, instead of "
+                              "printing.")),
+        option("no-expand",
+               QStringLiteral("List each VEVENT once at its own start, as written, instead of one "
+                              "row per occurrence of a repeating event.")),
+        option("filter",
+               QStringLiteral("Only the rows that the filter TEXT keeps, as the window's filter "
+                              "field does: words, \"phrases\", -excluded, column:word."),
+               "TEXT"),
+        option("totals",
+               QStringLiteral("Print the hours of the rows by group instead of the rows: %1.")
+                   .arg(totalsGroupingNames().join(u", ")),
+               "GROUPING"),
+    };
     for (int field = 1; field <= kExtraFieldCount; ++field) {
-        options.append(QCommandLineOption(
-            QStringLiteral("extra%1").arg(field),
+        options.append(option(
+            QStringLiteral("extra%1").arg(field).toLatin1().constData(),
             QStringLiteral("With --mysql: the value of extra field %1, instead of the one chosen "
                            "at the last export from the window (what its menu stores, e.g. 1042 "
                            "for \"1042 - Smith & Co\").")
                 .arg(field),
-            QStringLiteral("VALUE")));
+            "VALUE"));
     }
     return options;
 }
 
 // Puts the values given with --extra1 to --extra3 into the mapping, in place of the stored
 // choices. Returns what is wrong with them, empty when nothing is.
-QString takeExtraValues(const QCommandLineParser &parser, const QList<QCommandLineOption> &extras,
-                        CliOptions &options)
+QString takeExtraValues(const QCommandLineParser &parser, CliOptions &options)
 {
     for (int i = 0; i < kExtraFieldCount; ++i) {
-        if (!parser.isSet(extras[i]))
+        const QString name = QStringLiteral("extra%1").arg(i + 1);
+        if (!parser.isSet(name))
             continue;
-        const QString name = extras[i].names().constFirst();
         if (!options.mysql)
             return QStringLiteral("--%1 needs --mysql.").arg(name);
-        const QString value = parser.value(extras[i]);
+        const QString value = parser.value(name);
         // The stored entry ends with empty fields, so a colon at the value's end would be lost.
         if (!canStoreChosenValue(value))
             return QStringLiteral("--%1: a value cannot end with \":\": %2").arg(name, value);
@@ -78,6 +121,75 @@ QString takeExtraValues(const QCommandLineParser &parser, const QList<QCommandLi
         entry = withChosenValue(entry, value);
     }
     return {};
+}
+
+// The range options: a preset, and days that replace its first or last day.
+QString takeRange(const QCommandLineParser &parser, CliOptions &options)
+{
+    if (parser.isSet(u"range"_s)) {
+        const auto preset = presetFrom(parser.value(u"range"_s));
+        if (!preset)
+            return QStringLiteral("Unknown range: %1").arg(parser.value(u"range"_s));
+        options.preset = *preset;
+    }
+    for (const auto &[name, day] :
+         {std::pair(u"from"_s, &options.from), std::pair(u"to"_s, &options.to)}) {
+        if (!parser.isSet(name))
+            continue;
+        const QDate date = QDate::fromString(parser.value(name), Qt::ISODate);
+        if (!date.isValid())
+            return QStringLiteral("Not a date (YYYY-MM-DD): %1").arg(parser.value(name));
+        *day = date;
+    }
+    return {};
+}
+
+// What the table shows: columns, decimal separator, sort column and filter.
+QString takeTableForm(const QCommandLineParser &parser, CliOptions &options)
+{
+    if (parser.isSet(u"columns"_s)) {
+        static const QRegularExpression flagsForm(QStringLiteral("^[-+]?\\d+(\\.[-+]?\\d+)*$"));
+        const QString flags = parser.value(u"columns"_s);
+        if (!flagsForm.match(flags).hasMatch())
+            return QStringLiteral("Show flags are numbers joined with \".\": %1").arg(flags);
+        options.colStatus = parseShowFlags(flags);
+    }
+    if (parser.isSet(u"sep"_s)) {
+        const QString value = parser.value(u"sep"_s);
+        if (value != u"," && value != u".")
+            return QStringLiteral("The separator is \",\" or \".\": %1").arg(value);
+        options.decSep = value.at(0);
+    }
+    if (parser.isSet(u"sort"_s)) {
+        bool isNumber = false;
+        options.sortCol = parser.value(u"sort"_s).toInt(&isNumber);
+        if (!isNumber || options.sortCol < 0)
+            return QStringLiteral("Not a column number: %1").arg(parser.value(u"sort"_s));
+    }
+    options.expandSeries = !parser.isSet(u"no-expand"_s);
+    options.filter = parser.value(u"filter"_s);
+    return {};
+}
+
+// Where the rows go: standard output, a file, totals, or the MySQL table with its settings.
+QString takeDestination(const QCommandLineParser &parser, const StoredPreferences &stored,
+                        CliOptions &options)
+{
+    options.output = parser.value(u"output"_s);
+    if (parser.isSet(u"totals"_s)) {
+        options.totals = totalsGroupingNamed(parser.value(u"totals"_s));
+        if (!options.totals)
+            return QStringLiteral("Unknown grouping: %1 (one of %2)")
+                .arg(parser.value(u"totals"_s), totalsGroupingNames().join(u", "));
+    }
+    options.mysql = parser.isSet(u"mysql"_s);
+    if (options.mysql && parser.isSet(u"output"_s))
+        return QStringLiteral("--mysql and --output exclude each other.");
+    if (options.mysql && options.totals)
+        return QStringLiteral("--mysql and --totals exclude each other.");
+    options.mysqlSettings = stored.MySQL;
+    options.mysqlMapping = stored.MySQLmatch;
+    return takeExtraValues(parser, options);
 }
 
 }  // namespace
@@ -88,48 +200,7 @@ ParsedCli parseCliArguments(const QStringList &arguments)
     parser.setApplicationDescription(
         QStringLiteral("Prints the events of an iCalendar file inside a date range as the CSV "
                        "table that Velloran shows and exports."));
-    const QCommandLineOption range(
-        QStringLiteral("range"),
-        QStringLiteral("Date range preset: 0-4 or current-month, last-month, from-today, "
-                       "until-today, all."),
-        QStringLiteral("N|NAME"));
-    const QCommandLineOption from(QStringLiteral("from"),
-                                  QStringLiteral("First day of the range (00:00:00)."),
-                                  QStringLiteral("YYYY-MM-DD"));
-    const QCommandLineOption to(QStringLiteral("to"),
-                                QStringLiteral("Last day of the range (23:59:59)."),
-                                QStringLiteral("YYYY-MM-DD"));
-    const QCommandLineOption columns(
-        QStringLiteral("columns"),
-        QStringLiteral("Show flags of the eleven columns, e.g. 1.1.0.1.1.1.1.1.1.1.1."),
-        QStringLiteral("FLAGS"));
-    const QCommandLineOption sep(QStringLiteral("sep"),
-                                 QStringLiteral("Decimal separator of the hours: , or ."),
-                                 QStringLiteral("SEP"));
-    const QCommandLineOption sort(QStringLiteral("sort"),
-                                  QStringLiteral("Shown column to sort by, from 0 (ascending)."),
-                                  QStringLiteral("N"));
-    const QCommandLineOption output(
-        QStringLiteral("output"),
-        QStringLiteral("Write to PATH (replaced as a whole) instead of standard output."),
-        QStringLiteral("PATH"));
-    const QCommandLineOption prefs(
-        QStringLiteral("prefs"),
-        QStringLiteral("Take the defaults from the preferences file PATH instead of %1 "
-                       "(only read).")
-            .arg(QDir::toNativeSeparators(preferencesFilePath())),
-        QStringLiteral("PATH"));
-    const QCommandLineOption mysql(
-        QStringLiteral("mysql"),
-        QStringLiteral("Insert the rows into the MySQL table of the preferences, with their "
-                       "field mapping and the extra values chosen last, instead of printing."));
-    const QCommandLineOption noExpand(
-        QStringLiteral("no-expand"),
-        QStringLiteral("List each VEVENT once at its own start, as written, instead of one row "
-                       "per occurrence of a repeating event."));
-    parser.addOptions({range, from, to, columns, sep, sort, output, prefs, mysql, noExpand});
-    const QList<QCommandLineOption> extraValues = extraValueOptions();
-    parser.addOptions(extraValues);
+    parser.addOptions(optionList());
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE.ics"), QStringLiteral("The calendar file."));
@@ -144,62 +215,25 @@ ParsedCli parseCliArguments(const QStringList &arguments)
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
         return usageError(QStringLiteral("Name exactly one calendar file."));
-    const QString prefsPath = parser.isSet(prefs) ? parser.value(prefs) : preferencesFilePath();
+    const bool ownPrefs = !parser.isSet(u"prefs"_s);
+    const QString prefsPath = ownPrefs ? preferencesFilePath() : parser.value(u"prefs"_s);
     const PreferencesRead stored = readPreferencesFile(prefsPath, MissingFile::Leave);
-    if (parser.isSet(prefs)) {
+    if (!ownPrefs) {
         if (const QString why = unreadablePreferences(prefsPath, stored); !why.isEmpty())
             return {ParsedCli::Action::UnreadablePreferences, {}, why, {}};
     }
     CliOptions options;
     options.file = files.first();
     options.colStatus = stored.preferences.colStatus;
-    options.decSep = QChar::fromLatin1(decimalSeparator(stored.preferences.decSep));
+    options.decSep = stored.preferences.decSep.at(0);
     options.sortCol = stored.preferences.sortCol;
     options.preset = stored.preferences.dateRange;
-
-    if (parser.isSet(range)) {
-        const auto preset = presetFrom(parser.value(range));
-        if (!preset)
-            return usageError(QStringLiteral("Unknown range: %1").arg(parser.value(range)));
-        options.preset = *preset;
+    for (const auto take : {takeRange, takeTableForm}) {
+        if (const QString error = take(parser, options); !error.isEmpty())
+            return usageError(error);
     }
-    for (const auto &[option, day] :
-         {std::pair(&from, &options.from), std::pair(&to, &options.to)}) {
-        if (!parser.isSet(*option))
-            continue;
-        const QDate date = QDate::fromString(parser.value(*option), Qt::ISODate);
-        if (!date.isValid())
-            return usageError(
-                QStringLiteral("Not a date (YYYY-MM-DD): %1").arg(parser.value(*option)));
-        *day = date;
-    }
-    if (parser.isSet(columns)) {
-        static const QRegularExpression flagsForm(QStringLiteral("^[-+]?\\d+(\\.[-+]?\\d+)*$"));
-        if (!flagsForm.match(parser.value(columns)).hasMatch())
-            return usageError(QStringLiteral("Show flags are numbers joined with \".\": %1")
-                                  .arg(parser.value(columns)));
-        options.colStatus = parseShowFlags(parser.value(columns));
-    }
-    if (parser.isSet(sep)) {
-        const QString value = parser.value(sep);
-        if (value != u"," && value != u".")
-            return usageError(QStringLiteral("The separator is \",\" or \".\": %1").arg(value));
-        options.decSep = value.at(0);
-    }
-    if (parser.isSet(sort)) {
-        bool isNumber = false;
-        options.sortCol = parser.value(sort).toInt(&isNumber);
-        if (!isNumber || options.sortCol < 0)
-            return usageError(QStringLiteral("Not a column number: %1").arg(parser.value(sort)));
-    }
-    options.output = parser.value(output);
-    options.expandSeries = !parser.isSet(noExpand);
-    options.mysql = parser.isSet(mysql);
-    if (options.mysql && parser.isSet(output))
-        return usageError(QStringLiteral("--mysql and --output exclude each other."));
-    options.mysqlSettings = stored.preferences.MySQL;
-    options.mysqlMapping = stored.preferences.MySQLmatch;
-    if (const QString error = takeExtraValues(parser, extraValues, options); !error.isEmpty())
+    if (const QString error = takeDestination(parser, stored.preferences, options);
+        !error.isEmpty())
         return usageError(error);
     return {ParsedCli::Action::Run, options, {}, stored.error};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calendar/totals.h"
+
 #include <QChar>
 #include <QDate>
 #include <QList>
@@ -20,6 +22,9 @@ struct CliOptions {
     int sortCol = 0;
     QString output;            // empty: standard output
     bool expandSeries = true;  // false: each VEVENT once, at its own start
+    QString filter;            // the filter field's syntax; empty: every row
+    // Print the hours of the rows by this grouping instead of the rows.
+    std::optional<TotalsGrouping> totals;
     // Export into the MySQL table instead of printing, with the stored connection settings,
     // field mapping and extra values; --extra1 to --extra3 replace the extra values.
     bool mysql = false;

@@ -1,6 +1,8 @@
 #include "calendar/calendar_lines.h"
 #include "calendar/date_range.h"
 #include "calendar/date_time.h"
+#include "calendar/decimal_separator.h"
+#include "calendar/filter_index.h"
 #include "calendar/table_builder.h"
 #include "cli/cli_options.h"
 #include "cli/table_output.h"
@@ -79,11 +81,20 @@ int run(const velloran::CliOptions &options)
     }
     velloran::EventTable table = velloran::buildTable(lines, tableOptions(options));
     table.sortBy(velloran::effectiveSortColumn(options.sortCol, table));
+    if (!options.filter.isEmpty()) {
+        const velloran::FilterIndex index(table);
+        table.showOnly(index.matches(velloran::parseRowFilter(options.filter, table.headings())));
+    }
     if (table.isCut())
         printTo(stderr, velloran::cutListNote());
     if (options.mysql)
         return exportToMySql(table, options);
-    if (const QString error = velloran::writeTableCsv(table, options.output); !error.isEmpty()) {
+    std::optional<velloran::TotalsTable> totals;
+    if (options.totals)
+        totals.emplace(table, *options.totals, velloran::decimalSeparator(options.decSep));
+    const velloran::ShownTable &printed =
+        totals ? static_cast<const velloran::ShownTable &>(*totals) : table;
+    if (const QString error = velloran::writeTableCsv(printed, options.output); !error.isEmpty()) {
         printTo(stderr, error);
         return FileError;
     }

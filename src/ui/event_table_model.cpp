@@ -39,7 +39,30 @@ void EventTableModel::setTable(EventTable table)
 {
     beginResetModel();
     m_table = std::move(table);
+    m_index.reset();
+    applyFilter();
     endResetModel();
+}
+
+void EventTableModel::setFilter(const QString &typed)
+{
+    if (typed == m_filter)
+        return;
+    m_filter = typed;
+    keepIndexesOnTheirRows([this] { applyFilter(); });
+}
+
+void EventTableModel::applyFilter()
+{
+    const RowFilter filter = parseRowFilter(m_filter, m_table.headings());
+    m_filtering = !filter.isEmpty();
+    if (!m_filtering) {
+        m_table.showOnly({});
+        return;
+    }
+    if (!m_index)
+        m_index.emplace(m_table);
+    m_table.showOnly(m_index->matches(filter));
 }
 
 int EventTableModel::rowCount(const QModelIndex &parent) const
@@ -72,21 +95,27 @@ void EventTableModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= m_table.columnCount())
         return;
+    keepIndexesOnTheirRows([&] { m_table.sortBy(column, order); });
+}
+
+void EventTableModel::keepIndexesOnTheirRows(const std::function<void()> &change)
+{
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    // The views' persistent indexes (the selection, the current cell) follow their events.
     const QModelIndexList before = persistentIndexList();
     std::vector<int> stored;
     stored.reserve(size_t(before.size()));
     for (const QModelIndex &index : before)
         stored.push_back(m_table.storedRow(index.row()));
-    m_table.sortBy(column, order);
-    std::vector<int> shownRowOf(size_t(m_table.rowCount()));
+    change();
+    std::vector<int> shownRowOf(size_t(m_table.storedRowCount()), -1);
     for (int row = 0; row < m_table.rowCount(); ++row)
         shownRowOf[size_t(m_table.storedRow(row))] = row;
     QModelIndexList after;
     after.reserve(before.size());
-    for (qsizetype i = 0; i < before.size(); ++i)
-        after.append(index(shownRowOf[size_t(stored[size_t(i)])], before.at(i).column()));
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const int row = shownRowOf[size_t(stored[size_t(i)])];
+        after.append(row < 0 ? QModelIndex() : index(row, before.at(i).column()));
+    }
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

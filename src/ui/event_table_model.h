@@ -1,8 +1,12 @@
 #pragma once
 
 #include "calendar/event_table.h"
+#include "calendar/filter_index.h"
 
 #include <QAbstractTableModel>
+
+#include <functional>
+#include <optional>
 
 namespace velloran {
 
@@ -14,8 +18,19 @@ class EventTableModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
+    // A new table, listed through the filter in force.
     void setTable(EventTable table);
     const EventTable &table() const { return m_table; }
+
+    // Lists only the rows the typed filter keeps (all for an empty one), in the sorted order;
+    // the text stays in force for the tables that follow. The selection keeps the events that
+    // stay listed.
+    void setFilter(const QString &typed);
+    const QString &filter() const { return m_filter; }
+    // Whether the filter leaves rows out (it has terms).
+    bool isFiltering() const { return m_filtering; }
+    // The rows there are with no filter.
+    int unfilteredRowCount() const { return m_table.storedRowCount(); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -25,7 +40,15 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
+    void applyFilter();
+    // Runs a change of the rows' order or choice, keeping the views' persistent indexes (the
+    // selection, the current cell) on their events; those no longer listed are dropped.
+    void keepIndexesOnTheirRows(const std::function<void()> &change);
+
     EventTable m_table;
+    QString m_filter;
+    bool m_filtering = false;
+    std::optional<FilterIndex> m_index;  // made when a filter first needs it
 };
 
 }  // namespace velloran

@@ -102,6 +102,20 @@ TEST(Cli, OptionsChooseRangeColumnsSeparatorAndSort)
                      QStringLiteral("2024-03-05"), QStringLiteral("--sort"), QStringLiteral("7")},
          "\"From date\";\"Start at\";\n\"Monday, 4 March 2024\";\"2024-03-04 14:00\";\n"
          "\"Tuesday, 5 March 2024\";\"2024-03-05 09:00\";\n"},
+        // The filter keeps what the window's filter field would; totals sum what is kept.
+        {summaryHoursOnly + QStringList{QStringLiteral("--range"), QStringLiteral("all"),
+                                        QStringLiteral("--filter"), QStringLiteral("-billing R")},
+         summaryAndHours + "\"April review\";\"0,33\";\n\"call with berlin\";\"1,25\";\n"
+                           "\"Workshop \"\"Alpha\"\"\";\"1,50\";\n"},
+        {QStringList{QStringLiteral("--range"), QStringLiteral("all"), QStringLiteral("--totals"),
+                     QStringLiteral("month"), QStringLiteral("--sep"), QStringLiteral(".")},
+         "\"Month\";\"Events\";\"Hours\";\"Share\";\n\"2024-03\";\"3\";\"26.75\";\"98.8 %\";\n"
+         "\"2024-04\";\"1\";\"0.33\";\"1.2 %\";\n"},
+        {QStringList{QStringLiteral("--range"), QStringLiteral("all"), QStringLiteral("--totals"),
+                     QStringLiteral("summary"), QStringLiteral("--filter"),
+                     QStringLiteral("summary:review")},
+         "\"Summary\";\"Events\";\"Hours\";\"Share\";\n\"April review\";\"1\";\"0,33\";"
+         "\"100,0 %\";\n"},
         // Every column hidden: no columns, no rows.
         {QStringList{QStringLiteral("--columns"), QStringLiteral("0.0.0.0.0.0.0.0.0.0.0"),
                      QStringLiteral("--range"), QStringLiteral("all")},
@@ -199,6 +213,8 @@ TEST(Cli, BadUsageExitsWithOneAndSaysWhy)
         {QStringLiteral("--columns"), QStringLiteral("yes"), file},
         {QStringLiteral("--sort"), QStringLiteral("-1"), file},
         {QStringLiteral("--extra2"), QStringLiteral("7"), file},
+        {QStringLiteral("--totals"), QStringLiteral("year"), file},
+        {QStringLiteral("--mysql"), QStringLiteral("--totals"), QStringLiteral("day"), file},
         // A colon at the end would be lost where the mapping keeps the value.
         {QStringLiteral("--mysql"), QStringLiteral("--extra1"), QStringLiteral("09:"), file},
     };

@@ -1,0 +1,195 @@
+#include "calendar/totals.h"
+
+#include "calendar/cell_formatter.h"
+#include "calendar/columns.h"
+#include "calendar/event_table.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace velloran {
+
+namespace {
+
+struct GroupingInfo {
+    TotalsGrouping grouping;
+    const char *name;     // on the command line
+    const char *heading;  // of the group column
+};
+
+constexpr GroupingInfo kGroupings[] = {
+    {TotalsGrouping::Summary, "summary", "Summary"},
+    {TotalsGrouping::Categories, "categories", "Categories"},
+    {TotalsGrouping::Location, "location", "Location"},
+    {TotalsGrouping::Attendees, "attendees", "Attendee"},
+    {TotalsGrouping::Day, "day", "Day"},
+    {TotalsGrouping::Week, "week", "Week"},
+    {TotalsGrouping::Month, "month", "Month"},
+};
+
+const GroupingInfo &infoOf(TotalsGrouping grouping)
+{
+    return kGroupings[int(grouping)];
+}
+
+bool isTimeGrouping(TotalsGrouping grouping)
+{
+    return grouping == TotalsGrouping::Day || grouping == TotalsGrouping::Week ||
+           grouping == TotalsGrouping::Month;
+}
+
+// The groups one row counts in.
+QStringList groupsOfRow(const EventTable &table, int row, TotalsGrouping grouping)
+{
+    const QDate day = QDateTime::fromSecsSinceEpoch(table.keys(row).start).date();
+    switch (grouping) {
+    case TotalsGrouping::Summary:
+        return {table.modelCellText(row, Summary).trimmed()};
+    case TotalsGrouping::Location:
+        return {table.modelCellText(row, Location).trimmed()};
+    case TotalsGrouping::Categories:
+        return categoriesOf(table.modelCellText(row, Categories));
+    case TotalsGrouping::Attendees:
+        return attendeesOf(table.modelCellText(row, Attendees));
+    case TotalsGrouping::Day:
+        return {day.toString(Qt::ISODate)};
+    case TotalsGrouping::Week:
+        return {weekStart(day, QLocale().firstDayOfWeek()).toString(Qt::ISODate)};
+    case TotalsGrouping::Month:
+        return {day.toString(QStringLiteral("yyyy-MM"))};
+    }
+    return {};
+}
+
+QString hoursText(qint64 hundredths, char separator)
+{
+    std::string text;
+    appendHours(text, hundredths, separator);
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+std::optional<TotalsGrouping> totalsGroupingNamed(const QString &name)
+{
+    for (const GroupingInfo &info : kGroupings) {
+        if (name == QLatin1StringView(info.name))
+            return info.grouping;
+    }
+    return std::nullopt;
+}
+
+QStringList totalsGroupingNames()
+{
+    QStringList names;
+    for (const GroupingInfo &info : kGroupings)
+        names.append(QString::fromLatin1(info.name));
+    return names;
+}
+
+bool countsInSeveralGroups(TotalsGrouping grouping)
+{
+    return grouping == TotalsGrouping::Categories || grouping == TotalsGrouping::Attendees;
+}
+
+TotalsTable::TotalsTable(const EventTable &table, TotalsGrouping grouping, char decimalSeparator)
+    : m_grouping(grouping), m_separator(decimalSeparator)
+{
+    QHash<QString, qsizetype> indexOf;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const RowKeys keys = table.keys(row);
+        const qint64 hundredths = keys.hasEnd ? hundredthsOfHours(keys.minutes) : 0;
+        m_total += hundredths;
+        QStringList names = groupsOfRow(table, row, grouping);
+        if (names.isEmpty())
+            names.append(QString());
+        for (const QString &name : std::as_const(names)) {
+            auto found = indexOf.constFind(name);
+            if (found == indexOf.cend()) {
+                found = indexOf.insert(name, m_groups.size());
+                m_groups.append({name, 0, 0});
+            }
+            TotalsGroup &group = m_groups[*found];
+            ++group.events;
+            group.hundredths += hundredths;
+        }
+    }
+    if (isTimeGrouping(grouping)) {
+        std::sort(m_groups.begin(), m_groups.end(),
+                  [](const TotalsGroup &a, const TotalsGroup &b) { return a.name < b.name; });
+    } else {
+        std::sort(m_groups.begin(), m_groups.end(), [](const TotalsGroup &a, const TotalsGroup &b) {
+            return a.hundredths != b.hundredths ? a.hundredths > b.hundredths : a.name < b.name;
+        });
+    }
+}
+
+QString TotalsTable::heading(int column) const
+{
+    switch (column) {
+    case 0:
+        return QString::fromLatin1(infoOf(m_grouping).heading);
+    case 1:
+        return QStringLiteral("Events");
+    case 2:
+        return QStringLiteral("Hours");
+    default:
+        return QStringLiteral("Share");
+    }
+}
+
+QString TotalsTable::cellText(int row, int column) const
+{
+    const TotalsGroup &group = m_groups[row];
+    switch (column) {
+    case 0:
+        return group.name.isEmpty() ? QStringLiteral("(none)") : group.name;
+    case 1:
+        return QString::number(group.events);
+    case 2:
+        return hoursText(group.hundredths, m_separator);
+    default: {
+        // Percent with one decimal: hundredths of hours to tenths of a percent, rounded.
+        const qint64 tenths = m_total > 0 ? (group.hundredths * 1000 + m_total / 2) / m_total : 0;
+        return QString::number(tenths / 10) + QLatin1Char(m_separator) +
+               QString::number(tenths % 10) + QStringLiteral(" %");
+    }
+    }
+}
+
+QStringList categoriesOf(const QString &cell)
+{
+    static const QRegularExpression unescapedComma(QStringLiteral("(?<!\\\\),"));
+    QStringList categories;
+    for (const QString &piece : cell.split(unescapedComma)) {
+        QString category = piece.trimmed();
+        category.replace(QStringLiteral("\\,"), QStringLiteral(","));
+        if (!category.isEmpty() && !categories.contains(category))
+            categories.append(category);
+    }
+    return categories;
+}
+
+QStringList attendeesOf(const QString &cell)
+{
+    // Attendees are joined with ", " and each ends with its address in parentheses; a name may
+    // hold a comma itself ("Smith, Ann (ann@x.org)").
+    static const QRegularExpression betweenAttendees(QStringLiteral("(?<=\\)), "));
+    QStringList attendees;
+    for (const QString &piece : cell.split(betweenAttendees)) {
+        const QString attendee = piece.trimmed();
+        if (!attendee.isEmpty() && !attendees.contains(attendee))
+            attendees.append(attendee);
+    }
+    return attendees;
+}
+
+QDate weekStart(QDate day, Qt::DayOfWeek firstDay)
+{
+    return day.addDays(-((day.dayOfWeek() - int(firstDay) + 7) % 7));
+}
+
+}  // namespace velloran

@@ -1,0 +1,61 @@
+// The filter field of the data window: what it lists, counts, exports and keeps.
+
+#include "app_fixture.h"
+
+#include "ui/event_table_model.h"
+#include "ui/file_dialogs.h"
+#include "ui/filter_field.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using vtest::AppTest;
+
+namespace {
+
+TEST_F(AppTest, TheFilterNarrowsTheListTheCountAndTheExport)
+{
+    open(copyFixture("cli/four-events.ics", QStringLiteral("work.ics")));
+    EXPECT_EQ(window().filterField->placeholderText(), QStringLiteral("Filter"));
+    // Selected before the filter: the event stays selected where it moves.
+    window().Listbox1->selectRow(1);
+    ASSERT_EQ(column(5).value(1), QStringLiteral("call with berlin"));
+
+    window().filterField->setText(QStringLiteral("-BILLING"));
+    EXPECT_EQ(column(5), (QStringList{QStringLiteral("Workshop \"Alpha\""),
+                                      QStringLiteral("call with berlin")}));
+    EXPECT_EQ(window().statusLine->text(), QStringLiteral("2 of 3 events \u00B7 2,75 hours"));
+    const QModelIndexList selected = window().Listbox1->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().row(), 1);
+
+    // What is shown is what is exported.
+    const QString target = folder.filePath(QStringLiteral("out.csv"));
+    velloran::FileDialogs::presetNextAnswer(target);
+    window().columnBox(0)->click();  // a rebuilt table keeps the filter
+    EXPECT_EQ(window().filterField->text(), QStringLiteral("-BILLING"));
+    EXPECT_EQ(window().model().table().rowCount(), 2);
+    window().btnExportCSV->click();
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray csv = written.readAll();
+    EXPECT_EQ(csv.count('\n'), 3);  // headings and two rows
+    EXPECT_FALSE(csv.contains("Billing"));
+
+    // Words and a column: every one must match.
+    window().filterField->clear();
+    QTest::keyClicks(window().filterField, QStringLiteral("summary:call BERLIN"));
+    EXPECT_EQ(column(4), QStringList{QStringLiteral("call with berlin")});  // Line No hidden
+    EXPECT_EQ(window().statusLine->text(), QStringLiteral("1 of 3 events \u00B7 1,25 hours"));
+
+    QTest::keyClick(window().filterField, Qt::Key_Escape);
+    EXPECT_TRUE(window().filterField->text().isEmpty());
+    EXPECT_EQ(window().statusLine->text(), QStringLiteral("3 events \u00B7 26,75 hours"));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The filter: how typed text becomes terms, and which rows a filter keeps.
+
+#include "calendar/row_filter.h"
+#include "calendar/filter_index.h"
+#include "calendar/search_text.h"
+
+#include "test_support.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace velloran;
+
+namespace {
+
+const QList<QString> kHeadings = {u"Line No"_s, u"Summary"_s, u"Categories"_s, u"Attendees"_s};
+
+struct ParseCase {
+    const char *typed;
+    QList<FilterTerm> terms;
+};
+
+class FilterParsing : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(FilterParsing, ReadsWordsPhrasesExclusionsAndColumns)
+{
+    const ParseCase &c = GetParam();
+    EXPECT_EQ(parseRowFilter(QString::fromUtf8(c.typed), kHeadings).terms, c.terms) << c.typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, FilterParsing,
+    ::testing::Values(
+        ParseCase{"", {}}, ParseCase{"   ", {}}, ParseCase{"-", {}}, ParseCase{"summary:", {}},
+        ParseCase{"\"\"", {}},
+        ParseCase{"Acme  Review", {{u"acme"_s, -1, false}, {u"review"_s, -1, false}}},
+        ParseCase{"\"Team Meeting\" x", {{u"team meeting"_s, -1, false}, {u"x"_s, -1, false}}},
+        ParseCase{"\"open to the end", {{u"open to the end"_s, -1, false}}},
+        ParseCase{"-draft -\"on hold\"", {{u"draft"_s, -1, true}, {u"on hold"_s, -1, true}}},
+        ParseCase{"SUMMARY:Acme", {{u"acme"_s, 1, false}}},
+        ParseCase{"lineno:12", {{u"12"_s, 0, false}}},
+        ParseCase{"attendees:\"Ann Smith\"", {{u"ann smith"_s, 3, false}}},
+        ParseCase{"-categories:billable", {{u"billable"_s, 2, true}}},
+        // Not a shown column: the whole text is a word.
+        ParseCase{"location:Berlin", {{u"location:berlin"_s, -1, false}}},
+        ParseCase{"https://x.org", {{u"https://x.org"_s, -1, false}}},
+        ParseCase{"Zürich ÉCOLE", {{u"zurich"_s, -1, false}, {u"ecole"_s, -1, false}}}));
+
+TEST(SearchText, FoldingIgnoresCaseAndAccents)
+{
+    EXPECT_EQ(foldForSearch(u"Zürich ÉCOLE Ångström ﬁle"), u"zurich ecole angstrom file"_s);
+    for (const char *text : {"Plain ASCII Text 12:30", "Zürich", "東京 Tokyo", ""}) {
+        std::string out = "prefix|";
+        appendFoldedUtf8(text, out);
+        EXPECT_EQ(QString::fromStdString(out),
+                  u"prefix|"_s + foldForSearch(QString::fromUtf8(text)))
+            << text;
+    }
+}
+
+class FilterMatching : public ::testing::Test {
+protected:
+    FilterMatching()
+        : table(vtest::build(
+              vtest::calendarOf(
+                  "BEGIN:VEVENT\nDTSTART:20240304T090000\nDTEND:20240304T100000\n"
+                  "SUMMARY:Acme review\nCATEGORIES:Billable,Acme\nLOCATION:Zürich\nEND:VEVENT\n"
+                  "BEGIN:VEVENT\nDTSTART:20240305T090000\nDTEND:20240305T110000\n"
+                  "SUMMARY:Team meeting\nCATEGORIES:Internal\nDESCRIPTION:with acme people\n"
+                  "END:VEVENT\n"
+                  "BEGIN:VEVENT\nDTSTART:20240306T090000\nDTEND:20240306T093000\n"
+                  "SUMMARY:Globex call\nCATEGORIES:Billable\nLOCATION:Zurich office\n"
+                  "END:VEVENT\n"),
+              vtest::wideOptions())),
+          index(table)
+    {
+    }
+
+    // The summaries of the rows the typed filter keeps, in stored order.
+    QStringList kept(const char *typed) const
+    {
+        const std::vector<bool> rows =
+            index.matches(parseRowFilter(QString::fromUtf8(typed), table.headings()));
+        QStringList summaries;
+        for (int row = 0; row < table.storedRowCount(); ++row) {
+            if (rows[size_t(row)])
+                summaries.append(vtest::cell(table, row, Summary));
+        }
+        return summaries;
+    }
+
+    EventTable table;
+    FilterIndex index;
+};
+
+TEST_F(FilterMatching, EveryTermMustHoldSomewhereInTheRow)
+{
+    const QStringList all = {u"Acme review"_s, u"Team meeting"_s, u"Globex call"_s};
+    const std::pair<const char *, QStringList> cases[] = {
+        {"", all},
+        {"acme", {u"Acme review"_s, u"Team meeting"_s}},
+        {"ACME billable", {u"Acme review"_s}},
+        {"zurich", {u"Acme review"_s, u"Globex call"_s}},
+        {"\"zurich office\"", {u"Globex call"_s}},
+        {"\"acme review\" -acme", {}},
+        {"billable -globex", {u"Acme review"_s}},
+        {"summary:acme", {u"Acme review"_s}},
+        {"-summary:acme acme", {u"Team meeting"_s}},
+        {"categories:billable", {u"Acme review"_s, u"Globex call"_s}},
+        {"nothing-like-this", {}},
+        // Words do not run across cells: a summary's end and the next column's start.
+        {"reviewbillable", {}},
+    };
+    for (const auto &[typed, expected] : cases)
+        EXPECT_EQ(kept(typed), expected) << typed;
+}
+
+TEST_F(FilterMatching, TheTableListsTheKeptRowsInItsSortedOrder)
+{
+    const auto listed = [this] {
+        QStringList summaries;
+        for (int row = 0; row < table.rowCount(); ++row)
+            summaries.append(table.cellText(row, Summary));
+        return summaries;
+    };
+    table.sortBy(Summary, Qt::DescendingOrder);
+    table.showOnly(index.matches(parseRowFilter(u"billable", table.headings())));
+    EXPECT_EQ(listed(), (QStringList{u"Globex call"_s, u"Acme review"_s}));
+    table.sortBy(Summary, Qt::AscendingOrder);
+    EXPECT_EQ(listed(), (QStringList{u"Acme review"_s, u"Globex call"_s}));
+    table.showOnly({});
+    EXPECT_EQ(listed(), (QStringList{u"Acme review"_s, u"Globex call"_s, u"Team meeting"_s}));
+}
+
+TEST(FilterIndexSize, AHugeCellIsSearchedWhole)
+{
+    QByteArray description(50 * 1024 * 1024, 'a');
+    description.replace(description.size() - 6, 6, "Needle");
+    const EventTable table = vtest::build(
+        vtest::oneEvent(
+            ("DTSTART:20240304T090000\nSUMMARY:Big\nDESCRIPTION:" + description).constData()),
+        vtest::wideOptions());
+    const FilterIndex index(table);
+    EXPECT_EQ(index.matches(parseRowFilter(u"needle", table.headings())), std::vector<bool>{true});
+    EXPECT_EQ(index.matches(parseRowFilter(u"-aaaa", table.headings())), std::vector<bool>{false});
+}
+
+}  // namespace

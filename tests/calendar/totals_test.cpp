@@ -1,0 +1,98 @@
+// Totals: hours summed by group over the listed rows, checked against sums worked out by hand.
+
+#include "calendar/totals.h"
+
+#include "test_support.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace velloran;
+
+namespace {
+
+QByteArray attendee(const char *name, const char *address)
+{
+    return QByteArray("ATTENDEE;CN=\"") + name + "\";EMAIL=\"" + address +
+           "\";ROLE=REQ-PARTICIPANT:mailto:" + address + "\n";
+}
+
+// Local times (Europe/Berlin); 31 March 2024 is the day the clocks go forward.
+const QByteArray kWeek = vtest::calendarOf(
+    "BEGIN:VEVENT\nDTSTART:20240304T090000\nDTEND:20240304T100000\nSUMMARY:Acme review\n"
+    "CATEGORIES:Billable,Acme\n" +
+    attendee("Smith, Ann", "ann@x.org") + attendee("Bo", "bo@x.org") +
+    "END:VEVENT\n"
+    "BEGIN:VEVENT\nDTSTART:20240310T090000\nDTEND:20240310T113000\nSUMMARY:Acme review\n"
+    "CATEGORIES:Acme,Billable\\,paid\n" +
+    attendee("Bo", "bo@x.org") +
+    "END:VEVENT\n"
+    "BEGIN:VEVENT\nDTSTART:20240311T090000\nDTEND:20240311T094500\nSUMMARY:Globex\n"
+    "END:VEVENT\n"
+    "BEGIN:VEVENT\nDTSTART:20240331T010000\nDTEND:20240331T040000\nSUMMARY:Night shift\n"
+    "END:VEVENT\n"
+    "BEGIN:VEVENT\nDTSTART:20240401T090000\nSUMMARY:Globex\nEND:VEVENT\n");
+
+// Each group as "name|events|hours|share".
+QStringList totals(TotalsGrouping grouping)
+{
+    const EventTable table = vtest::build(kWeek, vtest::wideOptions(u','));
+    const TotalsTable totals(table, grouping, ',');
+    QStringList rows;
+    for (int row = 0; row < totals.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < totals.columnCount(); ++column)
+            cells.append(totals.cellText(row, column));
+        rows.append(cells.join(u'|'));
+    }
+    return rows;
+}
+
+TEST(Totals, NamedGroupsLargestFirst)
+{
+    // 1,00 + 2,50 + 0,75 + 2,00 (the night the clocks go forward) = 6,25 hours in all.
+    EXPECT_EQ(totals(TotalsGrouping::Summary),
+              (QStringList{u"Acme review|2|3,50|56,0 %"_s, u"Night shift|1|2,00|32,0 %"_s,
+                           u"Globex|2|0,75|12,0 %"_s}));
+    // An event with several categories counts in each; an escaped comma stays in its category.
+    EXPECT_EQ(totals(TotalsGrouping::Categories),
+              (QStringList{u"Acme|2|3,50|56,0 %"_s, u"(none)|3|2,75|44,0 %"_s,
+                           u"Billable,paid|1|2,50|40,0 %"_s, u"Billable|1|1,00|16,0 %"_s}));
+    EXPECT_EQ(totals(TotalsGrouping::Attendees),
+              (QStringList{u"Bo (bo@x.org)|2|3,50|56,0 %"_s, u"(none)|3|2,75|44,0 %"_s,
+                           u"Smith, Ann (ann@x.org)|1|1,00|16,0 %"_s}));
+}
+
+TEST(Totals, TimeGroupsInOrderWeeksInTheLocalesWay)
+{
+    EXPECT_EQ(totals(TotalsGrouping::Day),
+              (QStringList{u"2024-03-04|1|1,00|16,0 %"_s, u"2024-03-10|1|2,50|40,0 %"_s,
+                           u"2024-03-11|1|0,75|12,0 %"_s, u"2024-03-31|1|2,00|32,0 %"_s,
+                           u"2024-04-01|1|0,00|0,0 %"_s}));
+    EXPECT_EQ(totals(TotalsGrouping::Month),
+              (QStringList{u"2024-03|4|6,25|100,0 %"_s, u"2024-04|1|0,00|0,0 %"_s}));
+    {
+        const vtest::LocaleGuard monday(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        EXPECT_EQ(totals(TotalsGrouping::Week),
+                  (QStringList{u"2024-03-04|2|3,50|56,0 %"_s, u"2024-03-11|1|0,75|12,0 %"_s,
+                               u"2024-03-25|1|2,00|32,0 %"_s, u"2024-04-01|1|0,00|0,0 %"_s}));
+    }
+    const vtest::LocaleGuard sunday(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(totals(TotalsGrouping::Week),
+              (QStringList{u"2024-03-03|1|1,00|16,0 %"_s, u"2024-03-10|2|3,25|52,0 %"_s,
+                           u"2024-03-31|2|2,00|32,0 %"_s}));
+}
+
+TEST(Totals, HeadingsAndNames)
+{
+    const EventTable table = vtest::build(kWeek, vtest::wideOptions());
+    const TotalsTable totals(table, TotalsGrouping::Attendees, '.');
+    QStringList headings;
+    for (int column = 0; column < totals.columnCount(); ++column)
+        headings.append(totals.heading(column));
+    EXPECT_EQ(headings, (QStringList{u"Attendee"_s, u"Events"_s, u"Hours"_s, u"Share"_s}));
+    EXPECT_EQ(totals.totalHundredths(), 625);
+    for (const QString &name : totalsGroupingNames())
+        EXPECT_TRUE(totalsGroupingNamed(name).has_value()) << name.toStdString();
+    EXPECT_FALSE(totalsGroupingNamed(u"Summary"_s).has_value());
+}
+
+}  // namespace
