@@ -1,13 +1,24 @@
 #include "ui/filter_field.h"
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QStyle>
 
 namespace velloran {
 
 FilterField::FilterField(QWidget *parent) : QLineEdit(parent)
 {
     setPlaceholderText(QStringLiteral("Filter"));
-    setClearButtonEnabled(true);
+    // A clear button of our own: the built-in one fades in and out with animations that can
+    // outlive the window.
+    QAction *clearAction = addAction(style()->standardIcon(QStyle::SP_LineEditClearButton),
+                                     QLineEdit::TrailingPosition);
+    clearAction->setObjectName(QStringLiteral("clearFilter"));
+    clearAction->setToolTip(QStringLiteral("Clear the filter"));
+    clearAction->setVisible(false);
+    connect(clearAction, &QAction::triggered, this, &QLineEdit::clear);
+    connect(this, &QLineEdit::textChanged, clearAction,
+            [clearAction](const QString &text) { clearAction->setVisible(!text.isEmpty()); });
 }
 
 void FilterField::keyPressEvent(QKeyEvent *event)

@@ -6,6 +6,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/filter_field.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -27,6 +28,9 @@ TEST_F(AppTest, TheFilterNarrowsTheListTheCountAndTheExport)
     ASSERT_EQ(column(5).value(1), QStringLiteral("call with berlin"));
 
     window().filterField->setText(QStringLiteral("-BILLING"));
+    auto *clearButton = window().filterField->findChild<QAction *>(QStringLiteral("clearFilter"));
+    ASSERT_NE(clearButton, nullptr);
+    EXPECT_TRUE(clearButton->isVisible());
     EXPECT_EQ(column(5), (QStringList{QStringLiteral("Workshop \"Alpha\""),
                                       QStringLiteral("call with berlin")}));
     EXPECT_EQ(window().statusLine->text(), QStringLiteral("2 of 3 events \u00B7 2,75 hours"));
@@ -48,7 +52,8 @@ TEST_F(AppTest, TheFilterNarrowsTheListTheCountAndTheExport)
     EXPECT_FALSE(csv.contains("Billing"));
 
     // Words and a column: every one must match.
-    window().filterField->clear();
+    clearButton->trigger();
+    EXPECT_FALSE(clearButton->isVisible());
     QTest::keyClicks(window().filterField, QStringLiteral("summary:call BERLIN"));
     EXPECT_EQ(column(4), QStringList{QStringLiteral("call with berlin")});  // Line No hidden
     EXPECT_EQ(window().statusLine->text(), QStringLiteral("1 of 3 events \u00B7 1,25 hours"));
