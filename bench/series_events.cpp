@@ -247,15 +247,23 @@ void writeExclusions(Writer &w, const WrittenSeries &series)
     w.emit();
 }
 
+// BEGIN:VEVENT, a UTC time stamp of the day, and the UID.
+void beginEvent(Writer &w, Rng &rng, std::string_view stamp, std::int64_t day,
+                const std::string &uid)
+{
+    std::string &l = w.line();
+    w.emit("BEGIN:VEVENT");
+    appendUtcStamp(l, stamp, day, rng);
+    w.emit();
+    l.append("UID:").append(uid);
+    w.emit();
+}
+
 void writeSeries(Writer &w, Rng &rng, const WrittenSeries &series)
 {
     const SeriesPlan &plan = series.plan;
     std::string &l = w.line();
-    w.emit("BEGIN:VEVENT");
-    appendUtcStamp(l, "CREATED:", plan.firstDay - rng.between(1, 60), rng);
-    w.emit();
-    l.append("UID:").append(series.uid);
-    w.emit();
+    beginEvent(w, rng, "CREATED:", plan.firstDay - rng.between(1, 60), series.uid);
     appendUtcStamp(l, "DTSTAMP:", kPickFrom + rng.below(150), rng);
     w.emit();
     appendTime(l, "DTSTART", plan, plan.firstDay, plan.minute);
@@ -284,11 +292,7 @@ void writeOverride(Writer &w, Rng &rng, const WrittenSeries &series, const Move 
 {
     const SeriesPlan &plan = series.plan;
     std::string &l = w.line();
-    w.emit("BEGIN:VEVENT");
-    appendUtcStamp(l, "DTSTAMP:", move.replacedDay - rng.between(1, 30), rng);
-    w.emit();
-    l.append("UID:").append(series.uid);
-    w.emit();
+    beginEvent(w, rng, "DTSTAMP:", move.replacedDay - rng.between(1, 30), series.uid);
     appendTime(l, "RECURRENCE-ID", plan, move.replacedDay, plan.minute);
     w.emit();
     appendTime(l, "DTSTART", plan, move.day, move.minute);
