@@ -44,7 +44,7 @@ bool isTimeGrouping(TotalsGrouping grouping)
 // The groups one row counts in.
 QStringList groupsOfRow(const EventTable &table, int row, TotalsGrouping grouping)
 {
-    const QDate day = QDateTime::fromSecsSinceEpoch(table.keys(row).start).date();
+    const auto day = [&] { return QDateTime::fromSecsSinceEpoch(table.keys(row).start).date(); };
     switch (grouping) {
     case TotalsGrouping::Summary:
         return {table.modelCellText(row, Summary).trimmed()};
@@ -55,11 +55,11 @@ QStringList groupsOfRow(const EventTable &table, int row, TotalsGrouping groupin
     case TotalsGrouping::Attendees:
         return attendeesOf(table.modelCellText(row, Attendees));
     case TotalsGrouping::Day:
-        return {day.toString(Qt::ISODate)};
+        return {day().toString(Qt::ISODate)};
     case TotalsGrouping::Week:
-        return {weekStart(day, QLocale().firstDayOfWeek()).toString(Qt::ISODate)};
+        return {weekStart(day(), QLocale().firstDayOfWeek()).toString(Qt::ISODate)};
     case TotalsGrouping::Month:
-        return {day.toString(QStringLiteral("yyyy-MM"))};
+        return {day().toString(QStringLiteral("yyyy-MM"))};
     }
     return {};
 }
