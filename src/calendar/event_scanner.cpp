@@ -41,6 +41,34 @@ char upperFirst(QByteArrayView line)
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
+// A property the table uses, and where its line is kept. The names the scanner has always
+// matched as the start of the property name (DTSTART, SUMMARY...) take any longer name too; the
+// others must be the whole name. None holds a ":" or a quote, so testing the line itself gives
+// the same answer without finding where the name ends.
+struct KeptProperty {
+    QByteArrayView name;
+    bool wholeName;
+    void (*keep)(RawEvent &event, QByteArrayView line);
+};
+
+// clang-format off
+constexpr KeptProperty kKeptProperties[] = {
+    {"DTSTART", false, [](RawEvent &e, QByteArrayView line) { e.start = line; }},
+    {"DTEND", false, [](RawEvent &e, QByteArrayView line) { e.end = line; }},
+    {"DESCRIPTION", false, [](RawEvent &e, QByteArrayView line) { glue(e.description, line); }},
+    {"DURATION", true, [](RawEvent &e, QByteArrayView line) { e.duration = line; }},
+    {"RRULE", true, [](RawEvent &e, QByteArrayView line) { e.rules.push_back(line); }},
+    {"RDATE", true, [](RawEvent &e, QByteArrayView line) { e.dates.push_back(line); }},
+    {"RECURRENCE-ID", true, [](RawEvent &e, QByteArrayView line) { e.recurrenceId = line; }},
+    {"EXDATE", true, [](RawEvent &e, QByteArrayView line) { e.exdates.push_back(line); }},
+    {"UID", true, [](RawEvent &e, QByteArrayView line) { e.uid = line; }},
+    {"SUMMARY", false, [](RawEvent &e, QByteArrayView line) { glue(e.summary, line); }},
+    {"LOCATION", false, [](RawEvent &e, QByteArrayView line) { e.location = line; }},
+    {"CATEGORIES", false, [](RawEvent &e, QByteArrayView line) { e.categories = line; }},
+    {"ATTENDEE", false, [](RawEvent &e, QByteArrayView line) { e.attendees.push_back(line); }},
+};
+// clang-format on
+
 }  // namespace
 
 bool EventScanner::next(RawEvent &event)
@@ -69,54 +97,13 @@ bool EventScanner::next(RawEvent &event)
 
 void EventScanner::capture(QByteArrayView line, char first, RawEvent &event) const
 {
-    // The names are tested as prefixes of the property name. None holds a ":" or a quote, so
-    // testing the line itself gives the same answer without finding where the name ends; no
-    // two start alike beyond their first letter but the three "D" names.
-    switch (first) {
-    case 'D':
-        if (startsWithNoCase(line, "DTSTART"))
-            event.start = line;
-        else if (startsWithNoCase(line, "DTEND"))
-            event.end = line;
-        else if (startsWithNoCase(line, "DESCRIPTION"))
-            glue(event.description, line);
-        else if (isProperty(line, "DURATION"))
-            event.duration = line;
-        break;
-    case 'R':
-        if (isProperty(line, "RRULE"))
-            event.rules.push_back(line);
-        else if (isProperty(line, "RDATE"))
-            event.dates.push_back(line);
-        else if (isProperty(line, "RECURRENCE-ID"))
-            event.recurrenceId = line;
-        break;
-    case 'E':
-        if (isProperty(line, "EXDATE"))
-            event.exdates.push_back(line);
-        break;
-    case 'U':
-        if (isProperty(line, "UID"))
-            event.uid = line;
-        break;
-    case 'S':
-        if (startsWithNoCase(line, "SUMMARY"))
-            glue(event.summary, line);
-        break;
-    case 'L':
-        if (startsWithNoCase(line, "LOCATION"))
-            event.location = line;
-        break;
-    case 'C':
-        if (startsWithNoCase(line, "CATEGORIES"))
-            event.categories = line;
-        break;
-    case 'A':
-        if (startsWithNoCase(line, "ATTENDEE"))
-            event.attendees.push_back(line);
-        break;
-    default:
-        break;
+    for (const KeptProperty &property : kKeptProperties) {
+        // The first letter, already upper case, rules out nearly every name at once.
+        if (property.name[0] != first)
+            continue;
+        if (property.wholeName ? isProperty(line, property.name)
+                               : startsWithNoCase(line, property.name))
+            return property.keep(event, line);
     }
 }
 
