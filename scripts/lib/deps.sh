@@ -1,7 +1,7 @@
 # Installs the Debian packages Velloran needs to build, test and run, when they are missing.
 # Sourced by scripts/run, scripts/test and scripts/try-mysql.
 
-VELLORAN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libgtest-dev
+VELLORAN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev qt6-qpa-plugins libgtest-dev
     libmariadb-dev libical-dev fonts-dejavu-core)
 # What it takes to show the real window without a display, press its keys, read its clipboard
 # and look at it.

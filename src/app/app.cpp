@@ -237,19 +237,23 @@ void App::setDateRange()
 
 void App::ExportDataCSV()
 {
+    saveTableAsCsv(m_window->model().table(), QStringLiteral("export"), m_window);
+}
+
+void App::saveTableAsCsv(const ShownTable &table, const QString &kind, QWidget *parent)
+{
     const QDate today = now().date();
     const QString name = file.isEmpty() ? QString() : QFileInfo(file).fileName();
     const QString suggested = QDir(desktopFolder())
                                   .filePath(today.toString(QStringLiteral("yyyy-MM-dd")) + u'_' +
-                                            name + QStringLiteral("_export.csv"));
-    const QString path =
-        FileDialogs::saveFile(m_window, QStringLiteral("Export to CSV"), suggested);
+                                            name + u'_' + kind + QStringLiteral(".csv"));
+    const QString path = FileDialogs::saveFile(parent, QStringLiteral("Export to CSV"), suggested);
     if (path.isEmpty())
         return;
     CsvFileSaved saved;
     {
         const WaitCursor wait;
-        saved = saveCsvFile(m_window->model().table(), path);
+        saved = saveCsvFile(table, path);
     }
     showMessage(csvSavedMessage(saved, path));
 }

@@ -14,6 +14,7 @@
 
 namespace velloran {
 
+class ShownTable;
 class UpdateCheck;
 class Window1;
 class wMessage;
@@ -74,6 +75,9 @@ public:
     // it, start-up and shut-down carry on with the settings in memory.
     void Preferences(const QString &mode);
     void ExportDataCSV();
+    // Asks where to save a table as CSV (suggesting "DATE_FILE_KIND.csv" on the desktop), saves
+    // it and reports the outcome.
+    void saveTableAsCsv(const ShownTable &table, const QString &kind, QWidget *parent);
     // Checks the stored connection settings against the server; with discover set, a working
     // table's columns replace MySQLtable. Returns the message for the user, empty when all is well.
     QString chkMySQL(bool discover);

@@ -63,6 +63,11 @@ MenuBar1::MenuBar1(App &app, QWidget *parent) : QMenuBar(parent)
                           QKeySequence(Qt::CTRL | Qt::Key_Comma));
     Preferences->setMenuRole(QAction::PreferencesRole);
 
+    ViewMenu = addMenu(QStringLiteral("&View"));
+    ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
+    ViewTotals = addItem(ViewMenu, "ViewTotals", QStringLiteral("Totals..."),
+                         QKeySequence(Qt::CTRL | Qt::Key_T));
+
     HelpMenu = addMenu(QStringLiteral("Help"));
     HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
     HelpAboutVelloran = addItem(HelpMenu, "HelpAboutVelloran", QStringLiteral("About Velloran..."));

@@ -9,8 +9,9 @@ namespace velloran {
 
 class App;
 
-// File, Edit and Help. The File and Help commands and Preferences are App's; the Edit commands
-// act on the control that has the keyboard focus.
+// File, Edit, View and Help. The File and Help commands and Preferences are App's; the Edit
+// commands act on the control that has the keyboard focus; the View commands open the data
+// window's companions, which the data window connects.
 class MenuBar1 : public QMenuBar {
     Q_OBJECT
 
@@ -29,6 +30,8 @@ public:
     QAction *EditClear;
     QAction *EditSelectAll;
     QAction *Preferences;
+    QMenu *ViewMenu;
+    QAction *ViewTotals;
     QMenu *HelpMenu;
     QAction *HelpAboutVelloran;
 };

@@ -1,6 +1,7 @@
 #include "app/window1.h"
 
 #include "app/app.h"
+#include "app/totals_window.h"
 #include "app/wmysql.h"
 #include "calendar/columns.h"
 #include "calendar/date_range.h"
@@ -103,6 +104,33 @@ void Window1::filterField_Change(const QString &text)
         m_model->setFilter(text);
     }
     updateStatusLine();
+}
+
+TotalsWindow *Window1::totalsWindow() const
+{
+    return m_totals;
+}
+
+void Window1::showTotalsWindow()
+{
+    if (!m_totals) {
+        m_totals = new TotalsWindow(m_app, *m_model, this);
+        // Beside the data window where the screen leaves room, else over its right part.
+        QRect place(frameGeometry().topRight() + QPoint(8, 0), m_totals->size());
+        if (const QScreen *screen = this->screen()) {
+            const QRect free = screen->availableGeometry();
+            if (place.right() > free.right())
+                place.moveRight(free.right());
+            if (place.bottom() > free.bottom())
+                place.moveBottom(free.bottom());
+            place.moveTopLeft(
+                QPoint(std::max(place.left(), free.left()), std::max(place.top(), free.top())));
+        }
+        m_totals->move(place.topLeft());
+    }
+    m_totals->show();
+    m_totals->raise();
+    m_totals->activateWindow();
 }
 
 void Window1::Listbox1_SortColumn(int column)

@@ -2,9 +2,10 @@
 
 #include "calendar/date_range.h"
 #include "calendar/event_table.h"
-#include "ui/event_table_view.h"
+#include "ui/copying_table_view.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QCheckBox;
 class QComboBox;
@@ -19,6 +20,7 @@ class App;
 class EventTableModel;
 class FilterField;
 class MenuBar1;
+class TotalsWindow;
 
 // The data window: the table of events, the date range with its pickers, the column
 // switches, the separator and the export buttons. Everything it shows lives in App, which it is
@@ -37,7 +39,7 @@ public:
     QPushButton *PushButton3;
     // Narrows the listed rows to those that hold the typed words (Ctrl+F).
     FilterField *filterField;
-    EventTableView *Listbox1;
+    CopyingTableView *Listbox1;
     QLabel *statusLine;  // "N events · H hours" of the listed events
     QGroupBox *GroupBox1;
     QCheckBox *cbLineNo;
@@ -57,6 +59,8 @@ public:
     MenuBar1 *menuBar1;
 
     EventTableModel &model() const { return *m_model; }
+    // The Totals window, made when first asked for; nullptr before.
+    TotalsWindow *totalsWindow() const;
     // The check box of a column-model index.
     QCheckBox *columnBox(int column) const;
 
@@ -92,6 +96,8 @@ public Q_SLOTS:
     void btnExportCSV_Action();
     void btnExportMySQL_Action();
     void filterField_Change(const QString &text);
+    // Shows the Totals window beside this one (View > Totals...).
+    void showTotalsWindow();
 
 private:
     void buildControls(QWidget *area);
@@ -106,6 +112,7 @@ private:
     App &m_app;
     EventTableModel *m_model;
     QWidget *m_area;
+    QPointer<TotalsWindow> m_totals;
 };
 
 // The first ".ics" file among dropped local files, or an empty text.

@@ -46,6 +46,7 @@ Window1::Window1(App &app, QWidget *parent) : QMainWindow(parent), m_app(app)
     setWindowTitle(QStringLiteral("Untitled"));
     menuBar1 = new MenuBar1(app, this);
     setMenuBar(menuBar1);
+    connect(menuBar1->ViewTotals, &QAction::triggered, this, &Window1::showTotalsWindow);
     m_area = new QWidget(this);
     setCentralWidget(m_area);
     buildControls(m_area);
@@ -68,7 +69,7 @@ void Window1::buildControls(QWidget *area)
         place(new QPushButton(QStringLiteral("..."), area), "PushButton3", 592, 14, 34, 20);
     buildFilterField(area);
 
-    Listbox1 = place(new EventTableView(area), "Listbox1", 20, 46, 833, 388 - kStatusHeight);
+    Listbox1 = place(new CopyingTableView(area), "Listbox1", 20, 46, 833, 388 - kStatusHeight);
     m_model = new EventTableModel(Listbox1);
     Listbox1->setModel(m_model);
     Listbox1->setEnabled(false);

@@ -35,10 +35,51 @@ const GroupingInfo &infoOf(TotalsGrouping grouping)
     return kGroupings[int(grouping)];
 }
 
-bool isTimeGrouping(TotalsGrouping grouping)
+bool largerFirst(const TotalsGroup &a, const TotalsGroup &b)
 {
-    return grouping == TotalsGrouping::Day || grouping == TotalsGrouping::Week ||
-           grouping == TotalsGrouping::Month;
+    return a.hundredths != b.hundredths ? a.hundredths > b.hundredths : a.name < b.name;
+}
+
+QString timeGroupName(QDate day, TotalsGrouping grouping)
+{
+    switch (grouping) {
+    case TotalsGrouping::Week:
+        return weekStart(day, QLocale().firstDayOfWeek()).toString(Qt::ISODate);
+    case TotalsGrouping::Month:
+        return day.toString(QStringLiteral("yyyy-MM"));
+    default:
+        return day.toString(Qt::ISODate);
+    }
+}
+
+QDate nextTimeStep(QDate step, TotalsGrouping grouping)
+{
+    if (grouping == TotalsGrouping::Month)
+        return step.addMonths(1);
+    return step.addDays(grouping == TotalsGrouping::Week ? 7 : 1);
+}
+
+// Days, weeks or months in time order, with an empty group for each step between them that has
+// no events, so that bars stand on a time axis. A span of more steps than a chart can show
+// apart is left with the steps that have events.
+QList<TotalsGroup> withEmptySteps(QList<TotalsGroup> groups, TotalsGrouping grouping)
+{
+    constexpr qsizetype kMostSteps = 1500;
+    std::sort(groups.begin(), groups.end(),
+              [](const TotalsGroup &a, const TotalsGroup &b) { return a.name < b.name; });
+    if (groups.isEmpty())
+        return groups;
+    const QString &first = groups.first().name;  // a month's name is its first day's, cut
+    QDate step =
+        QDate::fromString(first.size() == 7 ? first + QStringLiteral("-01") : first, Qt::ISODate);
+    QList<TotalsGroup> steps;
+    for (qsizetype at = 0; at < groups.size(); step = nextTimeStep(step, grouping)) {
+        if (steps.size() == kMostSteps || !step.isValid())
+            return groups;
+        const QString name = timeGroupName(step, grouping);
+        steps.append(groups[at].name == name ? groups[at++] : TotalsGroup{name, 0, 0});
+    }
+    return steps;
 }
 
 // The groups one row counts in.
@@ -55,11 +96,9 @@ QStringList groupsOfRow(const EventTable &table, int row, TotalsGrouping groupin
     case TotalsGrouping::Attendees:
         return attendeesOf(table.modelCellText(row, Attendees));
     case TotalsGrouping::Day:
-        return {day().toString(Qt::ISODate)};
     case TotalsGrouping::Week:
-        return {weekStart(day(), QLocale().firstDayOfWeek()).toString(Qt::ISODate)};
     case TotalsGrouping::Month:
-        return {day().toString(QStringLiteral("yyyy-MM"))};
+        return {timeGroupName(day(), grouping)};
     }
     return {};
 }
@@ -121,10 +160,32 @@ TotalsTable::TotalsTable(const EventTable &table, TotalsGrouping grouping, char 
         std::sort(m_groups.begin(), m_groups.end(),
                   [](const TotalsGroup &a, const TotalsGroup &b) { return a.name < b.name; });
     } else {
-        std::sort(m_groups.begin(), m_groups.end(), [](const TotalsGroup &a, const TotalsGroup &b) {
-            return a.hundredths != b.hundredths ? a.hundredths > b.hundredths : a.name < b.name;
-        });
+        std::sort(m_groups.begin(), m_groups.end(), largerFirst);
     }
+}
+
+void TotalsTable::sortBy(int column, Qt::SortOrder order)
+{
+    const auto compare = [column](const TotalsGroup &a, const TotalsGroup &b) {
+        switch (column) {
+        case 0:
+            return cellName(a).localeAwareCompare(cellName(b));
+        case 1:
+            return a.events - b.events;
+        default:
+            return a.hundredths < b.hundredths ? -1 : a.hundredths > b.hundredths ? 1 : 0;
+        }
+    };
+    std::stable_sort(m_groups.begin(), m_groups.end(),
+                     [&](const TotalsGroup &a, const TotalsGroup &b) {
+                         const int sign = compare(a, b);
+                         return order == Qt::AscendingOrder ? sign < 0 : sign > 0;
+                     });
+}
+
+QString TotalsTable::cellName(const TotalsGroup &group)
+{
+    return group.name.isEmpty() ? QStringLiteral("(none)") : group.name;
 }
 
 QString TotalsTable::heading(int column) const
@@ -146,7 +207,7 @@ QString TotalsTable::cellText(int row, int column) const
     const TotalsGroup &group = m_groups[row];
     switch (column) {
     case 0:
-        return group.name.isEmpty() ? QStringLiteral("(none)") : group.name;
+        return cellName(group);
     case 1:
         return QString::number(group.events);
     case 2:
@@ -158,6 +219,32 @@ QString TotalsTable::cellText(int row, int column) const
                QString::number(tenths % 10) + QStringLiteral(" %");
     }
     }
+}
+
+bool isTimeGrouping(TotalsGrouping grouping)
+{
+    return grouping == TotalsGrouping::Day || grouping == TotalsGrouping::Week ||
+           grouping == TotalsGrouping::Month;
+}
+
+QList<TotalsGroup> chartGroups(const TotalsTable &totals, int most)
+{
+    QList<TotalsGroup> groups = totals.groups();
+    if (isTimeGrouping(totals.grouping()))
+        return withEmptySteps(std::move(groups), totals.grouping());
+    std::sort(groups.begin(), groups.end(), largerFirst);
+    for (TotalsGroup &group : groups)
+        group.name = TotalsTable::cellName(group);
+    if (groups.size() <= most)
+        return groups;
+    TotalsGroup other{QStringLiteral("Other"), 0, 0};
+    for (qsizetype i = most; i < groups.size(); ++i) {
+        other.events += groups[i].events;
+        other.hundredths += groups[i].hundredths;
+    }
+    groups.resize(most);
+    groups.append(other);
+    return groups;
 }
 
 QStringList categoriesOf(const QString &cell)

@@ -42,6 +42,11 @@ public:
     const QList<TotalsGroup> &groups() const { return m_groups; }
     qint64 totalHundredths() const { return m_total; }
     TotalsGrouping grouping() const { return m_grouping; }
+    // Orders the groups by a column: names as the user's language sorts them, the other
+    // columns by their numbers. Equal groups keep their order.
+    void sortBy(int column, Qt::SortOrder order);
+    // A group's text in the group column: its name, "(none)" for the events without one.
+    static QString cellName(const TotalsGroup &group);
 
     int rowCount() const override { return int(m_groups.size()); }
     int columnCount() const override { return 4; }
@@ -54,6 +59,13 @@ private:
     TotalsGrouping m_grouping;
     char m_separator;
 };
+
+// Whether the groups are days, weeks or months.
+bool isTimeGrouping(TotalsGrouping grouping);
+
+// The bars of a chart of the totals: for named groups the `most` largest by hours, largest
+// first, and the rest summed as one group "Other"; days, weeks and months all, in time order.
+QList<TotalsGroup> chartGroups(const TotalsTable &totals, int most = 20);
 
 // The pieces of a "Categories" cell (split at unescaped commas) and of an "Attendees" cell (one
 // per attendee, "Name (address)"), trimmed, empty ones left out.

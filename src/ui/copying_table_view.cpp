@@ -1,6 +1,4 @@
-#include "ui/event_table_view.h"
-
-#include "ui/event_table_model.h"
+#include "ui/copying_table_view.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,16 +8,14 @@
 
 namespace velloran {
 
-EventTableView::EventTableView(QWidget *parent) : QTableView(parent)
+CopyingTableView::CopyingTableView(QWidget *parent) : QTableView(parent)
 {
     setTabKeyNavigation(false);
 }
 
-QString EventTableView::selectedRowsText() const
+QString CopyingTableView::selectedRowsText() const
 {
     const QAbstractItemModel *data = model();
-    // The cells whole, from the table: the model shows long texts cut.
-    const auto *events = qobject_cast<const EventTableModel *>(data);
     std::set<int> rows;
     for (const QModelIndex &index : selectionModel()->selectedIndexes())
         rows.insert(index.row());
@@ -30,21 +26,23 @@ QString EventTableView::selectedRowsText() const
     lines.append(headings.join(u'\t'));
     for (int row : rows) {
         QStringList cells;
-        for (int column = 0; column < data->columnCount(); ++column)
-            cells.append(events ? events->table().cellText(row, column)
-                                : data->index(row, column).data().toString());
+        for (int column = 0; column < data->columnCount(); ++column) {
+            const QModelIndex cell = data->index(row, column);
+            const QVariant whole = cell.data(kWholeTextRole);
+            cells.append(whole.isValid() ? whole.toString() : cell.data().toString());
+        }
         lines.append(cells.join(u'\t'));
     }
     return lines.join(u'\n') + u'\n';
 }
 
-void EventTableView::copySelectedRows() const
+void CopyingTableView::copySelectedRows() const
 {
     if (selectionModel() && selectionModel()->hasSelection())
         QGuiApplication::clipboard()->setText(selectedRowsText());
 }
 
-void EventTableView::keyPressEvent(QKeyEvent *event)
+void CopyingTableView::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Copy)) {
         copySelectedRows();

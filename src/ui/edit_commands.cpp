@@ -1,6 +1,6 @@
 #include "ui/edit_commands.h"
 
-#include "ui/event_table_view.h"
+#include "ui/copying_table_view.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -73,7 +73,7 @@ void runEditCommand(EditCommand command, QWidget *focus)
         return runOnTextControl(command, plain);
     if (auto *rich = qobject_cast<QTextEdit *>(focus))
         return runOnTextControl(command, rich);
-    if (auto *table = qobject_cast<EventTableView *>(focus)) {
+    if (auto *table = qobject_cast<CopyingTableView *>(focus)) {
         if (command == EditCommand::Copy)
             table->copySelectedRows();
         else if (command == EditCommand::SelectAll)

@@ -1,5 +1,7 @@
 #include "ui/event_table_model.h"
 
+#include "ui/copying_table_view.h"
+
 #include <vector>
 
 namespace velloran {
@@ -42,6 +44,7 @@ void EventTableModel::setTable(EventTable table)
     m_index.reset();
     applyFilter();
     endResetModel();
+    Q_EMIT listedRowsChanged();
 }
 
 void EventTableModel::setFilter(const QString &typed)
@@ -50,6 +53,7 @@ void EventTableModel::setFilter(const QString &typed)
         return;
     m_filter = typed;
     keepIndexesOnTheirRows([this] { applyFilter(); });
+    Q_EMIT listedRowsChanged();
 }
 
 void EventTableModel::applyFilter()
@@ -77,7 +81,11 @@ int EventTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant EventTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    if (!index.isValid())
+        return {};
+    if (role == kWholeTextRole)
+        return m_table.cellText(index.row(), index.column());
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     return shownText(m_table, index.row(), index.column());
 }

@@ -11,7 +11,8 @@
 namespace velloran {
 
 // The data window's list box model: the table as built, sorted in place. The table is what the
-// user sees, so the exports read it (an EventTable is a ShownTable).
+// user sees, so the exports read it (an EventTable is a ShownTable). A cell's display text is cut
+// when long; kWholeTextRole gives it whole.
 class EventTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -38,6 +39,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+Q_SIGNALS:
+    // Other rows are listed: a new table, or the filter changed. Sorting does not emit it.
+    void listedRowsChanged();
 
 private:
     void applyFilter();

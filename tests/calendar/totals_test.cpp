@@ -32,10 +32,8 @@ const QByteArray kWeek = vtest::calendarOf(
     "BEGIN:VEVENT\nDTSTART:20240401T090000\nSUMMARY:Globex\nEND:VEVENT\n");
 
 // Each group as "name|events|hours|share".
-QStringList totals(TotalsGrouping grouping)
+QStringList rowsOf(const TotalsTable &totals)
 {
-    const EventTable table = vtest::build(kWeek, vtest::wideOptions(u','));
-    const TotalsTable totals(table, grouping, ',');
     QStringList rows;
     for (int row = 0; row < totals.rowCount(); ++row) {
         QStringList cells;
@@ -44,6 +42,21 @@ QStringList totals(TotalsGrouping grouping)
         rows.append(cells.join(u'|'));
     }
     return rows;
+}
+
+QStringList totals(TotalsGrouping grouping)
+{
+    const EventTable table = vtest::build(kWeek, vtest::wideOptions(u','));
+    return rowsOf(TotalsTable(table, grouping, ','));
+}
+
+// Each bar as "name|hours".
+QStringList barsOf(const QList<TotalsGroup> &groups)
+{
+    QStringList bars;
+    for (const TotalsGroup &group : groups)
+        bars.append(group.name + u'|' + QString::number(group.hundredths));
+    return bars;
 }
 
 TEST(Totals, NamedGroupsLargestFirst)
@@ -93,6 +106,45 @@ TEST(Totals, HeadingsAndNames)
     for (const QString &name : totalsGroupingNames())
         EXPECT_TRUE(totalsGroupingNamed(name).has_value()) << name.toStdString();
     EXPECT_FALSE(totalsGroupingNamed(u"Summary"_s).has_value());
+}
+
+TEST(Totals, SortedByAnyColumnEqualGroupsKeepTheirOrder)
+{
+    const EventTable table = vtest::build(kWeek, vtest::wideOptions(u','));
+    TotalsTable totals(table, TotalsGrouping::Summary, ',');
+    totals.sortBy(0, Qt::AscendingOrder);
+    EXPECT_EQ(rowsOf(totals),
+              (QStringList{u"Acme review|2|3,50|56,0 %"_s, u"Globex|2|0,75|12,0 %"_s,
+                           u"Night shift|1|2,00|32,0 %"_s}));
+    totals.sortBy(1, Qt::DescendingOrder);
+    EXPECT_EQ(rowsOf(totals).first(2),
+              (QStringList{u"Acme review|2|3,50|56,0 %"_s, u"Globex|2|0,75|12,0 %"_s}));
+    totals.sortBy(3, Qt::AscendingOrder);
+    EXPECT_EQ(rowsOf(totals),
+              (QStringList{u"Globex|2|0,75|12,0 %"_s, u"Night shift|1|2,00|32,0 %"_s,
+                           u"Acme review|2|3,50|56,0 %"_s}));
+}
+
+TEST(Totals, ChartShowsTheLargestGroupsAndTheRestAsOther)
+{
+    const EventTable table = vtest::build(kWeek, vtest::wideOptions(u','));
+    const TotalsTable categories(table, TotalsGrouping::Categories, ',');
+    EXPECT_EQ(barsOf(chartGroups(categories, 2)),
+              (QStringList{u"Acme|350"_s, u"(none)|275"_s, u"Other|350"_s}));
+    EXPECT_EQ(chartGroups(categories).size(), 4);
+
+    // Time bars stand on a time axis: all of them, in time order whichever way the table is
+    // sorted, the steps without events empty.
+    TotalsTable weeks(table, TotalsGrouping::Week, ',');
+    weeks.sortBy(2, Qt::DescendingOrder);
+    EXPECT_EQ(barsOf(chartGroups(weeks, 2)),
+              (QStringList{u"2024-03-04|350"_s, u"2024-03-11|75"_s, u"2024-03-18|0"_s,
+                           u"2024-03-25|200"_s, u"2024-04-01|0"_s}));
+    const QList<TotalsGroup> days = chartGroups(TotalsTable(table, TotalsGrouping::Day, ','));
+    EXPECT_EQ(days.size(), 29);
+    EXPECT_EQ(barsOf(days.first(2)), (QStringList{u"2024-03-04|100"_s, u"2024-03-05|0"_s}));
+    const TotalsTable months(table, TotalsGrouping::Month, ',');
+    EXPECT_EQ(barsOf(chartGroups(months)), (QStringList{u"2024-03|625"_s, u"2024-04|0"_s}));
 }
 
 }  // namespace

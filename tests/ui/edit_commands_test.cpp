@@ -3,7 +3,7 @@
 // alone, and nothing is ever sent back as a key press.
 
 #include "ui/edit_commands.h"
-#include "ui/event_table_view.h"
+#include "ui/copying_table_view.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -87,7 +87,7 @@ TEST(EditCommands, ListBoxCopiesSelectedRowsWithHeadingsAndSelectsAll)
         model.setItem(row, 0, new QStandardItem(QStringLiteral("event %1").arg(row)));
         model.setItem(row, 1, new QStandardItem(QStringLiteral("%1,00").arg(row)));
     }
-    velloran::EventTableView view;
+    velloran::CopyingTableView view;
     view.setModel(&model);
     setClipboard(QStringLiteral("untouched"));
     runEditCommand(EditCommand::Copy, &view);

@@ -4,7 +4,7 @@
 #include "ui/event_table_model.h"
 #include "calendar/calendar_lines.h"
 #include "calendar/table_builder.h"
-#include "ui/event_table_view.h"
+#include "ui/copying_table_view.h"
 
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
@@ -33,7 +33,7 @@ TEST(EventTableModel, SortKeepsTheSelectedEventsSelected)
     velloran::EventTableModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setTable(threeEvents());
-    velloran::EventTableView view;
+    velloran::CopyingTableView view;
     view.setModel(&model);
     view.selectRow(1);  // gamma
     view.setCurrentIndex(model.index(1, 0));

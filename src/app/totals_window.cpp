@@ -1,0 +1,147 @@
+#include "app/totals_window.h"
+
+#include "app/app.h"
+#include "calendar/decimal_separator.h"
+#include "calendar/event_table.h"
+#include "ui/copying_table_view.h"
+#include "ui/event_table_model.h"
+#include "ui/totals_chart.h"
+#include "ui/totals_model.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+
+namespace velloran {
+
+namespace {
+
+// The groupings in the order of TotalsGrouping.
+const char *const kGroupingCaptions[] = {"Summary", "Categories", "Location", "Attendee",
+                                         "Day",     "Week",       "Month"};
+
+QString severalGroupsText(TotalsGrouping grouping)
+{
+    if (grouping == TotalsGrouping::Categories)
+        return QStringLiteral(
+            "An event with several categories counts in each, so the shares "
+            "add up to more than 100 %.");
+    return QStringLiteral(
+        "An event with several attendees counts for each of them, so the "
+        "shares add up to more than 100 %.");
+}
+
+}  // namespace
+
+TotalsWindow::TotalsWindow(App &app, EventTableModel &rows, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_app(app), m_rows(rows), m_model(new TotalsModel(this))
+{
+    setObjectName(QStringLiteral("TotalsWindow"));
+    setWindowTitle(QStringLiteral("Totals"));
+    buildControls();
+    connect(&rows, &EventTableModel::listedRowsChanged, this, &TotalsWindow::listedRowsChanged);
+    connect(groupingBox, &QComboBox::currentIndexChanged, this, &TotalsWindow::sum);
+    connect(exportButton, &QPushButton::clicked, this, &TotalsWindow::exportCsv);
+    resize(880, 480);
+}
+
+void TotalsWindow::buildControls()
+{
+    groupingBox = new QComboBox(this);
+    groupingBox->setObjectName(QStringLiteral("groupingBox"));
+    for (const char *caption : kGroupingCaptions)
+        groupingBox->addItem(QString::fromLatin1(caption));
+    auto *groupingLabel = new QLabel(QStringLiteral("Group by"), this);
+    groupingLabel->setBuddy(groupingBox);
+    severalGroupsNote = new QLabel(this);
+    severalGroupsNote->setObjectName(QStringLiteral("severalGroupsNote"));
+
+    totalsView = new CopyingTableView(this);
+    totalsView->setObjectName(QStringLiteral("totalsView"));
+    totalsView->setModel(m_model);
+    totalsView->setSortingEnabled(false);
+    totalsView->horizontalHeader()->setSectionsClickable(true);
+    totalsView->horizontalHeader()->setSortIndicatorShown(true);
+    totalsView->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
+    connect(totalsView->horizontalHeader(), &QHeaderView::sortIndicatorChanged, m_model,
+            &TotalsModel::sort);
+    totalsView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    totalsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    totalsView->setWordWrap(false);
+    totalsView->verticalHeader()->hide();
+    totalsView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    totalsView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    totalsView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    chart = new TotalsChart(this);
+    chart->setObjectName(QStringLiteral("chart"));
+    m_splitter = new QSplitter(this);
+    m_splitter->addWidget(totalsView);
+    m_splitter->addWidget(chart);
+    m_splitter->setSizes({440, 440});
+
+    summaryLine = new QLabel(this);
+    summaryLine->setObjectName(QStringLiteral("summaryLine"));
+    exportButton = new QPushButton(QStringLiteral("Export CSV..."), this);
+    exportButton->setObjectName(QStringLiteral("exportButton"));
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(groupingLabel);
+    top->addWidget(groupingBox);
+    top->addWidget(severalGroupsNote, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(summaryLine, 1);
+    bottom->addWidget(exportButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_splitter, 1);
+    layout->addLayout(bottom);
+}
+
+TotalsGrouping TotalsWindow::grouping() const
+{
+    return TotalsGrouping(groupingBox->currentIndex());
+}
+
+void TotalsWindow::listedRowsChanged()
+{
+    m_stale = true;
+    if (isVisible())
+        sum();
+}
+
+void TotalsWindow::showEvent(QShowEvent *event)
+{
+    if (m_stale)
+        sum();
+    QWidget::showEvent(event);
+}
+
+void TotalsWindow::sum()
+{
+    m_stale = false;
+    const TotalsGrouping grouping = this->grouping();
+    const char separator = decimalSeparator(m_app.decSep);
+    m_model->setTotals(TotalsTable(m_rows.table(), grouping, separator));
+    const TotalsTable &totals = *m_model->totals();
+    // The group takes the room the numbers leave (a column the model has, now it has totals).
+    totalsView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    chart->showTotals(totals);
+    severalGroupsNote->setText(countsInSeveralGroups(grouping) ? severalGroupsText(grouping)
+                                                               : QString());
+    const int events = m_rows.table().rowCount();
+    summaryLine->setText(QStringLiteral("%1 %2 \u00B7 %3 hours")
+                             .arg(QString::number(events),
+                                  events == 1 ? QStringLiteral("event") : QStringLiteral("events"),
+                                  totalHours(m_rows.table(), separator)));
+}
+
+void TotalsWindow::exportCsv()
+{
+    if (const TotalsTable *totals = m_model->totals())
+        m_app.saveTableAsCsv(*totals, QStringLiteral("totals"), this);
+}
+
+}  // namespace velloran

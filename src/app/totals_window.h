@@ -1,0 +1,58 @@
+#pragma once
+
+#include "calendar/totals.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSplitter;
+
+namespace velloran {
+
+class App;
+class CopyingTableView;
+class EventTableModel;
+class TotalsChart;
+class TotalsModel;
+
+// The hours of the listed rows (after the filter) summed by summary, category, location,
+// attendee, day, week or month: a table of the groups beside a bar chart. It follows the data
+// window's table as the file, the range or the filter change, and stays open beside it.
+class TotalsWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    TotalsWindow(App &app, EventTableModel &rows, QWidget *parent = nullptr);
+
+    QComboBox *groupingBox;
+    QLabel *severalGroupsNote;  // shown where an event counts in several groups
+    CopyingTableView *totalsView;
+    TotalsChart *chart;
+    QLabel *summaryLine;  // "N events · H hours" summed
+    QPushButton *exportButton;
+
+    TotalsModel &model() const { return *m_model; }
+    TotalsGrouping grouping() const;
+
+public Q_SLOTS:
+    // Sums the listed rows again, now if the window is shown, else when it is next shown.
+    void listedRowsChanged();
+    void exportCsv();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildControls();
+    void sum();
+
+    App &m_app;
+    EventTableModel &m_rows;
+    TotalsModel *m_model;
+    QSplitter *m_splitter;
+    bool m_stale = true;
+};
+
+}  // namespace velloran

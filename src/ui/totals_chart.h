@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QChartView>
+
+namespace velloran {
+
+class TotalsTable;
+
+// The Totals window's bar chart of hours: for named groups (summaries, categories...) a
+// horizontal bar each for the largest and one for the rest, largest on top; for days, weeks and
+// months upright bars along the time axis.
+class TotalsChart : public QChartView {
+    Q_OBJECT
+
+public:
+    explicit TotalsChart(QWidget *parent = nullptr);
+    void showTotals(const TotalsTable &totals);
+};
+
+}  // namespace velloran
