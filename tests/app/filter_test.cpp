@@ -2,13 +2,16 @@
 
 #include "app_fixture.h"
 
+#include "app/menu_bar.h"
 #include "ui/event_table_model.h"
 #include "ui/file_dialogs.h"
 #include "ui/filter_field.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +53,15 @@ TEST_F(AppTest, TheFilterNarrowsTheListTheCountAndTheExport)
     const QByteArray csv = written.readAll();
     EXPECT_EQ(csv.count('\n'), 3);  // headings and two rows
     EXPECT_FALSE(csv.contains("Billing"));
+    // ... and what is copied.
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    window().Listbox1->setFocus();
+    window().Listbox1->selectAll();
+    QGuiApplication::clipboard()->clear();
+    window().menuBar1->EditCopy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().count(u'\n'), 3);
+    EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(QStringLiteral("Billing")));
 
     // Words and a column: every one must match.
     clearButton->trigger();

@@ -5,6 +5,7 @@
 #include "../mysql/mysql_test_server.h"
 #include "app/wmysql.h"
 #include "settings/stored_preferences.h"
+#include "ui/filter_field.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -156,6 +157,20 @@ TEST_F(MySqlExportWindowTest, WithoutExtraFieldsTheRowsGoStraightIn)
     const QList<QStringList> expected = {{u"Workshop \"Alpha\""_s, QString(), QString(), QString()},
                                          {u"call with berlin"_s, QString(), QString(), QString()},
                                          {u"Billing day"_s, QString(), QString(), QString()}};
+    EXPECT_EQ(billed(), expected);
+}
+
+TEST_F(MySqlExportWindowTest, OnlyTheListedRowsGoInInTheShownOrder)
+{
+    setExtraFields({});
+    openMarch();
+    window().filterField->setText(u"-billing"_s);
+    window().Listbox1_SortColumn(0);  // Line No again: last line first
+    window().btnExportMySQL->click();
+    EXPECT_EQ(messages, QStringList{u"Export to MySQL successful!"_s});
+    const QList<QStringList> expected = {
+        {u"call with berlin"_s, QString(), QString(), QString()},
+        {u"Workshop \"Alpha\""_s, QString(), QString(), QString()}};
     EXPECT_EQ(billed(), expected);
 }
 

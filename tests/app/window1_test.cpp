@@ -249,6 +249,12 @@ TEST_F(AppTest, MenusHaveTheirCaptionsAndShortcuts)
     EXPECT_EQ(menus.FileMenu->title(), QStringLiteral("&File"));
     EXPECT_EQ(menus.EditMenu->title(), QStringLiteral("&Edit"));
     EXPECT_EQ(menus.HelpMenu->title(), QStringLiteral("Help"));
+    QStringList order;
+    for (const QAction *menu : menus.actions())
+        order.append(menu->text());
+    EXPECT_EQ(order, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"),
+                                  QStringLiteral("&View"), QStringLiteral("Help")}));
+    EXPECT_EQ(menus.ViewTotals->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
     EXPECT_EQ(menus.FileOpen->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     EXPECT_EQ(menus.FileClose->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
     EXPECT_EQ(menus.Preferences->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
