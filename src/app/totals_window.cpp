@@ -8,6 +8,7 @@
 #include "ui/totals_chart.h"
 #include "ui/totals_model.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QHeaderView>
@@ -45,6 +46,11 @@ TotalsWindow::TotalsWindow(App &app, EventTableModel &rows, QWidget *parent)
     connect(&rows, &EventTableModel::listedRowsChanged, this, &TotalsWindow::listedRowsChanged);
     connect(groupingBox, &QComboBox::currentIndexChanged, this, &TotalsWindow::sum);
     connect(exportButton, &QPushButton::clicked, this, &TotalsWindow::exportCsv);
+    // Closed from the keyboard as a dialog is.
+    auto *close = new QAction(this);
+    close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence::Close});
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
     resize(880, 480);
 }
 

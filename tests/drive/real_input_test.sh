@@ -56,6 +56,27 @@ step_selection_follows_sort() {
     # The call has moved from the second row (an "a" and a "B" come before it).
     ! clipboard | sed -n 3p | grep -q $'\tcall with berlin\t'
 }
+step_filter_from_the_keyboard() {
+    focus_window && keys ctrl+f
+    xdotool type --delay 60 "BERLIN"
+    sleep 0.5
+    click "${row1[@]}" && keys ctrl+a ctrl+c
+    [ "$(clipboard | wc -l)" -eq 2 ] && clipboard | grep -q $'\tcall with berlin\t' || return 1
+    keys ctrl+f Escape
+    click "${row1[@]}" && keys ctrl+a ctrl+c
+    [ "$(clipboard | wc -l)" -eq 5 ]
+}
+step_totals_copy_and_close() {
+    focus_window && keys ctrl+t
+    local totals
+    totals=$(wait_for_window "Totals") || return 1
+    xdotool mousemove --window "$totals" 100 66 click 1
+    sleep 0.3
+    keys ctrl+a ctrl+c
+    [ "$(clipboard | head -n 1)" = "$(printf 'Summary\tEvents\tHours\tShare')" ] &&
+        [ "$(clipboard | wc -l)" -eq 5 ] || return 1
+    keys Escape && wait_until_gone "Totals"
+}
 step_tab_leaves_the_table() {
     click "${row1[@]}"
     # The check boxes, the separator pop-up, then "Export to CSV...".
@@ -73,8 +94,8 @@ step_preferences_escape() {
     wait_for_window "Preferences" >/dev/null && keys Escape && wait_until_gone "Preferences"
 }
 step_about_close() {
-    # The Edit menu by its access key, then over to Help and its only item.
-    focus_window && keys alt+e Right Return
+    # The Edit menu by its access key, then over View to Help and its only item.
+    focus_window && keys alt+e Right Right Return
     local about
     about=$(wait_for_window "About") || return 1
     xdotool mousemove --window "$about" 488 395 click 1
@@ -111,7 +132,8 @@ step_ctrl_w_quits_and_saves() {
     [ "$(sed -n 3p "$XDG_CONFIG_HOME/ics-prefs.ini")" = "5.4" ]
 }
 
-steps=(open copy_one_row copy_all_rows selection_follows_sort tab_leaves_the_table
+steps=(open copy_one_row copy_all_rows selection_follows_sort filter_from_the_keyboard
+    totals_copy_and_close tab_leaves_the_table
     open_cancelled preferences_escape about_close edit_on_read_only_field edit_on_check_box
     undo_after_label_click ctrl_w_quits_and_saves)
 passed=0

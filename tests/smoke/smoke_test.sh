@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program under Xvfb on a calendar and checks its window: the title is the
-# file's name and a screenshot of it is not blank.
+# file's name and a screenshot of it is not blank; then the same for the Totals window (Ctrl+T)
+# and its chart, saved beside it as NAME-totals.png.
 # Usage: smoke_test.sh VELLORAN CALENDAR.ics SCREENSHOT.png
 set -euo pipefail
 program=$1
@@ -20,13 +21,26 @@ if ! window=$(wait_for_window "$title" 150); then
 fi
 echo "window titled $title: $(xdotool getwindowname "$window")"
 
-sleep 1
-import -window "$window" "$screenshot"
-colours=$(convert "$screenshot" -format '%k' info:)
-size=$(identify -format '%wx%h' "$screenshot")
-echo "screenshot $screenshot: $size, $colours colours"
-if [ "$colours" -lt 16 ]; then
-    echo "FAIL: the window looks blank"
+# check_screenshot WINDOW FILE: saves the window's picture and fails when it looks blank.
+check_screenshot() {
+    sleep 1
+    import -window "$1" "$2"
+    local colours size
+    colours=$(convert "$2" -format '%k' info:)
+    size=$(identify -format '%wx%h' "$2")
+    echo "screenshot $2: $size, $colours colours"
+    if [ "$colours" -lt 16 ]; then
+        echo "FAIL: the window looks blank"
+        exit 1
+    fi
+}
+check_screenshot "$window" "$screenshot"
+
+# Without a window manager a click gives the window the keyboard.
+xdotool mousemove --window "$window" 100 443 click 1 key ctrl+t
+if ! totals=$(wait_for_window Totals); then
+    echo "FAIL: Ctrl+T showed no Totals window"
     exit 1
 fi
-echo "1 passed, 0 failed"
+check_screenshot "$totals" "${screenshot%.png}-totals.png"
+echo "2 passed, 0 failed"
