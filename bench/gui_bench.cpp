@@ -8,22 +8,31 @@
 //   sort_summary_ms   a click on the "Summary" heading of a table in file order, until painted
 //   csv_export_ms     "Export to CSV..." of all rows to a temporary file, the save dialog
 //                     answered at once and the closing message not waited for
+//   filter_key_ms     a key pressed in the filter field while "review" is typed letter by
+//                     letter, until the table is painted (the cells were folded for search by an
+//                     untimed first filter)
+//   filter_key_totals_ms  the same with the Totals window open (hours by summary), until its
+//                     table and chart are painted too
 // and rows, the number of rows listed. The range is 1904-01-01 00:00:00 to 2099-12-31 23:59:59,
 // so every event of a generated calendar is listed.
 
 #include "timing.h"
 
 #include "app/app.h"
+#include "app/totals_window.h"
 #include "app/window1.h"
 #include "calendar/columns.h"
 #include "ui/event_table_model.h"
 #include "ui/file_dialogs.h"
+#include "ui/filter_field.h"
 #include "ui/modal.h"
+#include "ui/totals_chart.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -99,6 +108,34 @@ double untilPainted(PaintWatch &watch, const std::function<void()> &action)
     // The action schedules its own repaint; asking again costs nothing and makes sure one comes.
     watch.viewport->update();
     return msBetween(start, waitForPaint(watch));
+}
+
+// Presses and releases a key in a widget, as typing does.
+void typeKey(QWidget *widget, Qt::Key key, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// The median time of a keystroke in the filter field while "review" is typed, from an empty
+// field, letter by letter; each keystroke until painted.
+double filterKeyMs(Window1 &window, PaintWatch &watch, int runs)
+{
+    const QString word = QStringLiteral("review");
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        window.filterField->clear();
+        waitForPaint(watch);
+        for (const QChar letter : word) {
+            const auto key = Qt::Key(Qt::Key_A + (letter.unicode() - u'a'));
+            times.push_back(
+                untilPainted(watch, [&] { typeKey(window.filterField, key, QString(letter)); }));
+        }
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 int shownIndex(const EventTable &table, int column)
@@ -188,10 +225,21 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    window.filterField->setText(QStringLiteral("fold"));  // every cell folded once, untimed
+    const double filterMs = filterKeyMs(window, watch, runs);
+    window.showTotalsWindow();
+    // The chart is drawn after the table, in the same round of painting.
+    PaintWatch chartWatch(window.totalsWindow()->chart->viewport());
+    waitForPaint(chartWatch);
+    const double filterTotalsMs = filterKeyMs(window, chartWatch, runs);
+    window.filterField->clear();
+
     std::printf("rows %d\n", rows);
     std::printf("open_ms %.1f\n", openMs);
     std::printf("column_switch_ms %.1f\n", switchMs);
     std::printf("sort_summary_ms %.1f\n", sortMs);
     std::printf("csv_export_ms %.1f\n", exportMs);
+    std::printf("filter_key_ms %.1f\n", filterMs);
+    std::printf("filter_key_totals_ms %.1f\n", filterTotalsMs);
     return 0;
 }
