@@ -1,5 +1,5 @@
 # Installs the Debian packages Velloran needs to build, test and run, when they are missing.
-# Sourced by scripts/run, scripts/test and scripts/try-mysql.
+# Sourced by scripts/run, scripts/test, scripts/package and scripts/try-mysql.
 
 VELLORAN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev qt6-qpa-plugins libgtest-dev
     libmariadb-dev libical-dev fonts-dejavu-core)
@@ -13,6 +13,9 @@ VELLORAN_MYSQL_PACKAGES=(mariadb-server mariadb-client)
 # fuzz targets (scripts/fuzz).
 VELLORAN_CLANG_PACKAGES=(clang clang-format libclang-rt-14-dev)
 VELLORAN_FUZZ_PACKAGES=("${VELLORAN_CLANG_PACKAGES[@]}")
+# Making the Debian package (scripts/package) and checking it (scripts/test): dpkg-shlibdeps and
+# file work out its dependencies; lintian, desktop-file-validate and appstreamcli check it.
+VELLORAN_PACKAGING_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
