@@ -82,6 +82,18 @@ QList<TotalsGroup> withEmptySteps(QList<TotalsGroup> groups, TotalsGrouping grou
     return steps;
 }
 
+// The pieces trimmed, without empty ones and repeats, in their order.
+QStringList distinctPieces(const QStringList &pieces)
+{
+    QStringList distinct;
+    for (const QString &piece : pieces) {
+        const QString trimmed = piece.trimmed();
+        if (!trimmed.isEmpty() && !distinct.contains(trimmed))
+            distinct.append(trimmed);
+    }
+    return distinct;
+}
+
 // The groups one row counts in.
 QStringList groupsOfRow(const EventTable &table, int row, TotalsGrouping grouping)
 {
@@ -250,14 +262,10 @@ QList<TotalsGroup> chartGroups(const TotalsTable &totals, int most)
 QStringList categoriesOf(const QString &cell)
 {
     static const QRegularExpression unescapedComma(QStringLiteral("(?<!\\\\),"));
-    QStringList categories;
-    for (const QString &piece : cell.split(unescapedComma)) {
-        QString category = piece.trimmed();
-        category.replace(QStringLiteral("\\,"), QStringLiteral(","));
-        if (!category.isEmpty() && !categories.contains(category))
-            categories.append(category);
-    }
-    return categories;
+    QStringList pieces = cell.split(unescapedComma);
+    for (QString &piece : pieces)
+        piece.replace(QStringLiteral("\\,"), QStringLiteral(","));
+    return distinctPieces(pieces);
 }
 
 QStringList attendeesOf(const QString &cell)
@@ -265,13 +273,7 @@ QStringList attendeesOf(const QString &cell)
     // Attendees are joined with ", " and each ends with its address in parentheses; a name may
     // hold a comma itself ("Smith, Ann (ann@x.org)").
     static const QRegularExpression betweenAttendees(QStringLiteral("(?<=\\)), "));
-    QStringList attendees;
-    for (const QString &piece : cell.split(betweenAttendees)) {
-        const QString attendee = piece.trimmed();
-        if (!attendee.isEmpty() && !attendees.contains(attendee))
-            attendees.append(attendee);
-    }
-    return attendees;
+    return distinctPieces(cell.split(betweenAttendees));
 }
 
 QDate weekStart(QDate day, Qt::DayOfWeek firstDay)

@@ -69,16 +69,6 @@ void EventTableModel::applyFilter()
     m_table.showOnly(m_index->matches(filter));
 }
 
-int EventTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_table.rowCount();
-}
-
-int EventTableModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_table.columnCount();
-}
-
 QVariant EventTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
@@ -92,11 +82,9 @@ QVariant EventTableModel::data(const QModelIndex &index, int role) const
 
 QVariant EventTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Vertical)
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
         return section + 1;
-    return section >= 0 && section < m_table.columnCount() ? m_table.heading(section) : QVariant();
+    return ShownTableModel::headerData(section, orientation, role);
 }
 
 void EventTableModel::sort(int column, Qt::SortOrder order)

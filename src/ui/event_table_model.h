@@ -3,7 +3,7 @@
 #include "calendar/event_table.h"
 #include "calendar/filter_index.h"
 
-#include <QAbstractTableModel>
+#include "ui/shown_table_model.h"
 
 #include <functional>
 #include <optional>
@@ -13,11 +13,11 @@ namespace velloran {
 // The data window's list box model: the table as built, sorted in place. The table is what the
 // user sees, so the exports read it (an EventTable is a ShownTable). A cell's display text is cut
 // when long; kWholeTextRole gives it whole.
-class EventTableModel : public QAbstractTableModel {
+class EventTableModel : public ShownTableModel {
     Q_OBJECT
 
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    using ShownTableModel::ShownTableModel;
 
     // A new table, listed through the filter in force.
     void setTable(EventTable table);
@@ -33,8 +33,8 @@ public:
     // The rows there are with no filter.
     int unfilteredRowCount() const { return m_table.storedRowCount(); }
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
+    // Cells cut when long (kWholeTextRole: whole), the tooltip the same; rows numbered down the
+    // side.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
@@ -43,6 +43,9 @@ public:
 Q_SIGNALS:
     // Other rows are listed: a new table, or the filter changed. Sorting does not emit it.
     void listedRowsChanged();
+
+protected:
+    const ShownTable *shownTable() const override { return &m_table; }
 
 private:
     void applyFilter();

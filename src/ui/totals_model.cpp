@@ -13,32 +13,11 @@ void TotalsModel::setTotals(TotalsTable totals)
     endResetModel();
 }
 
-int TotalsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() || !m_totals ? 0 : m_totals->rowCount();
-}
-
-int TotalsModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() || !m_totals ? 0 : m_totals->columnCount();
-}
-
 QVariant TotalsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || !m_totals)
-        return {};
     if (role == Qt::TextAlignmentRole && index.column() > 0)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole)
-        return {};
-    return m_totals->cellText(index.row(), index.column());
-}
-
-QVariant TotalsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || !m_totals)
-        return {};
-    return m_totals->heading(section);
+    return ShownTableModel::data(index, role);
 }
 
 void TotalsModel::sort(int column, Qt::SortOrder order)

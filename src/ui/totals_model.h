@@ -2,7 +2,7 @@
 
 #include "calendar/totals.h"
 
-#include <QAbstractTableModel>
+#include "ui/shown_table_model.h"
 
 #include <optional>
 
@@ -10,22 +10,22 @@ namespace velloran {
 
 // The Totals window's table: one row a group, sortable by any column. A new set of totals is
 // shown in the order last chosen by a click on a heading.
-class TotalsModel : public QAbstractTableModel {
+class TotalsModel : public ShownTableModel {
     Q_OBJECT
 
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    using ShownTableModel::ShownTableModel;
 
     void setTotals(TotalsTable totals);
     // The totals as shown, in the shown order; nullptr before the first.
     const TotalsTable *totals() const { return m_totals ? &*m_totals : nullptr; }
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
+    // The numbers stand to the right.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+protected:
+    const ShownTable *shownTable() const override { return totals(); }
 
 private:
     std::optional<TotalsTable> m_totals;
