@@ -158,6 +158,7 @@ void Window1::buildFilterField(QWidget *area)
 {
     filterField = place(new FilterField(area), "filterField", 645, 13, 208, 22);
     connect(filterField, &QLineEdit::textChanged, this, &Window1::filterField_Change);
+    connect(filterField, &FilterField::focusReceived, m_model, &EventTableModel::prepareFilter);
     auto *find = new QAction(this);
     find->setShortcut(QKeySequence::Find);
     connect(find, &QAction::triggered, filterField, [this] {

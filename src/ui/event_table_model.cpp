@@ -2,6 +2,8 @@
 
 #include "ui/copying_table_view.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <vector>
 
 namespace velloran {
@@ -42,6 +44,7 @@ void EventTableModel::setTable(EventTable table)
     beginResetModel();
     m_table = std::move(table);
     m_index.reset();
+    m_folding = {};  // a fold of the table before ends unseen
     applyFilter();
     endResetModel();
     Q_EMIT listedRowsChanged();
@@ -56,6 +59,14 @@ void EventTableModel::setFilter(const QString &typed)
     Q_EMIT listedRowsChanged();
 }
 
+void EventTableModel::prepareFilter()
+{
+    if (m_index || m_folding.isValid())
+        return;
+    // The fold reads a copy: the table's cells fill caches as they are made.
+    m_folding = QtConcurrent::run([table = m_table] { return FilterIndex(table); });
+}
+
 void EventTableModel::applyFilter()
 {
     const RowFilter filter = parseRowFilter(m_filter, m_table.headings());
@@ -64,8 +75,11 @@ void EventTableModel::applyFilter()
         m_table.showOnly({});
         return;
     }
-    if (!m_index)
-        m_index.emplace(m_table);
+    if (!m_index) {
+        // Waits for a fold begun in the background, if there is one.
+        m_index.emplace(m_folding.isValid() ? m_folding.takeResult() : FilterIndex(m_table));
+        m_folding = {};
+    }
     m_table.showOnly(m_index->matches(filter));
 }
 

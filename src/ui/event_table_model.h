@@ -5,6 +5,8 @@
 
 #include "ui/shown_table_model.h"
 
+#include <QFuture>
+
 #include <functional>
 #include <optional>
 
@@ -28,6 +30,10 @@ public:
     // stay listed.
     void setFilter(const QString &typed);
     const QString &filter() const { return m_filter; }
+    // Folds the table's cells for the filter in the background, so that the first keystroke
+    // in the filter field finds them ready; the filter field asks for it when it gets the
+    // keyboard. Nothing happens when they are folded or being folded already.
+    void prepareFilter();
     // Whether the filter leaves rows out (it has terms).
     bool isFiltering() const { return m_filtering; }
     // The rows there are with no filter.
@@ -57,6 +63,7 @@ private:
     QString m_filter;
     bool m_filtering = false;
     std::optional<FilterIndex> m_index;  // made when a filter first needs it
+    QFuture<FilterIndex> m_folding;      // m_table's, while prepareFilter's fold is not taken
 };
 
 }  // namespace velloran

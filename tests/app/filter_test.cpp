@@ -3,6 +3,7 @@
 #include "app_fixture.h"
 
 #include "app/menu_bar.h"
+#include "calendar/columns.h"
 #include "ui/event_table_model.h"
 #include "ui/file_dialogs.h"
 #include "ui/filter_field.h"
@@ -73,6 +74,23 @@ TEST_F(AppTest, TheFilterNarrowsTheListTheCountAndTheExport)
     QTest::keyClick(window().filterField, Qt::Key_Escape);
     EXPECT_TRUE(window().filterField->text().isEmpty());
     EXPECT_EQ(window().statusLine->text(), QStringLiteral("3 events \u00B7 26,75 hours"));
+}
+
+TEST_F(AppTest, CellsFoldedAheadServeOnlyTheTableTheyWereFoldedFor)
+{
+    open(copyFixture("cli/four-events.ics", QStringLiteral("work.ics")));
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    // The field gets the keyboard: the cells are folded in the background. Then a new table
+    // comes, without the Location column, before the first key.
+    window().filterField->setFocus();
+    ASSERT_TRUE(window().filterField->hasFocus());
+    window().columnBox(velloran::Location)->click();
+    QTest::keyClicks(window().filterField, QStringLiteral("phone"));
+    EXPECT_EQ(table().rowCount(), 0);
+
+    window().columnBox(velloran::Location)->click();
+    EXPECT_EQ(column(5), QStringList{QStringLiteral("call with berlin")});
 }
 
 }  // namespace
