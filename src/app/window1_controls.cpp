@@ -158,7 +158,8 @@ void Window1::buildFilterField(QWidget *area)
 {
     filterField = place(new FilterField(area), "filterField", 645, 13, 208, 22);
     connect(filterField, &QLineEdit::textChanged, this, &Window1::filterField_Change);
-    connect(filterField, &FilterField::focusReceived, m_model, &EventTableModel::prepareFilter);
+    // The model is made after the field.
+    connect(filterField, &FilterField::focusReceived, this, [this] { m_model->prepareFilter(); });
     auto *find = new QAction(this);
     find->setShortcut(QKeySequence::Find);
     connect(find, &QAction::triggered, filterField, [this] {

@@ -4,6 +4,7 @@
 #include "calendar/columns.h"
 #include "calendar/event_table.h"
 
+#include <QCollator>
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
@@ -178,10 +179,13 @@ TotalsTable::TotalsTable(const EventTable &table, TotalsGrouping grouping, char 
 
 void TotalsTable::sortBy(int column, Qt::SortOrder order)
 {
-    const auto compare = [column](const TotalsGroup &a, const TotalsGroup &b) {
+    // Names as the table's texts sort: in the user's language, letter case aside.
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto compare = [column, &collator](const TotalsGroup &a, const TotalsGroup &b) {
         switch (column) {
         case 0:
-            return cellName(a).localeAwareCompare(cellName(b));
+            return collator.compare(cellName(a), cellName(b));
         case 1:
             return a.events - b.events;
         default:

@@ -42,8 +42,8 @@ public:
     const QList<TotalsGroup> &groups() const { return m_groups; }
     qint64 totalHundredths() const { return m_total; }
     TotalsGrouping grouping() const { return m_grouping; }
-    // Orders the groups by a column: names as the user's language sorts them, the other
-    // columns by their numbers. Equal groups keep their order.
+    // Orders the groups by a column: names as the user's language sorts them (letter case
+    // aside), the other columns by their numbers. Equal groups keep their order.
     void sortBy(int column, Qt::SortOrder order);
     // A group's text in the group column: its name, "(none)" for the events without one.
     static QString cellName(const TotalsGroup &group);
