@@ -7,16 +7,19 @@
 #include "settings/recent_calendars.h"
 #include "settings/stored_preferences.h"
 #include "support/http_test_server.h"
+#include "ui/filter_field.h"
 #include "ui/open_url_window.h"
 #include "ui/recent_menu.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -152,8 +155,12 @@ TEST_F(AppTest, AFailedAddressLeavesThePreviousTable)
 
 TEST_F(AppTest, OpenUrlWindowWaitsWithTheWaitCursorAndCancels)
 {
-    TestServer silent([](QTcpSocket *socket) {
+    // A body that trickles in and would take long to end.
+    TestServer slow([](QTcpSocket *socket) {
         socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nBEGIN:VCALENDAR\r\n");
+        auto *drip = new QTimer(socket);
+        QObject::connect(drip, &QTimer::timeout, socket, [socket] { socket->write("\r\n"); });
+        drip->start(100);
     });
     open(copyFixture("cli/four-events.ics"));
     bool waited = false;
@@ -165,7 +172,7 @@ TEST_F(AppTest, OpenUrlWindowWaitsWithTheWaitCursorAndCancels)
         EXPECT_FALSE(window.isFetching());
         EXPECT_TRUE(window.progressLine->text().startsWith(u"Give the calendar's address"_s));
 
-        window.editAddress->setText(silent.base().toString() + kSecretPath);
+        window.editAddress->setText(slow.base().toString() + kSecretPath);
         window.btnOpen_Action();
         waited = QTest::qWaitFor([&] { return window.progressLine->text().startsWith(u"Received"_s); },
                                  10000);
