@@ -58,9 +58,10 @@ ReadOutcome App::readSource()
     // A calendar from the web is read when it arrives; a rebuild starts from those lines, and
     // nothing ever tries the address as a file name (whose message would show it whole).
     if (isWebAddress(file))
-        return file == filesv ? ReadOutcome{}
-                              : ReadOutcome{false, QStringLiteral("The calendar at %1 is not loaded.")
-                                                       .arg(shownAddress(file))};
+        return file == filesv
+                   ? ReadOutcome{}
+                   : ReadOutcome{false, QStringLiteral("The calendar at %1 is not loaded.")
+                                            .arg(shownAddress(file))};
     return refreshLineCache(file, filesv, calLines);
 }
 

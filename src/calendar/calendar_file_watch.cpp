@@ -18,8 +18,7 @@ CalendarFileWatch::CalendarFileWatch(QObject *parent) : QObject(parent)
 void CalendarFileWatch::watch(const QString &path)
 {
     m_settle.stop();
-    if (const QStringList watched = m_watcher.files() + m_watcher.directories();
-        !watched.isEmpty())
+    if (const QStringList watched = m_watcher.files() + m_watcher.directories(); !watched.isEmpty())
         m_watcher.removePaths(watched);
     m_path = path;
     m_read = m_seen = stampNow();

@@ -105,11 +105,16 @@ void CalendarDownload::start(const QString &location)
     m_stop = Stop::None;
     if (!m_address.isValid()) {
         const QString error =
-            QStringLiteral("\u201C%1\u201D is not a web address: it starts with https://, "
-                           "http://, webcal:// or webcals:// and names a server.")
+            QStringLiteral(
+                "\u201C%1\u201D is not a web address: it starts with https://, "
+                "http://, webcal:// or webcals:// and names a server.")
                 .arg(isWebAddress(location) ? shownAddress(location) : location.trimmed());
         QMetaObject::invokeMethod(
-            this, [this, error] { Q_EMIT finished({false, {}, error}); }, Qt::QueuedConnection);
+            this,
+            [this, error] {
+                Q_EMIT finished({false, {}, error});
+            },
+            Qt::QueuedConnection);
         return;
     }
 
@@ -226,11 +231,13 @@ DownloadedCalendar CalendarDownload::outcome(QNetworkReply &reply)
     case Stop::Cancelled:
         return {};
     case Stop::TimeLimit:
-        return {false, {},
+        return {false,
+                {},
                 failure(QStringLiteral("the calendar did not arrive within %1 seconds.")
                             .arg(m_timer.interval() / 1000.0))};
     case Stop::SizeLimit:
-        return {false, {}, failure(QStringLiteral("it is larger than %1.").arg(sizeText(m_sizeLimit)))};
+        return {
+            false, {}, failure(QStringLiteral("it is larger than %1.").arg(sizeText(m_sizeLimit)))};
     case Stop::None:
         break;
     }

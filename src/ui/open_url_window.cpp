@@ -95,11 +95,10 @@ void OpenUrlWindow::reject()
 void OpenUrlWindow::showProgress(qint64 received, qint64 total)
 {
     const QLocale locale;
-    progressLine->setText(total > 0 ? QStringLiteral("Received %1 of %2")
-                                          .arg(locale.formattedDataSize(received),
-                                               locale.formattedDataSize(total))
-                                    : QStringLiteral("Received %1")
-                                          .arg(locale.formattedDataSize(received)));
+    progressLine->setText(
+        total > 0 ? QStringLiteral("Received %1 of %2")
+                        .arg(locale.formattedDataSize(received), locale.formattedDataSize(total))
+                  : QStringLiteral("Received %1").arg(locale.formattedDataSize(received)));
 }
 
 void OpenUrlWindow::downloadFinished(const DownloadedCalendar &result)

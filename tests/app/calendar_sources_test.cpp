@@ -41,8 +41,10 @@ QByteArray calendar(const std::vector<Event> &events, const QByteArray &name = {
     if (!name.isEmpty())
         text += "X-WR-CALNAME:" + name + "\r\n";
     for (const Event &event : events) {
-        const QByteArray day = event.day == 0 ? "20240401" : QByteArray("202403") +
-                                                                  QByteArray::number(event.day).rightJustified(2, '0');
+        const QByteArray day =
+            event.day == 0
+                ? "20240401"
+                : QByteArray("202403") + QByteArray::number(event.day).rightJustified(2, '0');
         text += "BEGIN:VEVENT\r\nDTSTART:" + day + "T090000\r\nDTEND:" + day +
                 "T100000\r\nSUMMARY:" + event.summary + "\r\nEND:VEVENT\r\n";
     }
@@ -93,10 +95,10 @@ QStringList selectedSummaries(velloran::Window1 &window)
 
 TEST_F(AppTest, OpensAnAddressAndReloadsIt)
 {
-    TestServer server(inTurn({httpResponse(200, calendar({{4, "Call"}, {5, "Review"}}, "Client work")),
-                              httpResponse(200, calendar({{4, "Call"}, {5, "Review"}, {6, "Audit"}},
-                                                         "Client work")),
-                              httpResponse(404, "gone")}));
+    TestServer server(inTurn(
+        {httpResponse(200, calendar({{4, "Call"}, {5, "Review"}}, "Client work")),
+         httpResponse(200, calendar({{4, "Call"}, {5, "Review"}, {6, "Audit"}}, "Client work")),
+         httpResponse(404, "gone")}));
     const QString address = server.base().toString() + kSecretPath;
     driveDialog = [&address](QDialog &dialog) { typeAndOpen(dialog, address); };
 
@@ -105,7 +107,8 @@ TEST_F(AppTest, OpensAnAddressAndReloadsIt)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     EXPECT_EQ(window().windowTitle(), u"Client work"_s);
     EXPECT_EQ(summaries(table()), (QStringList{u"Call"_s, u"Review"_s}));
-    EXPECT_EQ(app().recentCalendars.value(0), (velloran::RecentCalendar{address, u"Client work"_s}));
+    EXPECT_EQ(app().recentCalendars.value(0),
+              (velloran::RecentCalendar{address, u"Client work"_s}));
 
     window().menuBar1->FileReload->trigger();
     EXPECT_EQ(summaries(table()), (QStringList{u"Call"_s, u"Review"_s, u"Audit"_s}));
@@ -174,8 +177,8 @@ TEST_F(AppTest, OpenUrlWindowWaitsWithTheWaitCursorAndCancels)
 
         window.editAddress->setText(slow.base().toString() + kSecretPath);
         window.btnOpen_Action();
-        waited = QTest::qWaitFor([&] { return window.progressLine->text().startsWith(u"Received"_s); },
-                                 10000);
+        waited = QTest::qWaitFor(
+            [&] { return window.progressLine->text().startsWith(u"Received"_s); }, 10000);
         EXPECT_EQ(QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape()
                                                     : Qt::ArrowCursor,
                   Qt::WaitCursor);
@@ -193,11 +196,9 @@ TEST_F(AppTest, OpenUrlWindowWaitsWithTheWaitCursorAndCancels)
 
 TEST_F(AppTest, ReloadKeepsRangeColumnsSortFilterAndSelection)
 {
-    const QString path = writeFile(u"work.ics"_s, calendar({{4, "Gamma"},
-                                                           {5, "Alpha"},
-                                                           {6, "Beta"},
-                                                           {7, "Skip me"},
-                                                           {0, "April"}}));
+    const QString path = writeFile(
+        u"work.ics"_s,
+        calendar({{4, "Gamma"}, {5, "Alpha"}, {6, "Beta"}, {7, "Skip me"}, {0, "April"}}));
     open(path);
     window().cbDescr->click();
     const QStringList shownHeadings = headings();
@@ -212,16 +213,12 @@ TEST_F(AppTest, ReloadKeepsRangeColumnsSortFilterAndSelection)
 
     // Written again by the calendar program: an event before the others, Gamma gone, Beta
     // moved to another day, April now in March.
-    writeFile(u"work.ics"_s, calendar({{3, "Aardvark"},
-                                       {5, "Alpha"},
-                                       {8, "Beta"},
-                                       {7, "Skip me"},
-                                       {9, "April"}}));
+    writeFile(u"work.ics"_s,
+              calendar({{3, "Aardvark"}, {5, "Alpha"}, {8, "Beta"}, {7, "Skip me"}, {9, "April"}}));
     window().menuBar1->FileReload->trigger();
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(headings(), shownHeadings);
-    EXPECT_EQ(summaries(table()),
-              (QStringList{u"Aardvark"_s, u"Alpha"_s, u"April"_s, u"Beta"_s}));
+    EXPECT_EQ(summaries(table()), (QStringList{u"Aardvark"_s, u"Alpha"_s, u"April"_s, u"Beta"_s}));
     EXPECT_EQ(window().filterField->text(), u"-skip"_s);
     EXPECT_EQ(selectedSummaries(window()), QStringList{u"Alpha"_s});
     EXPECT_EQ(app().dateFrom.date(), QDate(2024, 3, 1));
@@ -230,7 +227,8 @@ TEST_F(AppTest, ReloadKeepsRangeColumnsSortFilterAndSelection)
     QFile::remove(path);
     window().menuBar1->FileReload->trigger();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().startsWith(u"The calendar file"_s)) << messages.first().toStdString();
+    EXPECT_TRUE(messages.first().startsWith(u"The calendar file"_s))
+        << messages.first().toStdString();
     EXPECT_EQ(table().rowCount(), 4);
 }
 

@@ -55,10 +55,9 @@ TEST(CalendarFileWatch, AnnouncesASettledChangeOnce)
              ASSERT_TRUE(::rename(QFile::encodeName(temporary), QFile::encodeName(path)) == 0);
          },
          1, 0},
-        {"another file of the folder changes", [](const QString &, const QString &folder) {
-             write(folder + u"/other.txt"_s, "x");
-         },
-         0, 0},
+        {"another file of the folder changes",
+         [](const QString &, const QString &folder) { write(folder + u"/other.txt"_s, "x"); }, 0,
+         0},
         {"removed", [](const QString &path, const QString &) { QFile::remove(path); }, 0, 1},
         {"removed, then written again",
          [](const QString &path, const QString &) {

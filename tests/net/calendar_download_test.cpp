@@ -1,9 +1,9 @@
 // Fetching a calendar from the web: what the address may show, the title, and the download
 // itself against small HTTP and HTTPS servers started here on 127.0.0.1.
 
+#include "net/calendar_download.h"
 #include "calendar/calendar_name.h"
 #include "net/calendar_address.h"
-#include "net/calendar_download.h"
 #include "support/http_test_server.h"
 #include "support/qt_printers.h"
 
@@ -76,7 +76,8 @@ TEST(CalendarAddress, TitleIsTheCalendarsNameElseTheFileNameElseTheHost)
     // A name written inside an event is the event's, not the calendar's.
     const CalendarLines late = CalendarLines::fromBytes(
         "BEGIN:VCALENDAR\nBEGIN:VEVENT\nX-WR-CALNAME:no\nEND:VEVENT\nEND:VCALENDAR\n");
-    EXPECT_EQ(calendarTitle(u"https://h.example/SECRET/basic.ics"_s, named), u"Client work, 2024"_s);
+    EXPECT_EQ(calendarTitle(u"https://h.example/SECRET/basic.ics"_s, named),
+              u"Client work, 2024"_s);
     EXPECT_EQ(calendarTitle(u"https://h.example/SECRET/basic.ics"_s, unnamed), u"basic.ics"_s);
     EXPECT_EQ(calendarTitle(u"https://h.example/public/SECRET"_s, late), u"h.example"_s);
     EXPECT_EQ(calendarTitle(u"/home/me/work.ics"_s, named), u"work.ics"_s);
@@ -86,7 +87,9 @@ TEST(CalendarShape, TellsACalendarFromAPageAndACutOffBody)
 {
     const std::vector<std::pair<QByteArray, CalendarShape>> cases{
         {kCalendar, CalendarShape::Whole},
-        {"\xEF\xBB\xBF" "begin:vcalendar\n  \nend:vcalendar", CalendarShape::Whole},
+        {"\xEF\xBB\xBF"
+         "begin:vcalendar\n  \nend:vcalendar",
+         CalendarShape::Whole},
         {"<!DOCTYPE html><html><body>Sign in</body></html>", CalendarShape::WebPage},
         {kCalendar.first(kCalendar.size() - 30), CalendarShape::CutOff},
         {"BEGIN:VCALENDAR\r\n", CalendarShape::CutOff},
@@ -112,12 +115,11 @@ Fetched fetch(const QString &location, const std::function<void(CalendarDownload
     if (setUp)
         setUp(download);
     QEventLoop loop;
-    QObject::connect(&download, &CalendarDownload::finished,
-                     [&](const DownloadedCalendar &result) {
-                         fetched.result = result;
-                         ++fetched.finishedCount;
-                         loop.quit();
-                     });
+    QObject::connect(&download, &CalendarDownload::finished, [&](const DownloadedCalendar &result) {
+        fetched.result = result;
+        ++fetched.finishedCount;
+        loop.quit();
+    });
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     download.start(location);
     loop.exec();
@@ -189,8 +191,7 @@ TEST(CalendarDownload, FetchesACalendarOrSaysWhyNot)
         }
         EXPECT_FALSE(result.error.contains(u"SECRET"_s));
         ASSERT_FALSE(server.requestLines().isEmpty());
-        EXPECT_EQ(server.requestLines().first(),
-                  "GET " + kSecretPath.toUtf8() + " HTTP/1.1");
+        EXPECT_EQ(server.requestLines().first(), "GET " + kSecretPath.toUtf8() + " HTTP/1.1");
     }
 }
 
@@ -200,10 +201,10 @@ TestServer::Responder redirectChain(int length)
     return [length](QTcpSocket *socket) {
         const QByteArray line = socket->property("requestLine").toByteArray();
         const int hop = line.mid(line.indexOf("/hop") + 4).split(' ').first().toInt();
-        socket->write(hop >= length ? httpResponse(200, kCalendar)
-                                    : httpResponse(302, {}, true,
-                                                   "Location: /hop" +
-                                                       QByteArray::number(hop + 1) + "\r\n"));
+        socket->write(hop >= length
+                          ? httpResponse(200, kCalendar)
+                          : httpResponse(302, {}, true,
+                                         "Location: /hop" + QByteArray::number(hop + 1) + "\r\n"));
         socket->disconnectFromHost();
     };
 }
@@ -266,11 +267,11 @@ SelfSigned makeSelfSigned()
 {
     QTemporaryDir folder;
     QProcess openssl;
-    openssl.start(u"openssl"_s,
-                  {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s,
-                   u"2"_s, u"-subj"_s, u"/CN=127.0.0.1"_s, u"-addext"_s,
-                   u"subjectAltName=IP:127.0.0.1"_s, u"-keyout"_s, folder.filePath(u"key.pem"_s),
-                   u"-out"_s, folder.filePath(u"cert.pem"_s)});
+    openssl.start(
+        u"openssl"_s,
+        {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"2"_s,
+         u"-subj"_s, u"/CN=127.0.0.1"_s, u"-addext"_s, u"subjectAltName=IP:127.0.0.1"_s,
+         u"-keyout"_s, folder.filePath(u"key.pem"_s), u"-out"_s, folder.filePath(u"cert.pem"_s)});
     if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
         ADD_FAILURE() << "openssl: " << openssl.readAllStandardError().toStdString();
         return SelfSigned();
@@ -314,13 +315,12 @@ TEST(CalendarDownload, NeverFollowsHttpsToHttp)
 {
     const SelfSigned own = makeSelfSigned();
     TestServer plain(answer(httpResponse(200, kCalendar)));
-    TestServer secure(answer(httpResponse(301, {}, true,
-                                          "Location: " + plain.base().toEncoded() + "/x.ics\r\n")),
-                      own.certificate, own.key);
-    const Fetched fetched = fetch(secure.base().toString() + kSecretPath,
-                                  [&own](CalendarDownload &download) {
-                                      download.setExtraCaCertificates({own.certificate});
-                                  });
+    TestServer secure(
+        answer(httpResponse(301, {}, true, "Location: " + plain.base().toEncoded() + "/x.ics\r\n")),
+        own.certificate, own.key);
+    const Fetched fetched = fetch(
+        secure.base().toString() + kSecretPath,
+        [&own](CalendarDownload &download) { download.setExtraCaCertificates({own.certificate}); });
     ASSERT_TRUE(fetched.result);
     EXPECT_TRUE(fetched.result->error.endsWith(
         u"it redirects from https to plain http, which is not followed."_s))

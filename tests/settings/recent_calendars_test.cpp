@@ -42,7 +42,10 @@ TEST(RecentCalendars, LatestFirstEachOnceTenAtMost)
                           u"/c/5"_s, u"/c/6"_s, u"/c/7"_s, u"/c/8"_s, u"/c/9"_s};
     const std::vector<Case> cases{
         {"first entry", {}, u"/c/a.ics"_s, {u"/c/a.ics"_s}},
-        {"a new one goes first", {u"/c/a.ics"_s}, u"https://h/x"_s, {u"https://h/x"_s, u"/c/a.ics"_s}},
+        {"a new one goes first",
+         {u"/c/a.ics"_s},
+         u"https://h/x"_s,
+         {u"https://h/x"_s, u"/c/a.ics"_s}},
         {"an earlier one moves up",
          {u"/c/a"_s, u"/c/b"_s, u"/c/c"_s},
          u"/c/c"_s,
@@ -68,8 +71,9 @@ TEST(RecentCalendars, KeptInAFileOfTheOwnerAlone)
     const QString path = folder.filePath(u"config/velloran.ini"_s);
     EXPECT_TRUE(readRecentCalendars(path).isEmpty());
 
-    const QList<RecentCalendar> list{{u"https://h.example/SECRET/basic.ics"_s, u"Work"_s},
-                                     {u"/home/me/Kalender ä, 2024.ics"_s, u"Kalender ä, 2024.ics"_s}};
+    const QList<RecentCalendar> list{
+        {u"https://h.example/SECRET/basic.ics"_s, u"Work"_s},
+        {u"/home/me/Kalender ä, 2024.ics"_s, u"Kalender ä, 2024.ics"_s}};
     EXPECT_EQ(writeRecentCalendars(path, list), QString());
     EXPECT_EQ(ownerGroupOther(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(readRecentCalendars(path), list);
