@@ -69,7 +69,7 @@ QString shapeReason(CalendarShape shape)
             "the server sent a web page, not a calendar. The address may be the calendar's "
             "page rather than its private address in iCal format, or ask for signing in.");
     case CalendarShape::CutOff:
-        return QStringLiteral("the calendar arrived incomplete: it ends before its end.");
+        return QStringLiteral("the calendar arrived cut off before its end.");
     case CalendarShape::NotCalendar:
         return QStringLiteral("what the server sent is not a calendar.");
     case CalendarShape::Whole:

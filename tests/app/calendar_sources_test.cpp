@@ -137,7 +137,7 @@ TEST_F(AppTest, AFailedAddressLeavesThePreviousTable)
          u"the server sent a web page, not a calendar. The address may be the calendar's page "
          u"rather than its private address in iCal format, or ask for signing in."_s},
         {"cut off", httpResponse(200, calendar({{4, "Call"}}).chopped(20), false),
-         u"the calendar arrived incomplete: it ends before its end."_s},
+         u"the calendar arrived cut off before its end."_s},
     };
     open(copyFixture("cli/four-events.ics"));
     const QStringList before = summaries(table());

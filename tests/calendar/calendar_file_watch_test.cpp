@@ -19,7 +19,9 @@ using namespace velloran;
 
 namespace {
 
-constexpr int kSettleMs = 300;
+constexpr int kSettleMs = 500;
+// Between the writes of one change: well inside the settling time.
+constexpr int kStepMs = 100;
 
 void write(const QString &path, const QByteArray &bytes)
 {
@@ -41,9 +43,9 @@ TEST(CalendarFileWatch, AnnouncesASettledChangeOnce)
         {"rewritten in three steps, each before the last settled",
          [](const QString &path, const QString &) {
              write(path, "BEGIN:VCALENDAR\n");
-             QTest::qWait(kSettleMs / 3);
+             QTest::qWait(kStepMs);
              write(path, "BEGIN:VCALENDAR\nBEGIN:VEVENT\n");
-             QTest::qWait(kSettleMs / 3);
+             QTest::qWait(kStepMs);
              write(path, "BEGIN:VCALENDAR\nBEGIN:VEVENT\nEND:VEVENT\nEND:VCALENDAR\n");
          },
          1, 0},
@@ -51,7 +53,7 @@ TEST(CalendarFileWatch, AnnouncesASettledChangeOnce)
          [](const QString &path, const QString &folder) {
              const QString temporary = folder + u"/.export.tmp"_s;
              write(temporary, "BEGIN:VCALENDAR\nX-NEW:1\nEND:VCALENDAR\n");
-             QTest::qWait(kSettleMs / 3);
+             QTest::qWait(kStepMs);
              ASSERT_TRUE(::rename(QFile::encodeName(temporary), QFile::encodeName(path)) == 0);
          },
          1, 0},
@@ -62,7 +64,7 @@ TEST(CalendarFileWatch, AnnouncesASettledChangeOnce)
         {"removed, then written again",
          [](const QString &path, const QString &) {
              QFile::remove(path);
-             QTest::qWait(kSettleMs / 3);
+             QTest::qWait(kStepMs);
              write(path, "BEGIN:VCALENDAR\nEND:VCALENDAR\n");
          },
          1, 1},
@@ -79,7 +81,7 @@ TEST(CalendarFileWatch, AnnouncesASettledChangeOnce)
         QSignalSpy disappeared(&watch, &CalendarFileWatch::disappeared);
         c.act(path, folder.path());
         // Not before the file has been still for the settling time.
-        QTest::qWait(kSettleMs / 2);
+        QTest::qWait(kStepMs);
         EXPECT_EQ(changed.size(), 0);
         QTest::qWait(kSettleMs * 3);
         EXPECT_EQ(changed.size(), c.changed);

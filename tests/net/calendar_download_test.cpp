@@ -156,7 +156,7 @@ TEST(CalendarDownload, FetchesACalendarOrSaysWhyNot)
          u"the connection ended before the calendar was complete."_s},
         {"cut off where no length was announced",
          answer(httpResponse(200, kCalendar.chopped(40), false)),
-         u"the calendar arrived incomplete: it ends before its end."_s},
+         u"the calendar arrived cut off before its end."_s},
         {"announced larger than the limit", answer(httpResponse(200, kCalendar)),
          u"it is larger than 104 bytes."_s,
          [](CalendarDownload &download) { download.setSizeLimit(104); }},
