@@ -3,6 +3,7 @@
 #include "calendar/calendar_name.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <iterator>
@@ -58,6 +59,18 @@ QString shownAddress(const QString &location)
     if (url.host().isEmpty())
         return QStringLiteral("\u2026");
     return shownAddress(url);
+}
+
+QString withoutAddresses(QString text)
+{
+    static const QRegularExpression address(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://\\S+"));
+    QRegularExpressionMatch match;
+    for (qsizetype from = 0; (match = address.match(text, from)).hasMatch();) {
+        const QString shown = shownAddress(match.captured());
+        text.replace(match.capturedStart(), match.capturedLength(), shown);
+        from = match.capturedStart() + shown.size();
+    }
+    return text;
 }
 
 QString calendarTitle(const QString &location, const CalendarLines &lines)

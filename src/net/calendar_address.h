@@ -19,6 +19,8 @@ QUrl calendarAddress(const QString &typed);
 // scheme's own) and "…". The path and query often hold the calendar's secret token.
 QString shownAddress(const QUrl &address);
 QString shownAddress(const QString &location);
+// The text with every address in it cut down to what shownAddress() shows.
+QString withoutAddresses(QString text);
 
 // The window's title for a calendar read from location: for an address, the calendar's own name
 // (X-WR-CALNAME), else the address's last part when it names a file ("basic.ics"), else its

@@ -5,7 +5,6 @@
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QSslError>
 
@@ -46,19 +45,6 @@ QString sizeText(qint64 bytes)
     constexpr qint64 mebibyte = 1024 * 1024;
     return bytes % mebibyte == 0 ? QStringLiteral("%1 MiB").arg(bytes / mebibyte)
                                  : QStringLiteral("%1 bytes").arg(bytes);
-}
-
-// Qt's own texts may quote the whole address; only its scheme and host may show.
-QString withoutAddresses(QString text)
-{
-    static const QRegularExpression address(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://\\S+"));
-    QRegularExpressionMatch match;
-    for (qsizetype from = 0; (match = address.match(text, from)).hasMatch();) {
-        const QString shown = shownAddress(match.captured());
-        text.replace(match.capturedStart(), match.capturedLength(), shown);
-        from = match.capturedStart() + shown.size();
-    }
-    return text;
 }
 
 QString shapeReason(CalendarShape shape)
@@ -221,6 +207,7 @@ QString CalendarDownload::transferError(QNetworkReply &reply) const
     case QNetworkReply::InsecureRedirectError:
         return QStringLiteral("it redirects from https to plain http, which is not followed.");
     default:
+        // Qt's own texts may quote the whole address.
         return withoutAddresses(reply.errorString()) + u'.';
     }
 }

@@ -65,6 +65,10 @@ TEST(CalendarAddress, ReadsTheSchemesAndShowsOnlyTheHost)
             EXPECT_EQ(shownAddress(url), c.shown);
         }
     }
+    EXPECT_EQ(withoutAddresses(u"Error transferring https://h.example:8443/SECRET?k=SECRET - "
+                               u"server replied: Bad, also http://other.example/SECRET."_s),
+              u"Error transferring https://h.example:8443/… - server replied: Bad, also "
+              u"http://other.example/…"_s);
     EXPECT_TRUE(isWebAddress(u"Webcal://x.example/y"_s));
     EXPECT_FALSE(isWebAddress(u"C:\\calendars\\https.ics"_s));
 }
