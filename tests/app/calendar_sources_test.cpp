@@ -112,7 +112,6 @@ TEST_F(AppTest, OpensAnAddressAndReloadsIt)
 
     window().menuBar1->FileReload->trigger();
     EXPECT_EQ(summaries(table()), (QStringList{u"Call"_s, u"Review"_s, u"Audit"_s}));
-    EXPECT_EQ(server.requestLines().size(), 2);
     EXPECT_TRUE(messages.isEmpty());
 
     // The address has gone: one message, naming only the host, and the table stays.

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QSslKey>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -223,7 +224,9 @@ TEST(CalendarDownload, FollowsFiveRedirectsButNotSix)
         ASSERT_TRUE(fetched.result);
         EXPECT_EQ(fetched.result->ok, error.isEmpty());
         if (error.isEmpty()) {
-            EXPECT_EQ(server.requestLines().size(), 6);
+            // Qt may send a request again when the server hangs up; each hop is asked for.
+            const QList<QByteArray> &lines = server.requestLines();
+            EXPECT_EQ(QSet<QByteArray>(lines.cbegin(), lines.cend()).size(), 6);
         } else {
             EXPECT_TRUE(fetched.result->error.endsWith(error))
                 << fetched.result->error.toStdString();
