@@ -3,6 +3,8 @@
 
 VELLORAN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev qt6-qpa-plugins libgtest-dev
     libmariadb-dev libical-dev fonts-dejavu-core)
+# openssl makes the self-signed certificate of the HTTPS download test.
+VELLORAN_BUILD_PACKAGES+=(openssl)
 # What it takes to show the real window without a display, press its keys, read its clipboard
 # and look at it.
 VELLORAN_DISPLAY_PACKAGES=(xvfb xdotool xclip imagemagick)

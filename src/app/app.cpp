@@ -9,6 +9,7 @@
 #include "export/csv_file.h"
 #include "export/mysql_export.h"
 #include "export/mysql_settings_check.h"
+#include "net/calendar_address.h"
 #include "net/update_check.h"
 #include "settings/preferences_reader.h"
 #include "settings/preferences_writer.h"
@@ -76,6 +77,9 @@ App::App(int &argc, char **argv)
     m_window = new Window1(*this);
     m_window->setAttribute(Qt::WA_DeleteOnClose);
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
+    // A file written again on disk is read again, quietly, once it has settled.
+    connect(&m_watch, &CalendarFileWatch::changed, this, [this] { reloadCalendar(true); });
+    connect(&m_watch, &CalendarFileWatch::disappeared, this, &App::fileDisappeared);
 }
 
 App::~App()
@@ -101,6 +105,7 @@ void App::Event_Open()
 {
     m_updateCheck = new UpdateCheck(this, updateCheckTimeLimitMs);
     Preferences(QStringLiteral("R"));
+    loadRecentCalendars();
     m_window->show();
     // Decoding the icon's three sizes can wait until the window is on screen.
     QTimer::singleShot(0, this, [] { setWindowIcon(icon()); });
@@ -115,8 +120,7 @@ void App::Event_Close()
 
 void App::Event_OpenDocument(const QString &path)
 {
-    file = QDir::toNativeSeparators(path);
-    ProcessFile();
+    openCalendar(path);
 }
 
 bool App::Event_HandleAppleEvent(const std::optional<QStringList> &files, const QString &eventClass,
@@ -184,19 +188,25 @@ void App::ProcessFile()
         return;
     }
     ReadOutcome read;
+    QString title;
     {
         const WaitCursor wait;
-        read = refreshLineCache(file, filesv, calLines);
-        if (read.ok)
+        read = readSource();
+        if (read.ok) {
+            title = calendarTitle(file, calLines);
             m_window->showTable(buildTable(calLines, {colStatus, dateFrom, dateTo,
                                                       QChar::fromLatin1(decimalSeparator(decSep)),
                                                       true, QDateTime::currentDateTime()}),
-                                QFileInfo(file).fileName());
+                                title);
+        }
     }
     if (!read.ok) {
+        followSource();
         m_window->showEmptyTable(emptyTable(colStatus));
         showMessage(read.error);
+        return;
     }
+    calendarRead(title);
 }
 
 void App::Preferences(const QString &mode)
@@ -243,7 +253,7 @@ void App::ExportDataCSV()
 void App::saveTableAsCsv(const ShownTable &table, const QString &kind, QWidget *parent)
 {
     const QDate today = now().date();
-    const QString name = file.isEmpty() ? QString() : QFileInfo(file).fileName();
+    const QString name = file.isEmpty() ? QString() : calendarTitle(file, calLines);
     const QString suggested = QDir(desktopFolder())
                                   .filePath(today.toString(QStringLiteral("yyyy-MM-dd")) + u'_' +
                                             name + u'_' + kind + QStringLiteral(".csv"));

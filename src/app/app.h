@@ -1,6 +1,8 @@
 #pragma once
 
+#include "calendar/calendar_file_watch.h"
 #include "calendar/calendar_lines.h"
+#include "settings/recent_calendars.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -14,6 +16,7 @@
 
 namespace velloran {
 
+class OpenUrlWindow;
 class ShownTable;
 class UpdateCheck;
 class Window1;
@@ -29,7 +32,7 @@ public:
     ~App() override;
 
     // --- state -----------------------------------------------------------------------------
-    QString file;                  // native path of the calendar file chosen; empty: none
+    QString file;                  // native path or web address of the calendar; empty: none
     qint64 msgOK = 0;              // answer of the message window: 1 = OK, 0 = Cancel
     QList<int> colStatus;          // show flags of the eleven columns
     QString decSep;                // decimal separator of "Hours": "," or "."
@@ -38,13 +41,15 @@ public:
     QStringList MySQLmatch;        // mapping of the table's columns and the extra fields
     int sortCol = 0;               // sorted column, counted among the shown columns
     CalendarLines calLines;        // the lines of the file read last
-    QString filesv;                // native path of the file calLines came from
+    QString filesv;                // native path or web address calLines came from
     int dateRange = 0;             // start-up date-range preset
     QDateTime dateFrom;            // first moment listed
     QDateTime dateTo;              // last moment listed
     QString lastPreferencesError;  // why the last Preferences() failed; empty: it worked
     // The order of sortCol's rows: ascending until its heading is clicked again; not stored.
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
+    // File > Open Recent, latest first; kept in the program's own settings, not in ics-prefs.ini.
+    QList<RecentCalendar> recentCalendars;
 
     // Where the outside world is reached; tests point these elsewhere.
     QUrl downloadServer;
@@ -54,6 +59,8 @@ public:
     std::function<void(const QUrl &)> openUrl;
 
     Window1 *window() const;
+    // Follows the open calendar file on disk.
+    CalendarFileWatch &fileWatch() { return m_watch; }
 
     // --- operations ------------------------------------------------------------------------
     // "aevt"/"odoc" with the list of files it carries (nothing when it has no list).
@@ -67,8 +74,16 @@ public:
     bool _HelpAboutVelloran_Action();
     bool _FileClose_Action();
     bool _Preferences_Action();
+    bool _FileOpenURL_Action();
+    bool _FileReload_Action();
 
     void GetFile();
+    // Reads the open file, or fetches the open address, again and rebuilds the table; the range,
+    // columns, sort, filter and the selected events that are still there stay.
+    void Reload();
+    // Opens a file or fetches an address (Open Recent, a document handed over).
+    void openCalendar(const QString &location);
+    void clearRecent();
     void ProcessFile();
     // "R" reads the preferences file (creating it on a first start), "S" saves it. What went
     // wrong is left in lastPreferencesError (empty after success): the preferences window shows
@@ -96,10 +111,22 @@ private:
     void showInMessageWindow(const QString &text, bool question);
     void startUpdateCheck();
     void offerNewerVersion(const QString &version);
+    // Where calendars come from (app_sources.cpp).
+    ReadOutcome readSource();
+    void calendarRead(const QString &title);
+    void followSource();
+    void loadRecentCalendars();
+    void storeRecentCalendars();
+    bool fetchCalendar(const QString &location);
+    bool openFetched(OpenUrlWindow &window);
+    bool rereadFile(bool quiet);
+    void reloadCalendar(bool quiet);
+    void fileDisappeared();
 
     QPointer<Window1> m_window;
     QPointer<wMessage> m_message;
     UpdateCheck *m_updateCheck = nullptr;
+    CalendarFileWatch m_watch;
 };
 
 }  // namespace velloran

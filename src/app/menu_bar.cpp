@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "ui/edit_commands.h"
+#include "ui/recent_menu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,6 +39,12 @@ MenuBar1::MenuBar1(App &app, QWidget *parent) : QMenuBar(parent)
     FileMenu->setObjectName(QStringLiteral("FileMenu"));
     FileOpen = addItem(FileMenu, "FileOpen", QStringLiteral("Open..."),
                        QKeySequence(Qt::CTRL | Qt::Key_O));
+    FileOpenURL = addItem(FileMenu, "FileOpenURL", QStringLiteral("Open &URL..."),
+                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    FileOpenRecent = new RecentMenu(FileMenu);
+    FileMenu->addMenu(FileOpenRecent);
+    FileReload = addItem(FileMenu, "FileReload", QStringLiteral("&Reload"));
+    FileReload->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
     FileClose =
         addItem(FileMenu, "FileClose", QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_W));
     FileMenu->addSeparator()->setObjectName(QStringLiteral("UntitledSeparator"));
@@ -74,6 +81,10 @@ MenuBar1::MenuBar1(App &app, QWidget *parent) : QMenuBar(parent)
     HelpAboutVelloran->setMenuRole(QAction::AboutRole);
 
     connect(FileOpen, &QAction::triggered, &app, &App::_FileOpen_Action);
+    connect(FileOpenURL, &QAction::triggered, &app, &App::_FileOpenURL_Action);
+    connect(FileOpenRecent, &RecentMenu::chosen, &app, &App::openCalendar);
+    connect(FileOpenRecent, &RecentMenu::clearRequested, &app, &App::clearRecent);
+    connect(FileReload, &QAction::triggered, &app, &App::_FileReload_Action);
     connect(FileClose, &QAction::triggered, &app, &App::_FileClose_Action);
     connect(FileQuit, &QAction::triggered, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(Preferences, &QAction::triggered, &app, &App::_Preferences_Action);

@@ -8,6 +8,7 @@ class QMenu;
 namespace velloran {
 
 class App;
+class RecentMenu;
 
 // File, Edit, View and Help. The File and Help commands and Preferences are App's; the Edit
 // commands act on the control that has the keyboard focus; the View commands open the data
@@ -20,6 +21,9 @@ public:
 
     QMenu *FileMenu;
     QAction *FileOpen;
+    QAction *FileOpenURL;
+    RecentMenu *FileOpenRecent;
+    QAction *FileReload;
     QAction *FileClose;
     QAction *FileQuit;
     QMenu *EditMenu;

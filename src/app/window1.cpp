@@ -92,7 +92,15 @@ void Window1::updateStatusLine()
                             totalHours(table, decimalSeparator(m_app.decSep)));
     if (table.isCut())
         text += QStringLiteral(" \u00B7 ") + cutListNote();
+    if (!m_sourceNote.isEmpty())
+        text += QStringLiteral(" \u00B7 ") + m_sourceNote;
     statusLine->setText(text);
+}
+
+void Window1::setSourceNote(const QString &note)
+{
+    m_sourceNote = note;
+    updateStatusLine();
 }
 
 void Window1::filterField_Change(const QString &text)

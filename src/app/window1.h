@@ -69,6 +69,9 @@ public:
     void showTable(EventTable table, const QString &fileName);
     // The table of no file: the shown columns' headings and no rows.
     void showEmptyTable(EventTable table);
+    // A note about the calendar's file behind the counts in the status line ("... is no longer
+    // there"); empty for none.
+    void setSourceNote(const QString &note);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -111,6 +114,7 @@ private:
 
     App &m_app;
     EventTableModel *m_model;
+    QString m_sourceNote;
     QWidget *m_area;
     QPointer<TotalsWindow> m_totals;
 };

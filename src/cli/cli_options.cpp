@@ -203,7 +203,9 @@ ParsedCli parseCliArguments(const QStringList &arguments)
     parser.addOptions(optionList());
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("FILE.ics"), QStringLiteral("The calendar file."));
+    parser.addPositionalArgument(QStringLiteral("FILE.ics"),
+                                 QStringLiteral("The calendar file, or its web address (https, "
+                                                "http, webcal or webcals)."));
 
     if (!parser.parse(arguments))
         return usageError(parser.errorText());

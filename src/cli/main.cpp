@@ -8,9 +8,12 @@
 #include "cli/table_output.h"
 #include "export/mysql_export.h"
 #include "export/mysql_mapping.h"
+#include "net/calendar_address.h"
+#include "net/calendar_download.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QTextStream>
 
 namespace {
@@ -71,10 +74,31 @@ int exportToMySql(const velloran::EventTable &table, const velloran::CliOptions 
     return result.succeeded() ? Success : MySqlFailed;
 }
 
+// A calendar named by its web address is fetched as the window fetches it; a file is read.
+velloran::ReadOutcome readCalendar(const QString &location, velloran::CalendarLines &lines)
+{
+    if (!velloran::isWebAddress(location))
+        return velloran::readCalendarFile(QDir::toNativeSeparators(location), lines);
+    velloran::CalendarDownload download;
+    velloran::DownloadedCalendar fetched;
+    QEventLoop loop;
+    QObject::connect(&download, &velloran::CalendarDownload::finished, &loop,
+                     [&](const velloran::DownloadedCalendar &result) {
+                         fetched = result;
+                         loop.quit();
+                     });
+    download.start(location);
+    loop.exec();
+    if (!fetched.ok)
+        return {false, fetched.error};
+    lines = fetched.lines;
+    return {};
+}
+
 int run(const velloran::CliOptions &options)
 {
     velloran::CalendarLines lines;
-    const auto read = velloran::readCalendarFile(QDir::toNativeSeparators(options.file), lines);
+    const auto read = readCalendar(options.file, lines);
     if (!read.ok) {
         printTo(stderr, read.error);
         return FileError;

@@ -11,6 +11,8 @@ failure_shot=$3
 source "$(dirname "$0")/../support/real_program.sh"
 
 start_real_program_session || exit 1
+# A copy that the reload step can change, as a calendar program exporting again would.
+cp "$calendar" "$XDG_CONFIG_HOME/" && calendar=$XDG_CONFIG_HOME/$(basename "$calendar")
 # Every column, separator ",", file order, the whole file.
 printf '1.1.1.1.1.1.1.1.1.1.1\n,\n0.4\n' >"$XDG_CONFIG_HOME/ics-prefs.ini"
 
@@ -28,6 +30,8 @@ click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
 # click on the status line does, as a person's click would.
 focus_window() { click 100 443; }
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+# So that a copy that does not happen cannot pass for one.
+forget_clipboard() { printf 'stale' | xclip -i -selection clipboard; }
 # Window coordinates of the table's second row, a heading and the first date field.
 row2=(300 115)
 row1=(300 93)
@@ -89,6 +93,25 @@ step_open_cancelled() {
     wait_for_window "Open .ics Calendar File" >/dev/null && keys Escape &&
         wait_until_gone "Open .ics Calendar File"
 }
+step_open_url_refused() {
+    # Nothing listens on port 9: one message naming the host, and the table stays.
+    focus_window && keys ctrl+shift+o
+    wait_for_window "Open URL" >/dev/null || return 1
+    xdotool type --delay 20 "webcal://127.0.0.1:9/private-SECRET/basic.ics" && keys Return
+    wait_for_window "Velloran" >/dev/null && keys Return && wait_until_gone "Velloran" &&
+        wait_until_gone "Open URL" || return 1
+    forget_clipboard && click "${row1[@]}" && keys ctrl+a ctrl+c
+    [ "$(clipboard | wc -l)" -eq 5 ]
+}
+step_reload_reads_again() {
+    # The calendar program adds an event (sed replaces the file by a rename); F5 reads it.
+    local added='BEGIN:VEVENT\nDTSTART:20240302T090000Z\nDTEND:20240302T100000Z\n'
+    added+='SUMMARY:added later\nEND:VEVENT\nEND:VCALENDAR'
+    sed -i "s/^END:VCALENDAR/$added/" "$calendar"
+    forget_clipboard && click "${row1[@]}" && keys F5
+    keys ctrl+a ctrl+c
+    [ "$(clipboard | wc -l)" -eq 6 ] && clipboard | grep -q $'\tadded later\t'
+}
 step_preferences_escape() {
     focus_window && keys ctrl+comma
     wait_for_window "Preferences" >/dev/null && keys Escape && wait_until_gone "Preferences"
@@ -133,8 +156,8 @@ step_ctrl_w_quits_and_saves() {
 }
 
 steps=(open copy_one_row copy_all_rows selection_follows_sort filter_from_the_keyboard
-    totals_copy_and_close tab_leaves_the_table
-    open_cancelled preferences_escape about_close edit_on_read_only_field edit_on_check_box
+    totals_copy_and_close tab_leaves_the_table open_cancelled open_url_refused
+    reload_reads_again preferences_escape about_close edit_on_read_only_field edit_on_check_box
     undo_after_label_click ctrl_w_quits_and_saves)
 passed=0
 failed=0

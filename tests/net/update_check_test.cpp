@@ -2,14 +2,12 @@
 // request itself against a small HTTP server started here on 127.0.0.1.
 
 #include "net/update_check.h"
+#include "support/http_test_server.h"
 #include "support/qt_printers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -69,58 +67,14 @@ TEST(UpdateCheckUrls, PageAndFileLieUnderTheServer)
     EXPECT_EQ(defaultDownloadServer().scheme(), u"http"_s);
 }
 
-// --- a small HTTP server ----------------------------------------------------------------------
+// --- against a small HTTP server ------------------------------------------------------------
 
-// Answers each request (once its head has arrived) with whatever the responder does to the socket.
-class TestServer {
-public:
-    using Responder = std::function<void(QTcpSocket *)>;
-
-    explicit TestServer(Responder respond) : m_respond(std::move(respond))
-    {
-        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] { accept(); });
-    }
-
-    QUrl base() const { return QUrl(u"http://127.0.0.1:%1"_s.arg(m_server.serverPort())); }
-    const QList<QByteArray> &requestLines() const { return m_requestLines; }
-
-private:
-    void accept()
-    {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-            auto head = std::make_shared<QByteArray>();
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, head] {
-                const bool answered = head->contains("\r\n\r\n");
-                *head += socket->readAll();
-                if (answered || !head->contains("\r\n\r\n"))
-                    return;
-                m_requestLines.append(head->left(head->indexOf("\r\n")));
-                m_respond(socket);
-            });
-        }
-    }
-
-    QTcpServer m_server;
-    Responder m_respond;
-    QList<QByteArray> m_requestLines;
-};
+using vtest::answer;
+using vtest::TestServer;
 
 QByteArray response(int status, const QByteArray &body, bool withLength = true)
 {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + " Whatever\r\n" +
-                      "Content-Type: application/javascript\r\nConnection: close\r\n";
-    if (withLength)
-        head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    return head + "\r\n" + body;
-}
-
-TestServer::Responder answer(const QByteArray &bytes)
-{
-    return [bytes](QTcpSocket *socket) {
-        socket->write(bytes);
-        socket->disconnectFromHost();  // after the bytes are out
-    };
+    return vtest::httpResponse(status, body, withLength);
 }
 
 // Runs one check and returns what it signalled, in order: "found <version>" and "finished".

@@ -1,0 +1,173 @@
+// Where the calendar comes from: a file or a web address, read again on request or when the
+// file changes on disk, and the list of recent calendars.
+
+#include "app/app.h"
+
+#include "app/menu_bar.h"
+#include "app/window1.h"
+#include "net/calendar_address.h"
+#include "ui/event_selection.h"
+#include "ui/event_table_model.h"
+#include "ui/modal.h"
+#include "ui/open_url_window.h"
+#include "ui/recent_menu.h"
+#include "ui/wait_cursor.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScrollBar>
+
+namespace velloran {
+
+bool App::_FileOpenURL_Action()
+{
+    OpenUrlWindow window(m_window);
+    openFetched(window);
+    return true;
+}
+
+bool App::_FileReload_Action()
+{
+    Reload();
+    return true;
+}
+
+void App::Reload()
+{
+    reloadCalendar(false);
+}
+
+void App::openCalendar(const QString &location)
+{
+    if (isWebAddress(location)) {
+        fetchCalendar(location);
+        return;
+    }
+    file = QDir::toNativeSeparators(location);
+    ProcessFile();
+}
+
+void App::clearRecent()
+{
+    recentCalendars.clear();
+    storeRecentCalendars();
+}
+
+ReadOutcome App::readSource()
+{
+    // A calendar from the web is read when it arrives; a rebuild starts from those lines, and
+    // nothing ever tries the address as a file name (whose message would show it whole).
+    if (isWebAddress(file))
+        return file == filesv
+                   ? ReadOutcome{}
+                   : ReadOutcome{false, QStringLiteral("The calendar at %1 is not loaded.")
+                                            .arg(shownAddress(file))};
+    return refreshLineCache(file, filesv, calLines);
+}
+
+void App::calendarRead(const QString &title)
+{
+    followSource();
+    if (!recentCalendars.isEmpty() && recentCalendars.first() == RecentCalendar{file, title})
+        return;
+    recentCalendars = withRecentCalendar(recentCalendars, {file, title});
+    storeRecentCalendars();
+}
+
+void App::followSource()
+{
+    const QString followed = isWebAddress(file) ? QString() : file;
+    if (m_watch.path() == followed)
+        return;
+    m_watch.watch(followed);
+    if (m_window)
+        m_window->setSourceNote({});
+}
+
+void App::loadRecentCalendars()
+{
+    recentCalendars = readRecentCalendars(programSettingsPath());
+    if (m_window)
+        m_window->menuBar1->FileOpenRecent->setEntries(recentCalendars);
+}
+
+void App::storeRecentCalendars()
+{
+    // Like the preferences at shut-down, a list that cannot be kept never stops the program.
+    writeRecentCalendars(programSettingsPath(), recentCalendars);
+    if (m_window)
+        m_window->menuBar1->FileOpenRecent->setEntries(recentCalendars);
+}
+
+bool App::fetchCalendar(const QString &location)
+{
+    OpenUrlWindow window(m_window);
+    window.fetch(location);
+    return openFetched(window);
+}
+
+bool App::openFetched(OpenUrlWindow &window)
+{
+    showModal(window);
+    const DownloadedCalendar &result = window.result();
+    if (!result.ok) {
+        // The table of the calendar open before stays as it is.
+        if (!result.error.isEmpty())
+            showMessage(result.error);
+        return false;
+    }
+    file = window.location();
+    filesv = file;
+    calLines = result.lines;
+    ProcessFile();
+    return true;
+}
+
+bool App::rereadFile(bool quiet)
+{
+    CalendarLines lines;
+    ReadOutcome read;
+    {
+        const WaitCursor wait;
+        read = readCalendarFile(file, lines);
+    }
+    if (!read.ok) {
+        // The table of the file as it was read last stays.
+        if (quiet)
+            m_window->setSourceNote(QStringLiteral("%1 cannot be read again; the table shows it "
+                                                   "as read before")
+                                        .arg(QFileInfo(file).fileName()));
+        else
+            showMessage(read.error);
+        return false;
+    }
+    calLines = std::move(lines);
+    filesv = file;
+    m_window->setSourceNote({});
+    ProcessFile();
+    return true;
+}
+
+void App::reloadCalendar(bool quiet)
+{
+    if (file.isEmpty() || !m_window)
+        return;
+    EventTableView &view = *m_window->Listbox1;
+    const QList<EventMark> selected = selectedEvents(view, m_window->model().table());
+    const int scrolled = view.verticalScrollBar()->value();
+    const bool read = isWebAddress(file) ? fetchCalendar(file) : rereadFile(quiet);
+    if (!read || !m_window)
+        return;
+    view.verticalScrollBar()->setValue(scrolled);
+    selectEvents(view, m_window->model().table(), selected);
+}
+
+void App::fileDisappeared()
+{
+    if (m_window)
+        m_window->setSourceNote(
+            QStringLiteral("%1 is no longer there; the table shows it as read before")
+                .arg(QFileInfo(file).fileName()));
+}
+
+}  // namespace velloran

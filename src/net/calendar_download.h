@@ -1,0 +1,87 @@
+#pragma once
+
+#include "calendar/calendar_lines.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QSslCertificate>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+
+class QNetworkReply;
+
+namespace velloran {
+
+// What a download gave: the calendar read from the body, or the message for the user, which
+// names the address only by its scheme and host.
+struct DownloadedCalendar {
+    bool ok = false;
+    CalendarLines lines;
+    QString error;
+};
+
+// Fetches one calendar from the web without blocking: start() sends the request and returns;
+// progress() reports what has arrived, finished() the outcome, exactly once per start(). Up to
+// five redirects are followed, never from https to http; certificates are checked against the
+// system's (and the extra ones a test adds); the body must be a whole calendar.
+class CalendarDownload : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int defaultTimeLimitMs = 30000;
+    static constexpr qint64 defaultSizeLimit = qint64(512) * 1024 * 1024;
+    static constexpr int redirectLimit = 5;
+
+    explicit CalendarDownload(QObject *parent = nullptr);
+    ~CalendarDownload() override;
+
+    // The whole request, redirects and body included, ends after this long.
+    void setTimeLimitMs(int ms) { m_timer.setInterval(ms); }
+    // A body larger than this is refused.
+    void setSizeLimit(qint64 bytes) { m_sizeLimit = bytes; }
+    // Trusted besides the system's certificates, for a test's own server.
+    void setExtraCaCertificates(const QList<QSslCertificate> &certificates)
+    {
+        m_extraCaCertificates = certificates;
+    }
+
+    // Fetches the calendar at location (as calendarAddress() reads it). Ignored while a
+    // download runs; finished() comes after start() has returned, also for an address refused
+    // at once.
+    void start(const QString &location);
+    // Ends a running download; finished() reports it as cancelled, with an empty error.
+    void cancel();
+    bool isRunning() const { return m_reply != nullptr; }
+
+Q_SIGNALS:
+    // received bytes of total; total is -1 while unknown.
+    void progress(qint64 received, qint64 total);
+    void finished(const velloran::DownloadedCalendar &result);
+
+private:
+    enum class Stop { None, TimeLimit, SizeLimit, Cancelled };
+
+    void readBody();
+    // Takes what has arrived; false when the body would pass the size limit.
+    bool takeBody(QNetworkReply &reply);
+    void onReplyFinished();
+    void abortWith(Stop stop);
+    QString failure(const QString &reason) const;
+    QString transferError(QNetworkReply &reply) const;
+    DownloadedCalendar outcome(QNetworkReply &reply);
+
+    QNetworkAccessManager m_manager;
+    QTimer m_timer;
+    QNetworkReply *m_reply = nullptr;
+    QUrl m_address;
+    QByteArray m_body;
+    qint64 m_sizeLimit = defaultSizeLimit;
+    QList<QSslCertificate> m_extraCaCertificates;
+    QString m_sslErrors;
+    Stop m_stop = Stop::None;
+};
+
+}  // namespace velloran

@@ -1,0 +1,338 @@
+// Fetching a calendar from the web: what the address may show, the title, and the download
+// itself against small HTTP and HTTPS servers started here on 127.0.0.1.
+
+#include "net/calendar_download.h"
+#include "calendar/calendar_name.h"
+#include "net/calendar_address.h"
+#include "support/http_test_server.h"
+#include "support/qt_printers.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QSslKey>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace velloran;
+using vtest::answer;
+using vtest::httpResponse;
+using vtest::TestServer;
+
+namespace {
+
+const QByteArray kCalendar =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-WR-CALNAME:Client work\\, 2024\r\n"
+    "BEGIN:VEVENT\r\nDTSTART:20240312T090000\r\nDTEND:20240312T103000\r\nSUMMARY:Call\r\n"
+    "END:VEVENT\r\nEND:VCALENDAR\r\n";
+
+// Where the secret of a private address sits: in the path and in the query.
+const QString kSecretPath = u"/calendar/ical/private-SECRET1234/basic.ics?token=SECRET5678"_s;
+
+TEST(CalendarAddress, ReadsTheSchemesAndShowsOnlyTheHost)
+{
+    struct Case {
+        QString typed;
+        QString fetched;  // empty: refused
+        QString shown;
+    };
+    const std::vector<Case> cases{
+        {u"https://cal.example.com/private-SECRET/basic.ics"_s,
+         u"https://cal.example.com/private-SECRET/basic.ics"_s, u"https://cal.example.com/…"_s},
+        {u"  webcal://p01.example.com/published/SECRET?x=1 "_s,
+         u"https://p01.example.com/published/SECRET?x=1"_s, u"https://p01.example.com/…"_s},
+        {u"WEBCALS://cloud.example/dav/SECRET"_s, u"https://cloud.example/dav/SECRET"_s,
+         u"https://cloud.example/…"_s},
+        {u"http://127.0.0.1:8080/SECRET.ics"_s, u"http://127.0.0.1:8080/SECRET.ics"_s,
+         u"http://127.0.0.1:8080/…"_s},
+        {u"https://user:SECRET@cal.example.com:443/x.ics"_s,
+         u"https://user:SECRET@cal.example.com:443/x.ics"_s, u"https://cal.example.com/…"_s},
+        {u"ftp://cal.example.com/x.ics"_s, {}, {}},
+        {u"https:///no-host.ics"_s, {}, {}},
+        {u"/home/me/work.ics"_s, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const QUrl url = calendarAddress(c.typed);
+        EXPECT_EQ(url.toString(), c.fetched);
+        if (url.isValid()) {
+            EXPECT_EQ(shownAddress(url), c.shown);
+        }
+    }
+    EXPECT_EQ(withoutAddresses(u"Error transferring https://h.example:8443/SECRET?k=SECRET - "
+                               u"server replied: Bad, also http://other.example/SECRET."_s),
+              u"Error transferring https://h.example:8443/… - server replied: Bad, also "
+              u"http://other.example/…"_s);
+    EXPECT_TRUE(isWebAddress(u"Webcal://x.example/y"_s));
+    EXPECT_FALSE(isWebAddress(u"C:\\calendars\\https.ics"_s));
+}
+
+TEST(CalendarAddress, TitleIsTheCalendarsNameElseTheFileNameElseTheHost)
+{
+    const CalendarLines named = CalendarLines::fromBytes(kCalendar);
+    const CalendarLines unnamed = CalendarLines::fromBytes("BEGIN:VCALENDAR\nEND:VCALENDAR\n");
+    // A name written inside an event is the event's, not the calendar's.
+    const CalendarLines late = CalendarLines::fromBytes(
+        "BEGIN:VCALENDAR\nBEGIN:VEVENT\nX-WR-CALNAME:no\nEND:VEVENT\nEND:VCALENDAR\n");
+    EXPECT_EQ(calendarTitle(u"https://h.example/SECRET/basic.ics"_s, named),
+              u"Client work, 2024"_s);
+    EXPECT_EQ(calendarTitle(u"https://h.example/SECRET/basic.ics"_s, unnamed), u"basic.ics"_s);
+    EXPECT_EQ(calendarTitle(u"https://h.example/public/SECRET"_s, late), u"h.example"_s);
+    EXPECT_EQ(calendarTitle(u"/home/me/work.ics"_s, named), u"work.ics"_s);
+}
+
+TEST(CalendarShape, TellsACalendarFromAPageAndACutOffBody)
+{
+    const std::vector<std::pair<QByteArray, CalendarShape>> cases{
+        {kCalendar, CalendarShape::Whole},
+        {"\xEF\xBB\xBF"
+         "begin:vcalendar\n  \nend:vcalendar",
+         CalendarShape::Whole},
+        {"<!DOCTYPE html><html><body>Sign in</body></html>", CalendarShape::WebPage},
+        {kCalendar.first(kCalendar.size() - 30), CalendarShape::CutOff},
+        {"BEGIN:VCALENDAR\r\n", CalendarShape::CutOff},
+        {"{\"error\": \"not found\"}", CalendarShape::NotCalendar},
+        {"", CalendarShape::NotCalendar},
+    };
+    for (const auto &[body, shape] : cases) {
+        SCOPED_TRACE(body.toStdString());
+        EXPECT_EQ(calendarShape(CalendarLines::fromBytes(body)), shape);
+    }
+}
+
+struct Fetched {
+    std::optional<DownloadedCalendar> result;
+    int finishedCount = 0;
+};
+
+// Runs one download to its end and a moment beyond, to see a second finished() if one came.
+Fetched fetch(const QString &location, const std::function<void(CalendarDownload &)> &setUp = {})
+{
+    Fetched fetched;
+    CalendarDownload download;
+    if (setUp)
+        setUp(download);
+    QEventLoop loop;
+    QObject::connect(&download, &CalendarDownload::finished, [&](const DownloadedCalendar &result) {
+        fetched.result = result;
+        ++fetched.finishedCount;
+        loop.quit();
+    });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    download.start(location);
+    loop.exec();
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+    return fetched;
+}
+
+struct DownloadCase {
+    const char *name;
+    TestServer::Responder respond;
+    QString error;  // the reason after "cannot be opened: "; empty: the calendar arrives
+    std::function<void(CalendarDownload &)> setUp = {};
+};
+
+// Each server is given the secret address; no message may show more of it than the host.
+TEST(CalendarDownload, FetchesACalendarOrSaysWhyNot)
+{
+    const std::vector<DownloadCase> cases{
+        {"a calendar", answer(httpResponse(200, kCalendar)), {}},
+        {"a calendar ended by closing", answer(httpResponse(200, kCalendar, false)), {}},
+        {"not found", answer(httpResponse(404, "<html>Not Found</html>")),
+         u"the server has no calendar there (HTTP 404)."_s},
+        {"unauthorized", answer(httpResponse(401, "")),
+         u"the server refuses access (HTTP 401). A private address stops working when it is "
+         u"reset or the calendar is no longer shared; copy it again from the calendar service."_s},
+        {"server error", answer(httpResponse(500, "oops")),
+         u"the server answered HTTP 500 Whatever."_s},
+        {"a sign-in page", answer(httpResponse(200, "\n<!doctype html><title>Sign in</title>")),
+         u"the server sent a web page, not a calendar. The address may be the calendar's page "
+         u"rather than its private address in iCal format, or ask for signing in."_s},
+        {"cut off before its announced length",
+         answer(httpResponse(200, kCalendar).chopped(40) /* the length says more */),
+         u"the connection ended before the calendar was complete."_s},
+        {"cut off where no length was announced",
+         answer(httpResponse(200, kCalendar.chopped(40), false)),
+         u"the calendar arrived cut off before its end."_s},
+        {"announced larger than the limit", answer(httpResponse(200, kCalendar)),
+         u"it is larger than 104 bytes."_s,
+         [](CalendarDownload &download) { download.setSizeLimit(104); }},
+        {"larger than the limit, no length announced",
+         answer(httpResponse(200, kCalendar + QByteArray(5000, '\n'), false)),
+         u"it is larger than 1048 bytes."_s,
+         [](CalendarDownload &download) { download.setSizeLimit(1048); }},
+        {"a body too slow for the time limit",
+         [](QTcpSocket *socket) {
+             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nBEGIN:VCALENDAR\r\n");
+             auto *drip = new QTimer(socket);
+             QObject::connect(drip, &QTimer::timeout, socket, [socket] { socket->write("\r\n"); });
+             drip->start(50);
+         },
+         u"the calendar did not arrive within 0.4 seconds."_s,
+         [](CalendarDownload &download) { download.setTimeLimitMs(400); }},
+    };
+    for (const DownloadCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestServer server(c.respond);
+        const Fetched fetched = fetch(server.base().toString() + kSecretPath, c.setUp);
+        ASSERT_TRUE(fetched.result);
+        EXPECT_EQ(fetched.finishedCount, 1);
+        const DownloadedCalendar &result = *fetched.result;
+        EXPECT_EQ(result.ok, c.error.isEmpty());
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(calendarName(result.lines), u"Client work, 2024"_s);
+            EXPECT_EQ(result.lines.events().size(), 1u);
+        } else {
+            EXPECT_EQ(result.error, u"The calendar at %1/… cannot be opened: %2"_s.arg(
+                                        server.base().toString(), c.error));
+        }
+        EXPECT_FALSE(result.error.contains(u"SECRET"_s));
+        ASSERT_FALSE(server.requestLines().isEmpty());
+        EXPECT_EQ(server.requestLines().first(), "GET " + kSecretPath.toUtf8() + " HTTP/1.1");
+    }
+}
+
+// /hopN redirects to /hopN+1 until N reaches length, which serves the calendar.
+TestServer::Responder redirectChain(int length)
+{
+    return [length](QTcpSocket *socket) {
+        const QByteArray line = socket->property("requestLine").toByteArray();
+        const int hop = line.mid(line.indexOf("/hop") + 4).split(' ').first().toInt();
+        socket->write(hop >= length
+                          ? httpResponse(200, kCalendar)
+                          : httpResponse(302, {}, true,
+                                         "Location: /hop" + QByteArray::number(hop + 1) + "\r\n"));
+        socket->disconnectFromHost();
+    };
+}
+
+TEST(CalendarDownload, FollowsFiveRedirectsButNotSix)
+{
+    for (const auto &[length, error] :
+         std::vector<std::pair<int, QString>>{{5, {}}, {6, u"it redirects more than 5 times."_s}}) {
+        SCOPED_TRACE(length);
+        TestServer server(redirectChain(length));
+        const Fetched fetched = fetch(server.base().toString() + u"/hop0?SECRET"_s);
+        ASSERT_TRUE(fetched.result);
+        EXPECT_EQ(fetched.result->ok, error.isEmpty());
+        if (error.isEmpty()) {
+            // Qt may send a request again when the server hangs up; each hop is asked for.
+            const QList<QByteArray> &lines = server.requestLines();
+            EXPECT_EQ(QSet<QByteArray>(lines.cbegin(), lines.cend()).size(), 6);
+        } else {
+            EXPECT_TRUE(fetched.result->error.endsWith(error))
+                << fetched.result->error.toStdString();
+        }
+    }
+}
+
+TEST(CalendarDownload, RefusedConnectionAndCancelAreReported)
+{
+    QString address;
+    {
+        TestServer closed(answer(httpResponse(200, kCalendar)));
+        address = closed.base().toString() + kSecretPath;
+    }
+    const Fetched refused = fetch(address);
+    ASSERT_TRUE(refused.result);
+    EXPECT_TRUE(refused.result->error.endsWith(u"the server refuses the connection."_s));
+
+    // Cancelled while the server is silent: no message, and nothing more comes.
+    TestServer silent([](QTcpSocket *) {});
+    const Fetched cancelled = fetch(silent.base().toString(), [](CalendarDownload &download) {
+        QTimer::singleShot(100, &download, &CalendarDownload::cancel);
+    });
+    ASSERT_TRUE(cancelled.result);
+    EXPECT_FALSE(cancelled.result->ok);
+    EXPECT_EQ(cancelled.result->error, QString());
+    EXPECT_EQ(cancelled.finishedCount, 1);
+
+    const Fetched notAddress = fetch(u"ftp://h.example/SECRET"_s);
+    ASSERT_TRUE(notAddress.result);
+    EXPECT_EQ(notAddress.result->error,
+              u"“ftp://h.example/SECRET” is not a web address: it starts with https://, http://, "
+              u"webcal:// or webcals:// and names a server."_s);
+}
+
+// --- HTTPS with a certificate made for this test ------------------------------------------------
+
+struct SelfSigned {
+    QSslCertificate certificate = QSslCertificate();
+    QSslKey key = QSslKey();
+};
+
+// A self-signed certificate for 127.0.0.1, made by openssl in a temporary folder.
+SelfSigned makeSelfSigned()
+{
+    QTemporaryDir folder;
+    QProcess openssl;
+    openssl.start(
+        u"openssl"_s,
+        {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"2"_s,
+         u"-subj"_s, u"/CN=127.0.0.1"_s, u"-addext"_s, u"subjectAltName=IP:127.0.0.1"_s,
+         u"-keyout"_s, folder.filePath(u"key.pem"_s), u"-out"_s, folder.filePath(u"cert.pem"_s)});
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
+        ADD_FAILURE() << "openssl: " << openssl.readAllStandardError().toStdString();
+        return SelfSigned();
+    }
+    QFile certificate(folder.filePath(u"cert.pem"_s));
+    QFile key(folder.filePath(u"key.pem"_s));
+    EXPECT_TRUE(certificate.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
+    return {QSslCertificate(certificate.readAll()), QSslKey(key.readAll(), QSsl::Rsa)};
+}
+
+TEST(CalendarDownload, SelfSignedCertificateIsRefusedUnlessTrusted)
+{
+    const SelfSigned own = makeSelfSigned();
+    ASSERT_FALSE(own.certificate.isNull());
+    ASSERT_FALSE(own.key.isNull());
+    TestServer server(answer(httpResponse(200, kCalendar)), own.certificate, own.key);
+    const QString address = server.base().toString() + kSecretPath;
+    ASSERT_TRUE(address.startsWith(u"https://"_s));
+
+    const Fetched refused = fetch(address);
+    ASSERT_TRUE(refused.result);
+    EXPECT_FALSE(refused.result->ok);
+    EXPECT_TRUE(refused.result->error.startsWith(
+        u"The calendar at %1/… cannot be opened: its certificate is not valid: "_s.arg(
+            server.base().toString())))
+        << refused.result->error.toStdString();
+    EXPECT_TRUE(refused.result->error.contains(u"self signed"_s, Qt::CaseInsensitive) ||
+                refused.result->error.contains(u"self-signed"_s, Qt::CaseInsensitive))
+        << refused.result->error.toStdString();
+    EXPECT_FALSE(refused.result->error.contains(u"SECRET"_s));
+
+    const Fetched trusted = fetch(address, [&own](CalendarDownload &download) {
+        download.setExtraCaCertificates({own.certificate});
+    });
+    ASSERT_TRUE(trusted.result);
+    EXPECT_TRUE(trusted.result->ok) << trusted.result->error.toStdString();
+    EXPECT_EQ(calendarName(trusted.result->lines), u"Client work, 2024"_s);
+}
+
+TEST(CalendarDownload, NeverFollowsHttpsToHttp)
+{
+    const SelfSigned own = makeSelfSigned();
+    TestServer plain(answer(httpResponse(200, kCalendar)));
+    TestServer secure(
+        answer(httpResponse(301, {}, true, "Location: " + plain.base().toEncoded() + "/x.ics\r\n")),
+        own.certificate, own.key);
+    const Fetched fetched = fetch(
+        secure.base().toString() + kSecretPath,
+        [&own](CalendarDownload &download) { download.setExtraCaCertificates({own.certificate}); });
+    ASSERT_TRUE(fetched.result);
+    EXPECT_TRUE(fetched.result->error.endsWith(
+        u"it redirects from https to plain http, which is not followed."_s))
+        << fetched.result->error.toStdString();
+    EXPECT_TRUE(plain.requestLines().isEmpty());
+}
+
+}  // namespace
