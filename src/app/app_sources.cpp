@@ -152,7 +152,7 @@ void App::reloadCalendar(bool quiet)
 {
     if (file.isEmpty() || !m_window)
         return;
-    EventTableView &view = *m_window->Listbox1;
+    CopyingTableView &view = *m_window->Listbox1;
     const QList<EventMark> selected = selectedEvents(view, m_window->model().table());
     const int scrolled = view.verticalScrollBar()->value();
     const bool read = isWebAddress(file) ? fetchCalendar(file) : rereadFile(quiet);

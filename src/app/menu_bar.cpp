@@ -39,14 +39,17 @@ MenuBar1::MenuBar1(App &app, QWidget *parent) : QMenuBar(parent)
     FileMenu->setObjectName(QStringLiteral("FileMenu"));
     FileOpen = addItem(FileMenu, "FileOpen", QStringLiteral("Open..."),
                        QKeySequence(Qt::CTRL | Qt::Key_O));
+    FileClose =
+        addItem(FileMenu, "FileClose", QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_W));
+    // Where calendars come from besides a file chosen: after the two first items, which keep
+    // their places.
+    FileMenu->addSeparator();
     FileOpenURL = addItem(FileMenu, "FileOpenURL", QStringLiteral("Open &URL..."),
                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     FileOpenRecent = new RecentMenu(FileMenu);
     FileMenu->addMenu(FileOpenRecent);
     FileReload = addItem(FileMenu, "FileReload", QStringLiteral("&Reload"));
     FileReload->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
-    FileClose =
-        addItem(FileMenu, "FileClose", QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_W));
     FileMenu->addSeparator()->setObjectName(QStringLiteral("UntitledSeparator"));
     FileQuit = addItem(FileMenu, "FileQuit", QStringLiteral("E&xit"));
     FileQuit->setMenuRole(QAction::QuitRole);
