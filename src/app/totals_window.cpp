@@ -129,8 +129,7 @@ void TotalsWindow::sum()
 {
     m_stale = false;
     const TotalsGrouping grouping = this->grouping();
-    const char separator = decimalSeparator(m_app.decSep);
-    m_model->setTotals(TotalsTable(m_rows.table(), grouping, separator));
+    m_model->setTotals(TotalsTable(m_rows.table(), grouping, decimalSeparator(m_app.decSep)));
     const TotalsTable &totals = *m_model->totals();
     // The group takes the room the numbers leave (a column the model has, now it has totals).
     totalsView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -141,7 +140,7 @@ void TotalsWindow::sum()
     summaryLine->setText(QStringLiteral("%1 %2 \u00B7 %3 hours")
                              .arg(QString::number(events),
                                   events == 1 ? QStringLiteral("event") : QStringLiteral("events"),
-                                  totalHours(m_rows.table(), separator)));
+                                  totals.totalHoursText()));
 }
 
 void TotalsWindow::exportCsv()

@@ -80,6 +80,13 @@ void appendHours(std::string &out, qint64 hundredths, char separator)
     appendPadded(out, std::llabs(hundredths) % 100, 2);
 }
 
+QString hoursText(qint64 hundredths, char separator)
+{
+    std::string text;
+    appendHours(text, hundredths, separator);
+    return QString::fromStdString(text);
+}
+
 std::optional<QByteArrayView> CellFormatter::sharedText(int column, const ScannedEvent &event) const
 {
     const auto text = textColumn(column, event);

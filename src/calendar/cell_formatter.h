@@ -4,6 +4,7 @@
 #include "calendar/text_forms.h"
 
 #include <QByteArrayView>
+#include <QString>
 
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ qint64 minutesBetween(const LocalMoment &start, const LocalMoment &end);
 qint64 hundredthsOfHours(qint64 minutes);
 // Hours as the "Hours" column writes them: at least one digit, the separator, two decimals.
 void appendHours(std::string &out, qint64 hundredths, char separator);
+QString hoursText(qint64 hundredths, char separator);
 
 // Makes the text of one cell of an event's row, in UTF-8.
 class CellFormatter {

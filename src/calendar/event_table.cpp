@@ -269,9 +269,7 @@ QString totalHours(const EventTable &table, char separator)
         if (keys.hasEnd)
             hundredths += hundredthsOfHours(keys.minutes);
     }
-    std::string text;
-    appendHours(text, hundredths, separator);
-    return QString::fromStdString(text);
+    return hoursText(hundredths, separator);
 }
 
 }  // namespace velloran

@@ -116,13 +116,6 @@ QStringList groupsOfRow(const EventTable &table, int row, TotalsGrouping groupin
     return {};
 }
 
-QString hoursText(qint64 hundredths, char separator)
-{
-    std::string text;
-    appendHours(text, hundredths, separator);
-    return QString::fromStdString(text);
-}
-
 }  // namespace
 
 std::optional<TotalsGrouping> totalsGroupingNamed(const QString &name)
@@ -202,6 +195,11 @@ void TotalsTable::sortBy(int column, Qt::SortOrder order)
 QString TotalsTable::cellName(const TotalsGroup &group)
 {
     return group.name.isEmpty() ? QStringLiteral("(none)") : group.name;
+}
+
+QString TotalsTable::totalHoursText() const
+{
+    return hoursText(m_total, m_separator);
 }
 
 QString TotalsTable::heading(int column) const

@@ -41,6 +41,8 @@ public:
 
     const QList<TotalsGroup> &groups() const { return m_groups; }
     qint64 totalHundredths() const { return m_total; }
+    // All the listed hours, written as the "Hours" column is.
+    QString totalHoursText() const;
     TotalsGrouping grouping() const { return m_grouping; }
     // Orders the groups by a column: names as the user's language sorts them (letter case
     // aside), the other columns by their numbers. Equal groups keep their order.
