@@ -216,11 +216,15 @@ void Window1::cbHours_Action()
     columnSwitched(Hours);
 }
 
-// The day the user picks in the date picker, which opens on the month of the given date.
-QDateTime Window1::pickDate(const QDateTime &date)
+// The day the user picks in the date picker, which opens on the month of the given date;
+// nothing when the picker was closed without picking one.
+std::optional<QDateTime> Window1::pickDate(const QDateTime &date)
 {
     wCalendar picker(this);
-    return QDateTime::fromSecsSinceEpoch(qint64(picker.GetDate(date)));
+    const double seconds = picker.GetDate(date);
+    if (!picker.dayPicked())
+        return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(qint64(seconds));
 }
 
 void Window1::applyRange(const DateRange &range)
@@ -232,14 +236,17 @@ void Window1::applyRange(const DateRange &range)
     m_app.ProcessFile();
 }
 
+// A picker closed without a day keeps the range and the table as they are.
 void Window1::PushButton2_Action()
 {
-    applyRange(withPickedStart({m_app.dateFrom, m_app.dateTo}, pickDate(m_app.dateFrom)));
+    if (const auto picked = pickDate(m_app.dateFrom))
+        applyRange(withPickedStart({m_app.dateFrom, m_app.dateTo}, *picked));
 }
 
 void Window1::PushButton3_Action()
 {
-    applyRange(withPickedEnd({m_app.dateFrom, m_app.dateTo}, pickDate(m_app.dateTo)));
+    if (const auto picked = pickDate(m_app.dateTo))
+        applyRange(withPickedEnd({m_app.dateFrom, m_app.dateTo}, *picked));
 }
 
 void Window1::btnExportCSV_Action()
