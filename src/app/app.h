@@ -20,7 +20,6 @@ class OpenUrlWindow;
 class ShownTable;
 class UpdateCheck;
 class Window1;
-class wMessage;
 
 // The application object: the program's shared state, which the windows it hands itself to read
 // and write directly, and its main operations.
@@ -98,18 +97,23 @@ public:
     QString chkMySQL(bool discover);
     // Inserts the shown rows into the MySQL table as the mapping says and reports the outcome.
     void ExportDataMySQL();
+    // Each message and question is a window of its own, shown on top of one that is up, so
+    // none is ever shown twice or changed while it waits for its answer.
     void showMessage(const QString &text);
-    // The one question the program asks; the answer is left in msgOK.
-    void askQuestion(const QString &text);
+    // The one question the program asks: true when its own window was answered with "OK". The
+    // answer is also left in msgOK, which the code that asked never reads: a message answered
+    // before must not answer the question.
+    bool askQuestion(const QString &text);
     void setDateRange();
 
 protected:
     bool event(QEvent *event) override;
 
 private:
-    wMessage &messageWindow();
-    void showInMessageWindow(const QString &text, bool question);
+    bool showInMessageWindow(const QString &text, bool question);
     void startUpdateCheck();
+    // Asks whether to open the download page; an offer that comes while a message is up waits
+    // until no message is.
     void offerNewerVersion(const QString &version);
     // Where calendars come from (app_sources.cpp).
     ReadOutcome readSource();
@@ -124,7 +128,8 @@ private:
     void fileDisappeared();
 
     QPointer<Window1> m_window;
-    QPointer<wMessage> m_message;
+    int m_messagesUp = 0;                   // message windows waiting for their answer
+    std::optional<QString> m_waitingOffer;  // the newer version, while a message is up
     UpdateCheck *m_updateCheck = nullptr;
     CalendarFileWatch m_watch;
 };
