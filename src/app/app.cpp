@@ -132,8 +132,7 @@ bool App::Event_HandleAppleEvent(const std::optional<QStringList> &files, const 
         return false;
     if (!files || files->isEmpty())
         return true;
-    file = QDir::toNativeSeparators(files->first());
-    ProcessFile();
+    openFile(files->first());
     return true;
 }
 
@@ -175,10 +174,7 @@ void App::GetFile()
     const QString chosen =
         FileDialogs::openFile(m_window, QStringLiteral("Open .ics Calendar File"), desktopFolder());
     // Cancelling keeps the file that was open, so a later rebuild still shows it.
-    if (chosen.isEmpty())
-        return;
-    file = QDir::toNativeSeparators(chosen);
-    ProcessFile();
+    openFile(chosen);
 }
 
 void App::ProcessFile()

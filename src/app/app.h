@@ -80,8 +80,11 @@ public:
     // Reads the open file, or fetches the open address, again and rebuilds the table; the range,
     // columns, sort, filter and the selected events that are still there stay.
     void Reload();
-    // Opens a file or fetches an address (Open Recent, a document handed over).
+    // Opens a file or fetches an address (Open Recent, a document handed over, a file dropped).
     void openCalendar(const QString &location);
+    // Opens the calendar file at path; a file that holds no calendar is refused with a message,
+    // and the calendar open before stays.
+    void openFile(const QString &path);
     void clearRecent();
     void ProcessFile();
     // "R" reads the preferences file (creating it on a first start), "S" saves it. What went

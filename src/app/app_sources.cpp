@@ -43,7 +43,29 @@ void App::openCalendar(const QString &location)
         fetchCalendar(location);
         return;
     }
-    file = QDir::toNativeSeparators(location);
+    openFile(location);
+}
+
+void App::openFile(const QString &path)
+{
+    const QString chosen = QDir::toNativeSeparators(path);
+    if (chosen.isEmpty())
+        return;
+    CalendarLines lines;
+    ReadOutcome read;
+    {
+        const WaitCursor wait;
+        read = readCalendarFile(chosen, lines);
+    }
+    if (read.notCalendar) {
+        // Like an address that answers a web page: the table, the title and Open Recent stay
+        // those of the calendar open before.
+        showMessage(read.error);
+        return;
+    }
+    file = chosen;
+    filesv = read.ok ? file : QString();  // a file that cannot be read is tried again, and named
+    calLines = std::move(lines);
     ProcessFile();
 }
 

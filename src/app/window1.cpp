@@ -16,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -308,9 +307,7 @@ void Window1::dropEvent(QDropEvent *event)
 
 void Window1::Event_DropObject(const QString &path)
 {
-    m_app.file = QDir::toNativeSeparators(path);
-    if (!m_app.file.isEmpty())
-        m_app.ProcessFile();
+    m_app.openFile(path);
 }
 
 }  // namespace velloran

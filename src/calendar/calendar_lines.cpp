@@ -1,4 +1,5 @@
 #include "calendar/calendar_lines.h"
+#include "calendar/calendar_shape.h"
 
 #include "calendar/file_kind.h"
 #include "calendar/huge_pages.h"
@@ -158,6 +159,27 @@ QList<QByteArrayView> CalendarLines::lines() const
     return all;
 }
 
+namespace {
+
+// Listed as "0 events", a file that holds no calendar would read like an empty month.
+ReadOutcome notCalendarOutcome(const QString &path, CalendarShape shape)
+{
+    QString reason;
+    if (shape == CalendarShape::WebPage)
+        reason = QStringLiteral("it is a web page.");
+    else if (shape == CalendarShape::NotCalendar)
+        reason = QStringLiteral(
+            "it holds no iCalendar data (no BEGIN:VCALENDAR line), or text in an encoding "
+            "that is not read.");
+    else
+        return {};
+    return {false,
+            QStringLiteral("The file \u201C%1\u201D is not a calendar: %2").arg(path, reason),
+            true};
+}
+
+}  // namespace
+
 ReadOutcome readCalendarFile(const QString &path, CalendarLines &out)
 {
     auto failure = [&path](const QString &reason) {
@@ -203,7 +225,10 @@ ReadOutcome readCalendarFile(const QString &path, CalendarLines &out)
     } catch (const std::bad_alloc &) {
         return failure(QStringLiteral("it is too large for the memory available."));
     }
-    return {};
+    ReadOutcome outcome = notCalendarOutcome(path, calendarShape(out));
+    if (!outcome.ok)
+        out.clear();
+    return outcome;
 }
 
 ReadOutcome refreshLineCache(const QString &path, QString &filesv, CalendarLines &calLines)
