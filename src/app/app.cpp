@@ -80,7 +80,10 @@ App::App(int &argc, char **argv)
     m_window->setAttribute(Qt::WA_DeleteOnClose);
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
     // A file written again on disk is read again, quietly, once it has settled.
-    connect(&m_watch, &CalendarFileWatch::changed, this, [this] { reloadCalendar(true); });
+    connect(&m_watch, &CalendarFileWatch::changed, this,
+            [this] { reloadCalendar(Reread::FileChanged); });
+    connect(&m_watch, &CalendarFileWatch::stayedCut, this,
+            [this] { reloadCalendar(Reread::StayedCut); });
     connect(&m_watch, &CalendarFileWatch::disappeared, this, &App::fileDisappeared);
 }
 
@@ -205,6 +208,8 @@ void App::ProcessFile()
         return;
     }
     calendarRead(title);
+    if (read.cut)
+        m_window->setSourceNote(cutFileNote());
 }
 
 void App::Preferences(const QString &mode)

@@ -126,9 +126,14 @@ private:
     void storeRecentCalendars();
     bool fetchCalendar(const QString &location);
     bool openFetched(OpenUrlWindow &window);
-    bool rereadFile(bool quiet);
-    void reloadCalendar(bool quiet);
+    // Why the calendar is read again: File > Reload, or the followed file changed on disk, or
+    // it stayed cut off before its end for the watch's rest wait.
+    enum class Reread { Asked, FileChanged, StayedCut };
+    bool rereadFile(Reread why);
+    void reloadCalendar(Reread why);
     void fileDisappeared();
+    // What the line under the table says of a calendar file that ends before its calendar does.
+    QString cutFileNote() const;
 
     QPointer<Window1> m_window;
     int m_messagesUp = 0;                   // message windows waiting for their answer

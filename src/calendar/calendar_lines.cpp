@@ -161,21 +161,30 @@ QList<QByteArrayView> CalendarLines::lines() const
 
 namespace {
 
-// Listed as "0 events", a file that holds no calendar would read like an empty month.
-ReadOutcome notCalendarOutcome(const QString &path, CalendarShape shape)
+// What reading a file of the given shape comes to. Listed as "0 events", a file that holds no
+// calendar would read like an empty month, so it is refused.
+ReadOutcome outcomeOfShape(const QString &path, CalendarShape shape)
 {
-    QString reason;
-    if (shape == CalendarShape::WebPage)
-        reason = QStringLiteral("it is a web page.");
-    else if (shape == CalendarShape::NotCalendar)
-        reason = QStringLiteral(
-            "it holds no iCalendar data (no BEGIN:VCALENDAR line), or text in an encoding "
-            "that is not read.");
-    else
-        return {};
-    return {false,
-            QStringLiteral("The file \u201C%1\u201D is not a calendar: %2").arg(path, reason),
-            true};
+    ReadOutcome outcome;
+    switch (shape) {
+    case CalendarShape::Whole:
+        break;
+    case CalendarShape::CutOff:
+        outcome.cut = true;
+        break;
+    case CalendarShape::WebPage:
+    case CalendarShape::NotCalendar:
+        outcome.ok = false;
+        outcome.notCalendar = true;
+        outcome.error =
+            QStringLiteral("The file \u201C%1\u201D is not a calendar: %2")
+                .arg(path, shape == CalendarShape::WebPage
+                               ? QStringLiteral("it is a web page.")
+                               : QStringLiteral("it holds no iCalendar data (no BEGIN:VCALENDAR "
+                                                "line), or text in an encoding that is not read."));
+        break;
+    }
+    return outcome;
 }
 
 }  // namespace
@@ -225,7 +234,7 @@ ReadOutcome readCalendarFile(const QString &path, CalendarLines &out)
     } catch (const std::bad_alloc &) {
         return failure(QStringLiteral("it is too large for the memory available."));
     }
-    ReadOutcome outcome = notCalendarOutcome(path, calendarShape(out));
+    ReadOutcome outcome = outcomeOfShape(path, calendarShape(out));
     if (!outcome.ok)
         out.clear();
     return outcome;

@@ -49,6 +49,7 @@ struct ReadOutcome {
     bool ok = true;
     QString error;             // names the file and the reason when !ok
     bool notCalendar = false;  // the file was read, but holds no calendar (a text, a picture)
+    bool cut = false;          // read, but it ends before its calendar does (no END:VCALENDAR)
 };
 
 // Reads the calendar file at path into calLines unless filesv already names it (compared
@@ -56,7 +57,8 @@ struct ReadOutcome {
 ReadOutcome refreshLineCache(const QString &path, QString &filesv, CalendarLines &calLines);
 
 // Reads and unfolds one file; used by refreshLineCache and by the benchmarks. A file that holds
-// no calendar (calendarShape) is refused, with notCalendar set.
+// no calendar (calendarShape) is refused, with notCalendar set; one cut off before its end is
+// read, with cut set.
 ReadOutcome readCalendarFile(const QString &path, CalendarLines &out);
 
 }  // namespace velloran
