@@ -60,8 +60,9 @@ void CalendarFileWatch::look()
         return;
     }
     if (now == m_read && !m_settle.isActive())
-        return;         // another file of the folder changed
-    m_restWait.stop();  // the rest is coming
+        return;  // another file of the folder changed
+    // A file that was waiting for its rest has changed: the rest is coming.
+    m_restWait.stop();
     m_seen = now;
     m_settle.start();
 }

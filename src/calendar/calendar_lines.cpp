@@ -1,6 +1,6 @@
 #include "calendar/calendar_lines.h"
-#include "calendar/calendar_shape.h"
 
+#include "calendar/calendar_shape.h"
 #include "calendar/file_kind.h"
 #include "calendar/huge_pages.h"
 #include "calendar/utf8_space.h"
