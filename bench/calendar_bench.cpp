@@ -12,6 +12,8 @@
 //   filter_index_ms  FilterIndex of a fresh all-column table: every cell folded for search once
 //   filter_word_ms   one keystroke's work in the filter field: the rows that keep "review", listed
 //   filter_terms_ms  the same for "team -lunch summary:meeting" (a word, an exclusion, a column)
+//   filter_hidden_ms the keystroke of filter_word_ms with Description and Attendees hidden (the
+//                    filter still searches them), its FilterIndex made beforehand
 //   totals_summary_ms, totals_week_ms
 //                    TotalsTable of a fresh table by summary and by week
 // and the row count, the number of logical lines, the file size and the peak resident set size
@@ -209,12 +211,19 @@ int main(int argc, char **argv)
     auto timeFilter = [&](const QString &typed) {
         return medianMs(runs, [&] {
             const auto start = Clock::now();
-            filtered.showOnly(index->matches(parseRowFilter(typed, filtered.headings())));
+            filtered.showOnly(index->matches(parseRowFilter(typed)));
             return msSince(start);
         });
     };
     const double filterWordMs = timeFilter(QStringLiteral("review"));
     const double filterTermsMs = timeFilter(QStringLiteral("team -lunch summary:meeting"));
+    EventTable narrower = buildTable(lines, optionsFor(*range, fewerColumns, u','));
+    const FilterIndex narrowerIndex(narrower);
+    const double filterHiddenMs = medianMs(runs, [&] {
+        const auto start = Clock::now();
+        narrower.showOnly(narrowerIndex.matches(parseRowFilter(QStringLiteral("review"))));
+        return msSince(start);
+    });
     auto timeTotals = [&](TotalsGrouping grouping) {
         const EventTable table = buildTable(lines, optionsFor(*range, allColumns, u','));
         return medianMs(runs, [&] {
@@ -241,6 +250,7 @@ int main(int argc, char **argv)
     std::printf("filter_index_ms   %.2f\n", filterIndexMs);
     std::printf("filter_word_ms    %.2f\n", filterWordMs);
     std::printf("filter_terms_ms   %.2f\n", filterTermsMs);
+    std::printf("filter_hidden_ms  %.2f\n", filterHiddenMs);
     std::printf("totals_summary_ms %.2f\n", totalsSummaryMs);
     std::printf("totals_week_ms    %.2f\n", totalsWeekMs);
     std::printf("rss_after_read_kb %ld\n", rssAfterRead);

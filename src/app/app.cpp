@@ -32,6 +32,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <utility>
+
 namespace velloran {
 
 namespace {
@@ -78,7 +80,10 @@ App::App(int &argc, char **argv)
     m_window->setAttribute(Qt::WA_DeleteOnClose);
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
     // A file written again on disk is read again, quietly, once it has settled.
-    connect(&m_watch, &CalendarFileWatch::changed, this, [this] { reloadCalendar(true); });
+    connect(&m_watch, &CalendarFileWatch::changed, this,
+            [this] { reloadCalendar(Reread::FileChanged); });
+    connect(&m_watch, &CalendarFileWatch::stayedCut, this,
+            [this] { reloadCalendar(Reread::StayedCut); });
     connect(&m_watch, &CalendarFileWatch::disappeared, this, &App::fileDisappeared);
 }
 
@@ -130,8 +135,7 @@ bool App::Event_HandleAppleEvent(const std::optional<QStringList> &files, const 
         return false;
     if (!files || files->isEmpty())
         return true;
-    file = QDir::toNativeSeparators(files->first());
-    ProcessFile();
+    openFile(files->first());
     return true;
 }
 
@@ -173,10 +177,7 @@ void App::GetFile()
     const QString chosen =
         FileDialogs::openFile(m_window, QStringLiteral("Open .ics Calendar File"), desktopFolder());
     // Cancelling keeps the file that was open, so a later rebuild still shows it.
-    if (chosen.isEmpty())
-        return;
-    file = QDir::toNativeSeparators(chosen);
-    ProcessFile();
+    openFile(chosen);
 }
 
 void App::ProcessFile()
@@ -207,6 +208,8 @@ void App::ProcessFile()
         return;
     }
     calendarRead(title);
+    if (read.cut)
+        m_window->setSourceNote(cutFileNote());
 }
 
 void App::Preferences(const QString &mode)
@@ -286,26 +289,27 @@ void App::ExportDataMySQL()
     showMessage(message);
 }
 
-wMessage &App::messageWindow()
-{
-    if (!m_message) {
-        m_message = new wMessage(msgOK, m_window);
-        m_message->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    return *m_message;
-}
-
-void App::showInMessageWindow(const QString &text, bool question)
+bool App::showInMessageWindow(const QString &text, bool question)
 {
     // A message that comes while a long operation runs (the update check's answer during an
     // export) is read with the arrow; the wait cursor returns when it is answered.
     std::optional<OverrideCursor> arrow;
     if (QGuiApplication::overrideCursor())
         arrow.emplace(Qt::ArrowCursor);
-    wMessage &window = messageWindow();
-    window.setQuestion(question);
-    window.setText(text);
-    showModal(window);
+    auto *window = new wMessage(msgOK, m_window);  // deletes itself when closed
+    window->setQuestion(question);
+    window->setText(text);
+    ++m_messagesUp;
+    const bool ok = showModal(*window) == QDialog::Accepted;
+    --m_messagesUp;
+    if (m_messagesUp == 0 && m_waitingOffer) {
+        // Asked once the code that showed this message has gone on.
+        QTimer::singleShot(0, this, [this] {
+            if (auto version = std::exchange(m_waitingOffer, std::nullopt))
+                offerNewerVersion(*version);
+        });
+    }
+    return ok;
 }
 
 void App::showMessage(const QString &text)
@@ -313,9 +317,9 @@ void App::showMessage(const QString &text)
     showInMessageWindow(text, false);
 }
 
-void App::askQuestion(const QString &text)
+bool App::askQuestion(const QString &text)
 {
-    showInMessageWindow(text, true);
+    return showInMessageWindow(text, true);
 }
 
 void App::startUpdateCheck()
@@ -326,10 +330,13 @@ void App::startUpdateCheck()
 
 void App::offerNewerVersion(const QString &version)
 {
-    askQuestion(QStringLiteral("A new version (v%1) is available. Would like to go to the "
-                               "download page?")
-                    .arg(version));
-    if (msgOK == 1)
+    if (m_messagesUp > 0) {
+        m_waitingOffer = version;
+        return;
+    }
+    if (askQuestion(QStringLiteral("A new version (v%1) is available. Would like to go to the "
+                                   "download page?")
+                        .arg(version)))
         openUrl(downloadPageUrl(downloadServer));
 }
 

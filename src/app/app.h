@@ -20,7 +20,6 @@ class OpenUrlWindow;
 class ShownTable;
 class UpdateCheck;
 class Window1;
-class wMessage;
 
 // The application object: the program's shared state, which the windows it hands itself to read
 // and write directly, and its main operations.
@@ -81,8 +80,11 @@ public:
     // Reads the open file, or fetches the open address, again and rebuilds the table; the range,
     // columns, sort, filter and the selected events that are still there stay.
     void Reload();
-    // Opens a file or fetches an address (Open Recent, a document handed over).
+    // Opens a file or fetches an address (Open Recent, a document handed over, a file dropped).
     void openCalendar(const QString &location);
+    // Opens the calendar file at path; a file that holds no calendar is refused with a message,
+    // and the calendar open before stays.
+    void openFile(const QString &path);
     void clearRecent();
     void ProcessFile();
     // "R" reads the preferences file (creating it on a first start), "S" saves it. What went
@@ -98,18 +100,23 @@ public:
     QString chkMySQL(bool discover);
     // Inserts the shown rows into the MySQL table as the mapping says and reports the outcome.
     void ExportDataMySQL();
+    // Each message and question is a window of its own, shown on top of one that is up, so
+    // none is ever shown twice or changed while it waits for its answer.
     void showMessage(const QString &text);
-    // The one question the program asks; the answer is left in msgOK.
-    void askQuestion(const QString &text);
+    // The one question the program asks: true when its own window was answered with "OK". The
+    // answer is also left in msgOK, which the code that asked never reads: a message answered
+    // before must not answer the question.
+    bool askQuestion(const QString &text);
     void setDateRange();
 
 protected:
     bool event(QEvent *event) override;
 
 private:
-    wMessage &messageWindow();
-    void showInMessageWindow(const QString &text, bool question);
+    bool showInMessageWindow(const QString &text, bool question);
     void startUpdateCheck();
+    // Asks whether to open the download page; an offer that comes while a message is up waits
+    // until no message is.
     void offerNewerVersion(const QString &version);
     // Where calendars come from (app_sources.cpp).
     ReadOutcome readSource();
@@ -119,12 +126,18 @@ private:
     void storeRecentCalendars();
     bool fetchCalendar(const QString &location);
     bool openFetched(OpenUrlWindow &window);
-    bool rereadFile(bool quiet);
-    void reloadCalendar(bool quiet);
+    // Why the calendar is read again: File > Reload, or the followed file changed on disk, or
+    // it stayed cut off before its end for the watch's rest wait.
+    enum class Reread { Asked, FileChanged, StayedCut };
+    bool rereadFile(Reread why);
+    void reloadCalendar(Reread why);
     void fileDisappeared();
+    // What the line under the table says of a calendar file that ends before its calendar does.
+    QString cutFileNote() const;
 
     QPointer<Window1> m_window;
-    QPointer<wMessage> m_message;
+    int m_messagesUp = 0;                   // message windows waiting for their answer
+    std::optional<QString> m_waitingOffer;  // the newer version, while a message is up
     UpdateCheck *m_updateCheck = nullptr;
     CalendarFileWatch m_watch;
 };

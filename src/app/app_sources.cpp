@@ -34,7 +34,7 @@ bool App::_FileReload_Action()
 
 void App::Reload()
 {
-    reloadCalendar(false);
+    reloadCalendar(Reread::Asked);
 }
 
 void App::openCalendar(const QString &location)
@@ -43,8 +43,32 @@ void App::openCalendar(const QString &location)
         fetchCalendar(location);
         return;
     }
-    file = QDir::toNativeSeparators(location);
+    openFile(location);
+}
+
+void App::openFile(const QString &path)
+{
+    const QString chosen = QDir::toNativeSeparators(path);
+    if (chosen.isEmpty())
+        return;
+    CalendarLines lines;
+    ReadOutcome read;
+    {
+        const WaitCursor wait;
+        read = readCalendarFile(chosen, lines);
+    }
+    if (read.notCalendar) {
+        // Like an address that answers a web page: the table, the title and Open Recent stay
+        // those of the calendar open before.
+        showMessage(read.error);
+        return;
+    }
+    file = chosen;
+    filesv = read.ok ? file : QString();  // a file that cannot be read is tried again, and named
+    calLines = std::move(lines);
     ProcessFile();
+    if (read.cut && m_window)
+        m_window->setSourceNote(cutFileNote());
 }
 
 void App::clearRecent()
@@ -123,7 +147,7 @@ bool App::openFetched(OpenUrlWindow &window)
     return true;
 }
 
-bool App::rereadFile(bool quiet)
+bool App::rereadFile(Reread why)
 {
     CalendarLines lines;
     ReadOutcome read;
@@ -133,33 +157,47 @@ bool App::rereadFile(bool quiet)
     }
     if (!read.ok) {
         // The table of the file as it was read last stays.
-        if (quiet)
+        if (why == Reread::Asked)
+            showMessage(read.error);
+        else
             m_window->setSourceNote(QStringLiteral("%1 cannot be read again; the table shows it "
                                                    "as read before")
                                         .arg(QFileInfo(file).fileName()));
-        else
-            showMessage(read.error);
+        return false;
+    }
+    if (read.cut && why == Reread::FileChanged) {
+        // Perhaps still being written: the table stays as it was until the rest comes, or the
+        // file stays as it is.
+        m_watch.waitForRest();
         return false;
     }
     calLines = std::move(lines);
     filesv = file;
-    m_window->setSourceNote({});
+    m_window->setSourceNote(read.cut ? cutFileNote() : QString());
     ProcessFile();
     return true;
 }
 
-void App::reloadCalendar(bool quiet)
+void App::reloadCalendar(Reread why)
 {
     if (file.isEmpty() || !m_window)
         return;
     CopyingTableView &view = *m_window->Listbox1;
     const QList<EventMark> selected = selectedEvents(view, m_window->model().table());
     const int scrolled = view.verticalScrollBar()->value();
-    const bool read = isWebAddress(file) ? fetchCalendar(file) : rereadFile(quiet);
+    const bool read = isWebAddress(file) ? fetchCalendar(file) : rereadFile(why);
     if (!read || !m_window)
         return;
     view.verticalScrollBar()->setValue(scrolled);
     selectEvents(view, m_window->model().table(), selected);
+}
+
+QString App::cutFileNote() const
+{
+    return QStringLiteral(
+               "%1 ends before its calendar does (no END:VCALENDAR); the table shows "
+               "what it holds")
+        .arg(QFileInfo(file).fileName());
 }
 
 void App::fileDisappeared()

@@ -16,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -216,11 +215,15 @@ void Window1::cbHours_Action()
     columnSwitched(Hours);
 }
 
-// The day the user picks in the date picker, which opens on the month of the given date.
-QDateTime Window1::pickDate(const QDateTime &date)
+// The day the user picks in the date picker, which opens on the month of the given date;
+// nothing when the picker was closed without picking one.
+std::optional<QDateTime> Window1::pickDate(const QDateTime &date)
 {
     wCalendar picker(this);
-    return QDateTime::fromSecsSinceEpoch(qint64(picker.GetDate(date)));
+    const double seconds = picker.GetDate(date);
+    if (!picker.dayPicked())
+        return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(qint64(seconds));
 }
 
 void Window1::applyRange(const DateRange &range)
@@ -232,14 +235,17 @@ void Window1::applyRange(const DateRange &range)
     m_app.ProcessFile();
 }
 
+// A picker closed without a day keeps the range and the table as they are.
 void Window1::PushButton2_Action()
 {
-    applyRange(withPickedStart({m_app.dateFrom, m_app.dateTo}, pickDate(m_app.dateFrom)));
+    if (const auto picked = pickDate(m_app.dateFrom))
+        applyRange(withPickedStart({m_app.dateFrom, m_app.dateTo}, *picked));
 }
 
 void Window1::PushButton3_Action()
 {
-    applyRange(withPickedEnd({m_app.dateFrom, m_app.dateTo}, pickDate(m_app.dateTo)));
+    if (const auto picked = pickDate(m_app.dateTo))
+        applyRange(withPickedEnd({m_app.dateFrom, m_app.dateTo}, *picked));
 }
 
 void Window1::btnExportCSV_Action()
@@ -301,9 +307,7 @@ void Window1::dropEvent(QDropEvent *event)
 
 void Window1::Event_DropObject(const QString &path)
 {
-    m_app.file = QDir::toNativeSeparators(path);
-    if (!m_app.file.isEmpty())
-        m_app.ProcessFile();
+    m_app.openFile(path);
 }
 
 }  // namespace velloran

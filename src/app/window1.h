@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -107,7 +109,7 @@ private:
     void buildFilterField(QWidget *area);
     void layOutAnchoredControls();
     void columnSwitched(int column);
-    QDateTime pickDate(const QDateTime &date);
+    std::optional<QDateTime> pickDate(const QDateTime &date);
     void applyRange(const DateRange &range);
     void applyWidths();
     void updateStatusLine();

@@ -9,6 +9,9 @@ CalendarFileWatch::CalendarFileWatch(QObject *parent) : QObject(parent)
     m_settle.setSingleShot(true);
     m_settle.setInterval(defaultSettleMs);
     connect(&m_settle, &QTimer::timeout, this, &CalendarFileWatch::settled);
+    m_restWait.setSingleShot(true);
+    m_restWait.setInterval(defaultRestWaitMs);
+    connect(&m_restWait, &QTimer::timeout, this, &CalendarFileWatch::restWaited);
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CalendarFileWatch::look);
     // A file replaced by a rename is a new file: the old one's watch ends with it, and only its
     // folder tells that the new one has arrived.
@@ -18,6 +21,7 @@ CalendarFileWatch::CalendarFileWatch(QObject *parent) : QObject(parent)
 void CalendarFileWatch::watch(const QString &path)
 {
     m_settle.stop();
+    m_restWait.stop();
     if (const QStringList watched = m_watcher.files() + m_watcher.directories(); !watched.isEmpty())
         m_watcher.removePaths(watched);
     m_path = path;
@@ -49,6 +53,7 @@ void CalendarFileWatch::look()
         m_watcher.addPath(m_path);
     if (!now.exists) {
         m_settle.stop();
+        m_restWait.stop();
         if (m_read.exists)
             Q_EMIT disappeared();
         m_read = m_seen = now;
@@ -56,6 +61,8 @@ void CalendarFileWatch::look()
     }
     if (now == m_read && !m_settle.isActive())
         return;  // another file of the folder changed
+    // A file that was waiting for its rest has changed: the rest is coming.
+    m_restWait.stop();
     m_seen = now;
     m_settle.start();
 }
@@ -69,6 +76,21 @@ void CalendarFileWatch::settled()
     }
     m_read = now;
     Q_EMIT changed();
+}
+
+void CalendarFileWatch::waitForRest()
+{
+    if (!m_path.isEmpty() && m_read.exists && !m_settle.isActive())
+        m_restWait.start();
+}
+
+void CalendarFileWatch::restWaited()
+{
+    if (!(stampNow() == m_read)) {
+        look();  // a change the folder has not told of yet
+        return;
+    }
+    Q_EMIT stayedCut();
 }
 
 }  // namespace velloran

@@ -12,11 +12,15 @@ namespace velloran {
 // editors and exporters do, changed() comes once the file has been still for a moment, so a
 // file in the middle of being written is never read. A file that goes away gives disappeared();
 // when it comes back, changed() follows as for any change.
+// Some calendar programs write a file in bursts seconds apart. A reader that finds the file
+// ends before its calendar does calls waitForRest(): the next change comes as changed() once it
+// has settled, as always, and a file that stays as it is for the rest wait gives stayedCut().
 class CalendarFileWatch : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int defaultSettleMs = 700;
+    static constexpr int defaultRestWaitMs = 10000;
 
     explicit CalendarFileWatch(QObject *parent = nullptr);
 
@@ -25,10 +29,16 @@ public:
     const QString &path() const { return m_path; }
     // How long the file must stay unchanged before changed().
     void setSettleMs(int ms) { m_settle.setInterval(ms); }
+    // How long a file read cut short may stay unchanged before stayedCut().
+    void setRestWaitMs(int ms) { m_restWait.setInterval(ms); }
+
+    // The file as changed() announced it last ends before its calendar does.
+    void waitForRest();
 
 Q_SIGNALS:
     void changed();
     void disappeared();
+    void stayedCut();
 
 private:
     // What tells one state of the file from the next without reading it.
@@ -42,9 +52,11 @@ private:
     Stamp stampNow() const;
     void look();
     void settled();
+    void restWaited();
 
     QFileSystemWatcher m_watcher;
     QTimer m_settle;
+    QTimer m_restWait;  // runs while a file read cut short waits for its rest
     QString m_path;
     Stamp m_read;  // the state changed() last announced, or the one watch() began with
     Stamp m_seen;  // the state the settle timer waits on

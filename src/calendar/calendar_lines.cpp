@@ -1,5 +1,6 @@
 #include "calendar/calendar_lines.h"
 
+#include "calendar/calendar_shape.h"
 #include "calendar/file_kind.h"
 #include "calendar/huge_pages.h"
 #include "calendar/utf8_space.h"
@@ -158,6 +159,36 @@ QList<QByteArrayView> CalendarLines::lines() const
     return all;
 }
 
+namespace {
+
+// What reading a file of the given shape comes to. Listed as "0 events", a file that holds no
+// calendar would read like an empty month, so it is refused.
+ReadOutcome outcomeOfShape(const QString &path, CalendarShape shape)
+{
+    ReadOutcome outcome;
+    switch (shape) {
+    case CalendarShape::Whole:
+        break;
+    case CalendarShape::CutOff:
+        outcome.cut = true;
+        break;
+    case CalendarShape::WebPage:
+    case CalendarShape::NotCalendar:
+        outcome.ok = false;
+        outcome.notCalendar = true;
+        outcome.error =
+            QStringLiteral("The file \u201C%1\u201D is not a calendar: %2")
+                .arg(path, shape == CalendarShape::WebPage
+                               ? QStringLiteral("it is a web page.")
+                               : QStringLiteral("it holds no iCalendar data (no BEGIN:VCALENDAR "
+                                                "line), or text in an encoding that is not read."));
+        break;
+    }
+    return outcome;
+}
+
+}  // namespace
+
 ReadOutcome readCalendarFile(const QString &path, CalendarLines &out)
 {
     auto failure = [&path](const QString &reason) {
@@ -203,7 +234,10 @@ ReadOutcome readCalendarFile(const QString &path, CalendarLines &out)
     } catch (const std::bad_alloc &) {
         return failure(QStringLiteral("it is too large for the memory available."));
     }
-    return {};
+    ReadOutcome outcome = outcomeOfShape(path, calendarShape(out));
+    if (!outcome.ok)
+        out.clear();
+    return outcome;
 }
 
 ReadOutcome refreshLineCache(const QString &path, QString &filesv, CalendarLines &calLines)

@@ -47,14 +47,18 @@ private:
 
 struct ReadOutcome {
     bool ok = true;
-    QString error;  // names the file and the reason when !ok
+    QString error;             // names the file and the reason when !ok
+    bool notCalendar = false;  // the file was read, but holds no calendar (a text, a picture)
+    bool cut = false;          // read, but it ends before its calendar does (no END:VCALENDAR)
 };
 
 // Reads the calendar file at path into calLines unless filesv already names it (compared
 // ignoring letter case): a rebuild starts from the events read then and never rereads the file.
 ReadOutcome refreshLineCache(const QString &path, QString &filesv, CalendarLines &calLines);
 
-// Reads and unfolds one file; used by refreshLineCache and by the benchmarks.
+// Reads and unfolds one file; used by refreshLineCache and by the benchmarks. A file that holds
+// no calendar (calendarShape) is refused, with notCalendar set; one cut off before its end is
+// read, with cut set.
 ReadOutcome readCalendarFile(const QString &path, CalendarLines &out);
 
 }  // namespace velloran

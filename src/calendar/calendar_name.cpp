@@ -14,16 +14,6 @@ bool isProperty(QByteArrayView line, QByteArrayView name)
            (line[name.size()] == ':' || line[name.size()] == ';');
 }
 
-QByteArrayView lastLine(const CalendarLines &lines)
-{
-    const QByteArray &text = lines.buffer();
-    if (text.isEmpty())
-        return {};
-    // Every line ends with a line feed, the last one too.
-    const qsizetype start = text.lastIndexOf('\n', text.size() - 2) + 1;
-    return QByteArrayView(text).sliced(start, text.size() - 1 - start);
-}
-
 }  // namespace
 
 QString calendarName(const CalendarLines &lines)
@@ -39,18 +29,6 @@ QString calendarName(const CalendarLines &lines)
         }
     }
     return {};
-}
-
-CalendarShape calendarShape(const CalendarLines &lines)
-{
-    QByteArrayView first;
-    qsizetype offset = 0;
-    if (!lines.nextLine(offset, first))
-        return CalendarShape::NotCalendar;
-    if (!equalsNoCase(first, "BEGIN:VCALENDAR"))
-        return first.startsWith('<') ? CalendarShape::WebPage : CalendarShape::NotCalendar;
-    return equalsNoCase(lastLine(lines), "END:VCALENDAR") ? CalendarShape::Whole
-                                                          : CalendarShape::CutOff;
 }
 
 }  // namespace velloran

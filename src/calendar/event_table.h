@@ -49,10 +49,11 @@ public:
     // Where a shown row is kept; it stays the same when the table is sorted.
     int storedRow(int row) const { return m_order[size_t(row)]; }
     int storedRowCount() const { return int(m_rows.size()); }
-    // Appends the cell of a stored row in UTF-8.
-    void appendStoredCellUtf8(int storedRow, int column, std::string &out) const
+    // Appends the cell of a stored row in any column of the column model, shown or not, in
+    // UTF-8.
+    void appendStoredModelCellUtf8(int storedRow, int modelColumn, std::string &out) const
     {
-        appendStoredCell(storedRow, column, out);
+        appendModelCell(storedRow, modelColumn, out);
     }
     // The text of a row in any column of the column model, shown or not.
     QString modelCellText(int row, int modelColumn) const;

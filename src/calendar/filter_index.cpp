@@ -1,5 +1,6 @@
 #include "calendar/filter_index.h"
 
+#include "calendar/columns.h"
 #include "calendar/event_table.h"
 #include "calendar/search_text.h"
 
@@ -18,14 +19,15 @@ constexpr char kCellEnd = '\x1f';
 FilterIndex::FilterIndex(const EventTable &table) : m_rowCount(size_t(table.storedRowCount()))
 {
     std::string cell;
-    m_columns.resize(size_t(table.columnCount()));
-    for (int column = 0; column < table.columnCount(); ++column) {
+    // A table without shown columns has no rows, and nothing to fold.
+    m_columns.resize(m_rowCount == 0 ? 0 : size_t(kColumnCount));
+    for (int column = 0; column < int(m_columns.size()); ++column) {
         FoldedColumn &folded = m_columns[size_t(column)];
         folded.rowStarts.reserve(m_rowCount + 1);
         for (int row = 0; row < int(m_rowCount); ++row) {
             folded.rowStarts.push_back(folded.text.size());
             cell.clear();
-            table.appendStoredCellUtf8(row, column, cell);
+            table.appendStoredModelCellUtf8(row, column, cell);
             appendFoldedUtf8(cell, folded.text);
             folded.text.push_back(kCellEnd);
         }

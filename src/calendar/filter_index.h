@@ -9,9 +9,10 @@ namespace velloran {
 
 class EventTable;
 
-// A table's shown cells folded for search once, so that each keystroke in the filter is a
-// search through prepared text and never makes a cell again. Rows are the table's stored rows,
-// which sorting does not move.
+// A table's cells folded for search once, so that each keystroke in the filter is a search
+// through prepared text and never makes a cell again. Every column of the column model is
+// folded, hidden ones too, since the filter searches them all. Rows are the table's stored
+// rows, which sorting does not move.
 class FilterIndex {
 public:
     explicit FilterIndex(const EventTable &table);
@@ -20,7 +21,7 @@ public:
     std::vector<bool> matches(const RowFilter &filter) const;
 
 private:
-    // One shown column: every row's folded cell followed by a separator no cell holds.
+    // One column: every row's folded cell followed by a separator no cell holds.
     struct FoldedColumn {
         std::string text;
         std::vector<size_t> rowStarts;
@@ -28,7 +29,7 @@ private:
     void markRowsContaining(const FoldedColumn &column, const std::string &needle,
                             std::vector<bool> &rows) const;
 
-    std::vector<FoldedColumn> m_columns;
+    std::vector<FoldedColumn> m_columns;  // by column-model index
     size_t m_rowCount = 0;
 };
 

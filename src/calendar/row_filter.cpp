@@ -1,5 +1,6 @@
 #include "calendar/row_filter.h"
 
+#include "calendar/columns.h"
 #include "calendar/search_text.h"
 
 namespace velloran {
@@ -46,11 +47,11 @@ private:
     qsizetype at_ = 0;
 };
 
-int namedColumn(QStringView name, const QList<QString> &headings)
+int namedColumn(QStringView name)
 {
     const QString folded = foldForSearch(name);
-    for (int column = 0; column < headings.size(); ++column) {
-        if (filterColumnName(headings[column]) == folded)
+    for (int column = 0; column < kColumnCount; ++column) {
+        if (filterColumnName(columnHeading(column)) == folded)
             return column;
     }
     return -1;
@@ -65,7 +66,7 @@ QString filterColumnName(const QString &heading)
     return name;
 }
 
-RowFilter parseRowFilter(QStringView typed, const QList<QString> &headings)
+RowFilter parseRowFilter(QStringView typed)
 {
     RowFilter filter;
     WordReader words(typed);
@@ -77,7 +78,7 @@ RowFilter parseRowFilter(QStringView typed, const QList<QString> &headings)
             bare.remove(0, 1);
         }
         if (const qsizetype colon = bare.indexOf(u':'); colon > 0) {
-            term.column = namedColumn(QStringView(bare).first(colon), headings);
+            term.column = namedColumn(QStringView(bare).first(colon));
             if (term.column >= 0)
                 bare.remove(0, colon + 1);
         }

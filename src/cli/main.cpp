@@ -107,7 +107,7 @@ int run(const velloran::CliOptions &options)
     table.sortBy(velloran::effectiveSortColumn(options.sortCol, table));
     if (!options.filter.isEmpty()) {
         const velloran::FilterIndex index(table);
-        table.showOnly(index.matches(velloran::parseRowFilter(options.filter, table.headings())));
+        table.showOnly(index.matches(velloran::parseRowFilter(options.filter)));
     }
     if (table.isCut())
         printTo(stderr, velloran::cutListNote());

@@ -1,6 +1,6 @@
 #include "net/calendar_download.h"
 
-#include "calendar/calendar_name.h"
+#include "calendar/calendar_shape.h"
 #include "net/calendar_address.h"
 
 #include <QNetworkReply>

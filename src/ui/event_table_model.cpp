@@ -69,7 +69,7 @@ void EventTableModel::prepareFilter()
 
 void EventTableModel::applyFilter()
 {
-    const RowFilter filter = parseRowFilter(m_filter, m_table.headings());
+    const RowFilter filter = parseRowFilter(m_filter);
     m_filtering = !filter.isEmpty();
     if (!m_filtering) {
         m_table.showOnly({});

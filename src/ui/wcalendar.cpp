@@ -130,10 +130,11 @@ wCalendar::wCalendar(QWidget *parent)
 
 double wCalendar::GetDate(const QDateTime &date)
 {
+    m_dayPicked = false;
     whichDate = firstOfMonth(date);
     update();
     showModal(*this);
-    return double(whichDate.toSecsSinceEpoch());
+    return double((m_dayPicked ? whichDate : date).toSecsSinceEpoch());
 }
 
 void wCalendar::update()
@@ -193,6 +194,7 @@ void wCalendar::BevelButton1_Action(int index)
     const QDate shown = whichDate.date();
     whichDate =
         withDate(whichDate, shown.year(), shown.month(), BevelButton1.at(index)->text().toInt());
+    m_dayPicked = true;
     accept();
 }
 

@@ -15,6 +15,8 @@ namespace velloran {
 
 // The date picker: a month and a year pop-up over a grid of day buttons. GetDate shows it
 // modally and answers the picked day; the caller creates a fresh window for every question.
+// Closing it without picking a day (Escape, the close box) keeps the date it was given: the
+// range of the table never moves unless a day was picked.
 class wCalendar : public QDialog {
     Q_OBJECT
 
@@ -22,8 +24,10 @@ public:
     explicit wCalendar(QWidget *parent = nullptr);
 
     // Shows the month of date and returns the total seconds of the picked day, keeping date's
-    // time of day. Closing the window instead answers day 1 of the month then shown.
+    // time of day. Closing the window instead answers date itself, unchanged.
     double GetDate(const QDateTime &date);
+    // Whether the last GetDate ended with a day picked.
+    bool dayPicked() const { return m_dayPicked; }
 
     QComboBox *PopupMonth = nullptr;
     QComboBox *PopupYear = nullptr;
@@ -46,6 +50,9 @@ public Q_SLOTS:
     void PushButton1_Action();
     void PushButton2_Action();
     void PushButton3_Action();
+
+private:
+    bool m_dayPicked = false;
 };
 
 }  // namespace velloran

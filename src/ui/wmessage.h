@@ -9,9 +9,9 @@ class QScrollArea;
 namespace velloran {
 
 // The program's message window: one text, "OK", and for the one yes/no question also "Cancel".
-// The answer goes into the application's msgOK (1 = OK, 0 = Cancel); the close box leaves it as
-// it was, so a question closed that way counts as declined. The window deletes itself when closed,
-// so it is always made with new.
+// The window's own result is its answer: accepted for "OK", rejected for "Cancel" and the close
+// box. The answer also goes into the application's msgOK (1 = OK, 0 = Cancel; the close box
+// leaves it as it was). The window deletes itself when closed, so it is always made with new.
 class wMessage : public QDialog {
     Q_OBJECT
 

@@ -38,7 +38,7 @@ void AppTest::SetUp()
                 message->PushButton1_Action();
             else
                 message->PushButton2_Action();
-            return 1;
+            return message->result();
         }
         dialogs.append(dialog.objectName());
         if (driveDialog)

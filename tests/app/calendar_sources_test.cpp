@@ -256,6 +256,55 @@ TEST_F(AppTest, AFileChangedOnDiskIsReadAgainQuietly)
     EXPECT_FALSE(window().statusLine->text().contains(u"no longer there"_s));
 }
 
+// A calendar program writes the file in two bursts; read between them, the file ends before its
+// calendar does. The watch's own timing is kept out: the test says when the file settled.
+TEST_F(AppTest, AFollowedFileCutShortIsTakenOnceWholeOrWhenItStaysCut)
+{
+    app().fileWatch().setSettleMs(3600 * 1000);
+    app().fileWatch().setRestWaitMs(3600 * 1000);
+    const QByteArray whole = calendar({{4, "Call"}, {5, "Review"}});
+    const QByteArray firstBurst = whole.first(whole.indexOf("BEGIN:VEVENT\r\nDTSTART:20240305"));
+    const QString path = writeFile(u"work.ics"_s, calendar({{6, "Audit"}}));
+    open(path);
+    const QString before = window().statusLine->text();
+
+    writeFile(u"work.ics"_s, firstBurst);
+    Q_EMIT app().fileWatch().changed();
+    EXPECT_EQ(column(5), QStringList{u"Audit"_s});
+    EXPECT_EQ(window().statusLine->text(), before);
+
+    writeFile(u"work.ics"_s, whole);
+    Q_EMIT app().fileWatch().changed();
+    EXPECT_EQ(column(5), (QStringList{u"Call"_s, u"Review"_s}));
+    EXPECT_EQ(window().statusLine->text(), u"2 events \u00B7 2,00 hours"_s);
+
+    // A file that stays cut is listed, with a note saying so; once whole, the note goes.
+    const QString note = u"work.ics ends before its calendar does"_s;
+    writeFile(u"work.ics"_s, firstBurst);
+    Q_EMIT app().fileWatch().changed();
+    EXPECT_EQ(column(5), (QStringList{u"Call"_s, u"Review"_s}));
+    Q_EMIT app().fileWatch().stayedCut();
+    EXPECT_EQ(column(5), QStringList{u"Call"_s});
+    EXPECT_TRUE(window().statusLine->text().contains(note))
+        << window().statusLine->text().toStdString();
+    writeFile(u"work.ics"_s, whole);
+    Q_EMIT app().fileWatch().changed();
+    EXPECT_EQ(column(5), (QStringList{u"Call"_s, u"Review"_s}));
+    EXPECT_FALSE(window().statusLine->text().contains(note));
+
+    // Opened or reloaded as it is, a cut file is listed with the note at once.
+    writeFile(u"work.ics"_s, firstBurst);
+    for (const auto &read : {std::function<void()>([this] { app().Reload(); }),
+                             std::function<void()>([this, &path] { open(path); })}) {
+        app().filesv.clear();
+        read();
+        EXPECT_EQ(column(5), QStringList{u"Call"_s});
+        EXPECT_TRUE(window().statusLine->text().contains(note))
+            << window().statusLine->text().toStdString();
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
 QStringList entryTexts(const QMenu &menu)
 {
     QStringList texts;

@@ -82,15 +82,41 @@ TEST_F(AppTest, CellsFoldedAheadServeOnlyTheTableTheyWereFoldedFor)
     window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     // The field gets the keyboard: the cells are folded in the background. Then a new table
-    // comes, without the Location column, before the first key.
+    // comes, its hours written with ".", before the first key.
     window().filterField->setFocus();
     ASSERT_TRUE(window().filterField->hasFocus());
-    window().columnBox(velloran::Location)->click();
-    QTest::keyClicks(window().filterField, QStringLiteral("phone"));
-    EXPECT_EQ(table().rowCount(), 0);
-
-    window().columnBox(velloran::Location)->click();
+    window().PopupMenu1->setCurrentIndex(1);
+    Q_EMIT window().PopupMenu1->activated(1);
+    QTest::keyClicks(window().filterField, QStringLiteral("hours:1.25"));
     EXPECT_EQ(column(5), QStringList{QStringLiteral("call with berlin")});
+}
+
+TEST_F(AppTest, HidingColumnsKeepsTheFilteredRowsInTheCopyAndTheExport)
+{
+    open(copyFixture("cli/four-events.ics", QStringLiteral("work.ics")));
+    window().filterField->setText(QStringLiteral("room"));
+    ASSERT_EQ(table().rowCount(), 1);
+    // A compact export: Location, which the filter found, and Line No go.
+    window().columnBox(velloran::Location)->click();
+    window().columnBox(velloran::LineNo)->click();
+    EXPECT_EQ(column(4), QStringList{QStringLiteral("Workshop \"Alpha\"")});
+    EXPECT_EQ(window().statusLine->text(), QStringLiteral("1 of 3 events \u00B7 1,50 hours"));
+
+    const QString target = folder.filePath(QStringLiteral("compact.csv"));
+    velloran::FileDialogs::presetNextAnswer(target);
+    window().btnExportCSV->click();
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray csv = written.readAll();
+    EXPECT_EQ(csv.count('\n'), 2) << csv.constData();
+    EXPECT_TRUE(csv.contains("Workshop")) << csv.constData();
+    EXPECT_FALSE(csv.contains("Room")) << csv.constData();
+
+    // A hidden column is named as a shown one is.
+    window().filterField->setText(QStringLiteral("location:phone"));
+    EXPECT_EQ(column(4), QStringList{QStringLiteral("call with berlin")});
+    window().filterField->setText(QStringLiteral("lineno:3"));
+    EXPECT_EQ(column(4), QStringList{QStringLiteral("Billing day")});
 }
 
 }  // namespace

@@ -144,6 +144,44 @@ TEST_F(AppTest, ReplacedFileStillShowsWhatWasRead)
     }
 }
 
+TEST_F(AppTest, AFileThatHoldsNoCalendarIsRefusedAndTheCalendarOpenStays)
+{
+    const QString notes = writeFile(QStringLiteral("notes.txt"), "Call Acme on Monday.\n");
+    const QString picture = writeFile(QStringLiteral("photo.ics"),
+                                      QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01", 21));
+    const QString page = writeFile(QStringLiteral("saved.ics"),
+                                   "<!DOCTYPE html>\n<html><body>Sign in</body></html>\n");
+    const std::vector<std::pair<const char *, std::function<void(const QString &)>>> ways{
+        {"File > Open", [this](const QString &path) { open(path); }},
+        {"from the file manager", [this](const QString &path) { app().Event_OpenDocument(path); }},
+        {"dropped", [this](const QString &path) { window().Event_DropObject(path); }},
+    };
+    const QString calendar = copyFixture("cli/four-events.ics");
+    open(calendar);
+    const QList<velloran::RecentCalendar> recent = app().recentCalendars;
+    for (const QString &path : {notes, picture, page}) {
+        for (const auto &[how, choose] : ways) {
+            SCOPED_TRACE(path.toStdString() + ", " + how);
+            messages.clear();
+            choose(path);
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages.value(0).startsWith(
+                QStringLiteral("The file \u201C%1\u201D is not a calendar: ")
+                    .arg(QDir::toNativeSeparators(path))))
+                << messages.value(0).toStdString();
+            EXPECT_EQ(table().rowCount(), 3);
+            EXPECT_EQ(window().windowTitle(), QStringLiteral("four-events.ics"));
+            EXPECT_EQ(app().recentCalendars, recent);
+            EXPECT_EQ(app().file, QDir::toNativeSeparators(calendar));
+        }
+    }
+    // The calendar open stays the one a rebuild and a reload read.
+    window().cbHours->click();
+    app().Reload();
+    EXPECT_EQ(table().rowCount(), 3);
+    EXPECT_EQ(messages.size(), 1);
+}
+
 TEST_F(AppTest, FolderOrPipeChosenSaysWhyAndShowsAnEmptyTable)
 {
     const QString folderPath = folder.filePath(QStringLiteral("folder.ics"));

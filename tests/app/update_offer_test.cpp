@@ -3,6 +3,13 @@
 
 #include "app_fixture.h"
 
+#include "net/update_check.h"
+#include "ui/modal.h"
+#include "ui/wmessage.h"
+
+#include <QLabel>
+#include <QPushButton>
+
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -75,6 +82,49 @@ TEST_F(AppTest, NewerVersionIsOfferedAndTheAnswerDecides)
                                                  QStringLiteral("/downloads/velloran/"))}
                               : QList<QUrl>{})
             << offer.body.data();
+    }
+}
+
+// The offer arrives while a plain message is up, answered "OK": the message keeps its text, the
+// offer is asked only once it is closed, and only its own answer opens the download page.
+TEST_F(AppTest, AnOfferWaitsForTheMessageThatIsUpAndTakesOnlyItsOwnAnswer)
+{
+    auto *check = app().findChild<velloran::UpdateCheck *>();
+    ASSERT_NE(check, nullptr);
+    const QString question =
+        QStringLiteral("A new version (v4.6) is available. Would like to go to the download page?");
+    enum class Answer { CloseBox, Cancel, Ok };
+    for (const Answer questionAnswer : {Answer::CloseBox, Answer::Cancel, Answer::Ok}) {
+        QStringList shown;
+        int up = 0;
+        int mostUp = 0;
+        velloran::modalRunner() = [&](QDialog &dialog) {
+            auto &message = dynamic_cast<velloran::wMessage &>(dialog);
+            mostUp = std::max(mostUp, ++up);
+            const QString text = message.StaticText1->text();
+            shown.append(text);
+            if (shown.size() == 1)
+                Q_EMIT check->newerVersionFound(QStringLiteral("4.6"));
+            EXPECT_EQ(message.StaticText1->text(), text);
+            if (message.PushButton2->isHidden() || questionAnswer == Answer::Ok)
+                message.PushButton1_Action();
+            else if (questionAnswer == Answer::Cancel)
+                message.PushButton2_Action();
+            else
+                message.close();
+            --up;
+            return message.result();
+        };
+        QList<QUrl> opened;
+        app().openUrl = [&opened](const QUrl &url) { opened.append(url); };
+
+        app().showMessage(QStringLiteral("Export to CSV successful!"));
+        EXPECT_EQ(shown, QStringList{QStringLiteral("Export to CSV successful!")});
+        ASSERT_TRUE(QTest::qWaitFor([&shown] { return shown.size() == 2; }, 5000));
+        EXPECT_EQ(shown.last(), question);
+        EXPECT_EQ(mostUp, 1);
+        EXPECT_EQ(opened.size(), questionAnswer == Answer::Ok ? 1 : 0) << int(questionAnswer);
+        EXPECT_EQ(app().msgOK, questionAnswer == Answer::Cancel ? 0 : 1);
     }
 }
 

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using vtest::AppTest;
@@ -314,6 +316,35 @@ TEST_F(AppTest, DatePickerButtonsMoveTheRangeAndRebuild)
     EXPECT_EQ(app().dateFrom, QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
     EXPECT_EQ(window().editDateFrom->text(), QStringLiteral("5 Mar 2024"));
     EXPECT_EQ(table().rowCount(), 2);
+}
+
+TEST_F(AppTest, DatePickerClosedWithoutADayKeepsTheRangeAndTheTable)
+{
+    open(copyFixture("cli/four-events.ics"));
+    window().Listbox1->selectRow(1);
+    const QDateTime from = app().dateFrom;
+    const QDateTime to = app().dateTo;
+    // The user browses to another month, then closes the picker: by Escape, or its close box.
+    driveDialog = [this](QDialog &dialog) {
+        dialog.show();
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("PushButton1")),
+                          Qt::LeftButton);
+        if (dialogs.size() == 1)
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            dialog.close();
+    };
+    QSignalSpy rebuilt(&window().model(), &velloran::EventTableModel::listedRowsChanged);
+    window().PushButton2_Action();
+    window().PushButton3_Action();
+    EXPECT_EQ(dialogs, (QStringList{QStringLiteral("wCalendar"), QStringLiteral("wCalendar")}));
+    EXPECT_EQ(app().dateFrom, from);
+    EXPECT_EQ(app().dateTo, to);
+    EXPECT_EQ(window().editDateFrom->text(), QStringLiteral("1 Mar 2024"));
+    EXPECT_EQ(window().editDateTo->text(), QStringLiteral("31 Mar 2024"));
+    EXPECT_EQ(rebuilt.size(), 0);
+    EXPECT_EQ(table().rowCount(), 3);
+    EXPECT_EQ(window().Listbox1->selectionModel()->selectedRows().size(), 1);
 }
 
 }  // namespace

@@ -89,6 +89,32 @@ TEST(CalendarFileWatch, AnnouncesASettledChangeOnce)
     }
 }
 
+TEST(CalendarFileWatch, AFileReadCutShortWaitsForItsRest)
+{
+    constexpr int kRestMs = 1000;
+    const QByteArray cut = "BEGIN:VCALENDAR\nBEGIN:VEVENT\n";
+    for (const bool restComes : {true, false}) {
+        SCOPED_TRACE(restComes ? "the rest comes" : "it stays cut");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"work.ics"_s);
+        write(path, cut);
+        CalendarFileWatch watch;
+        watch.setSettleMs(kSettleMs);
+        watch.setRestWaitMs(kRestMs);
+        watch.watch(path);
+        QSignalSpy changed(&watch, &CalendarFileWatch::changed);
+        QSignalSpy stayedCut(&watch, &CalendarFileWatch::stayedCut);
+        watch.waitForRest();
+        QTest::qWait(kStepMs);
+        if (restComes)
+            write(path, cut + "END:VEVENT\nEND:VCALENDAR\n");
+        // Past the rest wait: a change that came ends it.
+        QTest::qWait(kRestMs + kSettleMs);
+        EXPECT_EQ(changed.size(), restComes ? 1 : 0);
+        EXPECT_EQ(stayedCut.size(), restComes ? 0 : 1);
+    }
+}
+
 TEST(CalendarFileWatch, FollowsTheReplacementToo)
 {
     QTemporaryDir folder;

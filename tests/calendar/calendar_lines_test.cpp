@@ -179,14 +179,21 @@ TEST(ReadCalendarFile, ContinuationFirstInTheFile)
 class LineCache : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    QString write(const QString &name, const QByteArray &bytes)
+    // A calendar file of the given lines.
+    QString write(const QString &name, const QByteArray &lines)
     {
         const QString path = dir.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
+        file.write("BEGIN:VCALENDAR\r\n" + lines + "END:VCALENDAR\r\n");
         file.close();
         return path;
+    }
+    // The lines read, those between BEGIN:VCALENDAR and END:VCALENDAR.
+    QStringList held() const
+    {
+        const QStringList lines = linesOf(calLines);
+        return lines.mid(1, lines.size() - 2);
     }
     QTemporaryDir dir;
     QString filesv;
@@ -198,7 +205,7 @@ TEST_F(LineCache, FirstRunReadsTheFileAndRemembersItsPath)
     const QString path = write(u"a.ics"_s, "X:1\r\n");
     const ReadOutcome outcome = refreshLineCache(path, filesv, calLines);
     EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
-    EXPECT_EQ(linesOf(calLines), QStringList{u"X:1"_s});
+    EXPECT_EQ(held(), QStringList{u"X:1"_s});
     EXPECT_EQ(filesv.compare(path, Qt::CaseInsensitive), 0);
 }
 
@@ -208,7 +215,7 @@ TEST_F(LineCache, SamePathAfterTheFileChangedKeepsTheOldLines)
     ASSERT_TRUE(refreshLineCache(path, filesv, calLines).ok);
     write(u"a.ics"_s, "X:new\r\nY:more\r\n");
     EXPECT_TRUE(refreshLineCache(path, filesv, calLines).ok);
-    EXPECT_EQ(linesOf(calLines), QStringList{u"X:old"_s});
+    EXPECT_EQ(held(), QStringList{u"X:old"_s});
 }
 
 TEST_F(LineCache, PathComparedIgnoringLetterCase)
@@ -219,7 +226,7 @@ TEST_F(LineCache, PathComparedIgnoringLetterCase)
     // The upper-case path names no file here; being the cached path, it is not read at all.
     const ReadOutcome outcome = refreshLineCache(path.toUpper(), filesv, calLines);
     EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
-    EXPECT_EQ(linesOf(calLines), QStringList{u"X:old"_s});
+    EXPECT_EQ(held(), QStringList{u"X:old"_s});
 }
 
 TEST_F(LineCache, AnotherPathIsReadAndReplacesTheCache)
@@ -228,12 +235,12 @@ TEST_F(LineCache, AnotherPathIsReadAndReplacesTheCache)
     const QString b = write(u"b.ics"_s, "X:b\r\n");
     ASSERT_TRUE(refreshLineCache(a, filesv, calLines).ok);
     ASSERT_TRUE(refreshLineCache(b, filesv, calLines).ok);
-    EXPECT_EQ(linesOf(calLines), QStringList{u"X:b"_s});
+    EXPECT_EQ(held(), QStringList{u"X:b"_s});
     EXPECT_EQ(filesv.compare(b, Qt::CaseInsensitive), 0);
     // Back to the first path: the cache held only b, so a is read again, with its new content.
     write(u"a.ics"_s, "X:a2\r\n");
     ASSERT_TRUE(refreshLineCache(a, filesv, calLines).ok);
-    EXPECT_EQ(linesOf(calLines), QStringList{u"X:a2"_s});
+    EXPECT_EQ(held(), QStringList{u"X:a2"_s});
 }
 
 TEST_F(LineCache, MissingFileFailsWithAMessageNamingTheFile)
@@ -251,7 +258,7 @@ TEST_F(LineCache, FailedReadIsRetriedOnceTheFileIsThere)
     write(u"late.ics"_s, "X:late\r\n");
     const ReadOutcome outcome = refreshLineCache(path, filesv, calLines);
     EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
-    EXPECT_EQ(linesOf(calLines), QStringList{u"X:late"_s});
+    EXPECT_EQ(held(), QStringList{u"X:late"_s});
 }
 
 TEST_F(LineCache, FailedReadLeavesAConsistentCache)
@@ -261,7 +268,29 @@ TEST_F(LineCache, FailedReadLeavesAConsistentCache)
     EXPECT_FALSE(refreshLineCache(dir.filePath(u"missing.ics"_s), filesv, calLines).ok);
     // Whether a is read again or its lines were kept, they must be a's lines.
     EXPECT_TRUE(refreshLineCache(a, filesv, calLines).ok);
-    EXPECT_EQ(linesOf(calLines), QStringList{u"X:a"_s});
+    EXPECT_EQ(held(), QStringList{u"X:a"_s});
+}
+
+TEST_F(LineCache, FileWithoutACalendarIsRefusedAndNothingOfItKept)
+{
+    const QString a = write(u"a.ics"_s, "X:a\r\n");
+    ASSERT_TRUE(refreshLineCache(a, filesv, calLines).ok);
+    const QString notes = dir.filePath(u"notes.txt"_s);
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("X:not a calendar\r\n");
+    file.close();
+    CalendarLines lines = calLines;
+    const ReadOutcome direct = readCalendarFile(notes, lines);
+    EXPECT_FALSE(direct.ok);
+    EXPECT_TRUE(direct.notCalendar);
+    EXPECT_EQ(direct.error,
+              u"The file \u201C%1\u201D is not a calendar: it holds no iCalendar "
+              u"data (no BEGIN:VCALENDAR line), or text in an encoding that is "
+              u"not read."_s.arg(notes));
+    EXPECT_TRUE(lines.isEmpty());
+    // A file that cannot be read is no refusal of this kind.
+    EXPECT_FALSE(readCalendarFile(dir.filePath(u"missing.ics"_s), lines).notCalendar);
 }
 
 TEST_F(LineCache, DirectoryFailsWithAMessageNamingIt)

@@ -11,8 +11,6 @@ using namespace velloran;
 
 namespace {
 
-const QList<QString> kHeadings = {u"Line No"_s, u"Summary"_s, u"Categories"_s, u"Attendees"_s};
-
 struct ParseCase {
     const char *typed;
     QList<FilterTerm> terms;
@@ -23,7 +21,7 @@ class FilterParsing : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(FilterParsing, ReadsWordsPhrasesExclusionsAndColumns)
 {
     const ParseCase &c = GetParam();
-    EXPECT_EQ(parseRowFilter(QString::fromUtf8(c.typed), kHeadings).terms, c.terms) << c.typed;
+    EXPECT_EQ(parseRowFilter(QString::fromUtf8(c.typed)).terms, c.terms) << c.typed;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -35,12 +33,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"\"Team Meeting\" x", {{u"team meeting"_s, -1, false}, {u"x"_s, -1, false}}},
         ParseCase{"\"open to the end", {{u"open to the end"_s, -1, false}}},
         ParseCase{"-draft -\"on hold\"", {{u"draft"_s, -1, true}, {u"on hold"_s, -1, true}}},
-        ParseCase{"SUMMARY:Acme", {{u"acme"_s, 1, false}}},
-        ParseCase{"lineno:12", {{u"12"_s, 0, false}}},
-        ParseCase{"attendees:\"Ann Smith\"", {{u"ann smith"_s, 3, false}}},
-        ParseCase{"-categories:billable", {{u"billable"_s, 2, true}}},
-        // Not a shown column: the whole text is a word.
-        ParseCase{"location:Berlin", {{u"location:berlin"_s, -1, false}}},
+        ParseCase{"SUMMARY:Acme", {{u"acme"_s, Summary, false}}},
+        ParseCase{"lineno:12", {{u"12"_s, LineNo, false}}},
+        ParseCase{"attendees:\"Ann Smith\"", {{u"ann smith"_s, Attendees, false}}},
+        ParseCase{"-categories:billable", {{u"billable"_s, Categories, true}}},
+        ParseCase{"Location:Berlin", {{u"berlin"_s, Location, false}}},
+        // No column's name: the whole text is a word.
+        ParseCase{"room:Berlin", {{u"room:berlin"_s, -1, false}}},
         ParseCase{"https://x.org", {{u"https://x.org"_s, -1, false}}},
         ParseCase{"Zürich ÉCOLE", {{u"zurich"_s, -1, false}, {u"ecole"_s, -1, false}}}));
 
@@ -56,29 +55,36 @@ TEST(SearchText, FoldingIgnoresCaseAndAccents)
     }
 }
 
+const QByteArray kThreeEvents = vtest::calendarOf(
+    "BEGIN:VEVENT\nDTSTART:20240304T090000\nDTEND:20240304T100000\n"
+    "SUMMARY:Acme review\nCATEGORIES:Billable,Acme\nLOCATION:Zürich\nEND:VEVENT\n"
+    "BEGIN:VEVENT\nDTSTART:20240305T090000\nDTEND:20240305T110000\n"
+    "SUMMARY:Team meeting\nCATEGORIES:Internal\nDESCRIPTION:with acme people\n"
+    "END:VEVENT\n"
+    "BEGIN:VEVENT\nDTSTART:20240306T090000\nDTEND:20240306T093000\n"
+    "SUMMARY:Globex call\nCATEGORIES:Billable\nLOCATION:Zurich office\n"
+    "END:VEVENT\n");
+
+// The three events with the given columns hidden.
+TableOptions hiding(std::initializer_list<int> hidden)
+{
+    TableOptions options = vtest::wideOptions();
+    for (const int column : hidden)
+        options.colStatus[column] = 0;
+    return options;
+}
+
 class FilterMatching : public ::testing::Test {
 protected:
-    FilterMatching()
-        : table(vtest::build(
-              vtest::calendarOf(
-                  "BEGIN:VEVENT\nDTSTART:20240304T090000\nDTEND:20240304T100000\n"
-                  "SUMMARY:Acme review\nCATEGORIES:Billable,Acme\nLOCATION:Zürich\nEND:VEVENT\n"
-                  "BEGIN:VEVENT\nDTSTART:20240305T090000\nDTEND:20240305T110000\n"
-                  "SUMMARY:Team meeting\nCATEGORIES:Internal\nDESCRIPTION:with acme people\n"
-                  "END:VEVENT\n"
-                  "BEGIN:VEVENT\nDTSTART:20240306T090000\nDTEND:20240306T093000\n"
-                  "SUMMARY:Globex call\nCATEGORIES:Billable\nLOCATION:Zurich office\n"
-                  "END:VEVENT\n"),
-              vtest::wideOptions())),
-          index(table)
+    explicit FilterMatching(std::initializer_list<int> hidden = {})
+        : table(vtest::build(kThreeEvents, hiding(hidden))), index(table)
     {
     }
 
     // The summaries of the rows the typed filter keeps, in stored order.
     QStringList kept(const char *typed) const
     {
-        const std::vector<bool> rows =
-            index.matches(parseRowFilter(QString::fromUtf8(typed), table.headings()));
+        const std::vector<bool> rows = index.matches(parseRowFilter(QString::fromUtf8(typed)));
         QStringList summaries;
         for (int row = 0; row < table.storedRowCount(); ++row) {
             if (rows[size_t(row)])
@@ -113,6 +119,26 @@ TEST_F(FilterMatching, EveryTermMustHoldSomewhereInTheRow)
         EXPECT_EQ(kept(typed), expected) << typed;
 }
 
+// Hiding columns for a narrower copy or export must not change the rows it holds.
+class FilterWithHiddenColumns : public FilterMatching {
+protected:
+    FilterWithHiddenColumns() : FilterMatching({Categories, Description, Location, LineNo}) {}
+};
+
+TEST_F(FilterWithHiddenColumns, HiddenColumnsAreSearchedToo)
+{
+    const std::pair<const char *, QStringList> cases[] = {
+        {"acme", {u"Acme review"_s, u"Team meeting"_s}},
+        {"zurich -globex", {u"Acme review"_s}},
+        {"location:\"zurich office\"", {u"Globex call"_s}},
+        {"description:acme", {u"Team meeting"_s}},
+        {"-categories:billable", {u"Team meeting"_s}},
+        {"lineno:2", {u"Team meeting"_s}},
+    };
+    for (const auto &[typed, expected] : cases)
+        EXPECT_EQ(kept(typed), expected) << typed;
+}
+
 TEST_F(FilterMatching, TheTableListsTheKeptRowsInItsSortedOrder)
 {
     const auto listed = [this] {
@@ -122,7 +148,7 @@ TEST_F(FilterMatching, TheTableListsTheKeptRowsInItsSortedOrder)
         return summaries;
     };
     table.sortBy(Summary, Qt::DescendingOrder);
-    table.showOnly(index.matches(parseRowFilter(u"billable", table.headings())));
+    table.showOnly(index.matches(parseRowFilter(u"billable")));
     EXPECT_EQ(listed(), (QStringList{u"Globex call"_s, u"Acme review"_s}));
     table.sortBy(Summary, Qt::AscendingOrder);
     EXPECT_EQ(listed(), (QStringList{u"Acme review"_s, u"Globex call"_s}));
@@ -139,8 +165,8 @@ TEST(FilterIndexSize, AHugeCellIsSearchedWhole)
             ("DTSTART:20240304T090000\nSUMMARY:Big\nDESCRIPTION:" + description).constData()),
         vtest::wideOptions());
     const FilterIndex index(table);
-    EXPECT_EQ(index.matches(parseRowFilter(u"needle", table.headings())), std::vector<bool>{true});
-    EXPECT_EQ(index.matches(parseRowFilter(u"-aaaa", table.headings())), std::vector<bool>{false});
+    EXPECT_EQ(index.matches(parseRowFilter(u"needle")), std::vector<bool>{true});
+    EXPECT_EQ(index.matches(parseRowFilter(u"-aaaa")), std::vector<bool>{false});
 }
 
 }  // namespace

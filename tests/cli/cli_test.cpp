@@ -226,16 +226,22 @@ TEST(Cli, BadUsageExitsWithOneAndSaysWhy)
     }
 }
 
-TEST(Cli, UnreadableCalendarExitsWithTwoNamingTheFile)
+TEST(Cli, UnreadableCalendarOrNoCalendarExitsWithTwoNamingTheFile)
 {
     QTemporaryDir folder;
     const QString missing = folder.filePath(QStringLiteral("missing.ics"));
-    for (const QString &path : {missing, folder.path()}) {
+    const QString notes = folder.filePath(QStringLiteral("notes.txt"));
+    QFile text(notes);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Call Acme on Monday.\n");
+    text.close();
+    for (const QString &path : {missing, folder.path(), notes}) {
         const CliRun run = runCli({path});
         EXPECT_EQ(run.status, 2) << path.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.contains(QDir::toNativeSeparators(path).toUtf8())) << run.err.data();
     }
+    EXPECT_TRUE(runCli({notes}).err.contains("is not a calendar"));
 }
 
 TEST(Cli, OutputThatCannotBeWrittenExitsWithTwo)

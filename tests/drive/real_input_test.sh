@@ -32,12 +32,16 @@ focus_window() { click 100 443; }
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 # So that a copy that does not happen cannot pass for one.
 forget_clipboard() { printf 'stale' | xclip -i -selection clipboard; }
-# Window coordinates of the table's second row, a heading and the first date field.
+# Window coordinates of the table's second row, a heading, the first date field and its "..."
+# button, and the Location check box; the date picker's ">".
 row2=(300 115)
 row1=(300 93)
 summary_heading=(756 74)
 date_field=(240 42)
+start_picker=(335 42)
 label=(60 42)
+location_box=(467 533)
+picker_next=(140 208)
 
 step_open() {
     "$program" "$calendar" &
@@ -68,6 +72,33 @@ step_filter_from_the_keyboard() {
     [ "$(clipboard | wc -l)" -eq 2 ] && clipboard | grep -q $'\tcall with berlin\t' || return 1
     keys ctrl+f Escape
     click "${row1[@]}" && keys ctrl+a ctrl+c
+    [ "$(clipboard | wc -l)" -eq 5 ]
+}
+step_filter_sees_hidden_columns() {
+    # "room" stands only in Location; hiding it for a compact copy keeps the filtered row.
+    focus_window && keys ctrl+f
+    xdotool type --delay 60 "room"
+    sleep 0.5
+    click "${location_box[@]}"
+    forget_clipboard && click "${row1[@]}" && keys ctrl+a ctrl+c
+    [ "$(clipboard | wc -l)" -eq 2 ] && clipboard | grep -q $'\tWorkshop "Alpha"\t' &&
+        ! clipboard | grep -q 'Room' || return 1
+    click "${location_box[@]}"
+    keys ctrl+f Escape
+    click "${row1[@]}" && keys ctrl+a ctrl+c
+    [ "$(clipboard | wc -l)" -eq 5 ]
+}
+step_picker_escape_keeps_the_date() {
+    # Browsing to the next month, then Escape: the start stays, and so do the rows.
+    click "${start_picker[@]}"
+    local picker
+    picker=$(wait_for_window "Choose a Date") || return 1
+    xdotool mousemove --window "$picker" "${picker_next[@]}" click 1
+    sleep 0.3
+    keys Escape && wait_until_gone "Choose a Date" || return 1
+    click "${date_field[@]}" && keys ctrl+a ctrl+c
+    [ "$(clipboard)" = "1 Jan 1904" ] || return 1
+    forget_clipboard && click "${row1[@]}" && keys ctrl+a ctrl+c
     [ "$(clipboard | wc -l)" -eq 5 ]
 }
 step_totals_copy_and_close() {
@@ -156,7 +187,7 @@ step_ctrl_w_quits_and_saves() {
 }
 
 steps=(open copy_one_row copy_all_rows selection_follows_sort filter_from_the_keyboard
-    totals_copy_and_close tab_leaves_the_table open_cancelled open_url_refused
+    filter_sees_hidden_columns picker_escape_keeps_the_date totals_copy_and_close tab_leaves_the_table open_cancelled open_url_refused
     reload_reads_again preferences_escape about_close edit_on_read_only_field edit_on_check_box
     undo_after_label_click ctrl_w_quits_and_saves)
 passed=0

@@ -3,6 +3,7 @@
 
 #include "net/calendar_download.h"
 #include "calendar/calendar_name.h"
+#include "calendar/calendar_shape.h"
 #include "net/calendar_address.h"
 #include "support/http_test_server.h"
 #include "support/qt_printers.h"
@@ -100,6 +101,11 @@ TEST(CalendarShape, TellsACalendarFromAPageAndACutOffBody)
         {"BEGIN:VCALENDAR\r\n", CalendarShape::CutOff},
         {"{\"error\": \"not found\"}", CalendarShape::NotCalendar},
         {"", CalendarShape::NotCalendar},
+        // A stray line before the calendar does not hide it.
+        {" orphan\r\nBEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n", CalendarShape::Whole},
+        {QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0", 20), CalendarShape::NotCalendar},
+        // UTF-32 is not read: its BEGIN:VCALENDAR is no line the reader knows.
+        {QByteArray("B\0\0\0E\0\0\0G\0\0\0", 12), CalendarShape::NotCalendar},
     };
     for (const auto &[body, shape] : cases) {
         SCOPED_TRACE(body.toStdString());

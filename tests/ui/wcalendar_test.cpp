@@ -264,6 +264,7 @@ TEST_F(PickerTest, GetDateAnswersTheClickedDayAtTheArgumentsTimeOfDay)
     EXPECT_EQ(openedOn, "March 2025");
     EXPECT_EQ(isoOfSeconds(seconds), iso(local(2025, 3, 15, 14, 30, 15)));
     EXPECT_EQ(picker.result(), QDialog::Accepted);
+    EXPECT_TRUE(picker.dayPicked());
     EXPECT_FALSE(picker.isVisible());
 }
 
@@ -282,38 +283,45 @@ TEST_F(PickerTest, GetDateAfterDashTakesTheClocksTimeOfDay)
               iso(local(2024, 2, 29, 8, 5, 30)));
 }
 
-TEST_F(PickerTest, ClosingAnswersDay1OfTheMonthShown)
+TEST_F(PickerTest, ClosingWithoutPickingADayKeepsTheDate)
 {
+    enum class Close { Box, Escape };
     struct Case {
         const char *name;
         QDateTime argument;
         int steps;  // clicks on ">" (or "<" when negative) before closing
-        QDateTime expected;
+        Close close;
+        std::string shownAtClose;
     };
     const std::vector<Case> cases{
-        {"at once", local(2025, 3, 10, 23, 59, 59), 0, local(2025, 3, 1, 23, 59, 59)},
-        {"after browsing on", local(2025, 11, 20, 9, 15, 0), 2, local(2026, 1, 1, 9, 15, 0)},
-        {"after browsing back", local(2025, 3, 10), -3, local(2024, 12, 1)},
-        {"a year before 1904 keeps its month", local(1850, 5, 20, 9, 0, 0), 0,
-         local(1904, 5, 1, 9, 0, 0)},
-        {"a year after 2099 keeps its month", local(2150, 11, 3, 18, 45, 0), 0,
-         local(2099, 11, 1, 18, 45, 0)},
+        {"at once, close box", local(2025, 3, 10, 23, 59, 59), 0, Close::Box, "March 2025"},
+        {"at once, Escape", local(2025, 3, 10, 0, 0, 0), 0, Close::Escape, "March 2025"},
+        {"after browsing on", local(2025, 11, 20, 9, 15, 0), 2, Close::Escape, "January 2026"},
+        {"after browsing back", local(2025, 3, 10), -3, Close::Box, "December 2024"},
+        {"a year before 1904", local(1850, 5, 20, 9, 0, 0), 0, Close::Escape, "May 1904"},
+        {"a year after 2099", local(2150, 11, 3, 18, 45, 0), 1, Close::Box, "December 2099"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         wCalendar fresh;
-        int steps = c.steps;
-        velloran::modalRunner() = [steps](QDialog &dialog) {
+        std::string shownAtClose;
+        velloran::modalRunner() = [&c, &shownAtClose](QDialog &dialog) {
             auto &shown = static_cast<wCalendar &>(dialog);
             dialog.show();
-            for (int i = 0; i < std::abs(steps); ++i)
-                QTest::mouseClick(steps > 0 ? shown.PushButton1 : shown.PushButton2,
+            for (int i = 0; i < std::abs(c.steps); ++i)
+                QTest::mouseClick(c.steps > 0 ? shown.PushButton1 : shown.PushButton2,
                                   Qt::LeftButton);
-            dialog.close();
+            shownAtClose = shownMonth(shown);
+            if (c.close == Close::Escape)
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else
+                dialog.close();
             return dialog.result();
         };
-        EXPECT_EQ(isoOfSeconds(fresh.GetDate(c.argument)), iso(c.expected));
-        EXPECT_EQ(fresh.result(), QDialog::Rejected);
+        EXPECT_EQ(isoOfSeconds(fresh.GetDate(c.argument)), iso(c.argument));
+        EXPECT_EQ(shownAtClose, c.shownAtClose);
+        EXPECT_FALSE(fresh.dayPicked());
+        EXPECT_FALSE(fresh.isVisible());
     }
 }
 

@@ -56,6 +56,7 @@ TEST(MessageWindow, ButtonsAnswerAndCloseWhileTheCloseBoxLeavesTheAnswer)
         ShownMessage shown(msgOK, QStringLiteral("A newer version is available."), true);
         QTest::mouseClick(shown.window->PushButton1, Qt::LeftButton);
         EXPECT_EQ(msgOK, 1);
+        EXPECT_EQ(shown.window->result(), QDialog::Accepted);
         EXPECT_TRUE(shown.gone());
     }
     {
@@ -63,13 +64,16 @@ TEST(MessageWindow, ButtonsAnswerAndCloseWhileTheCloseBoxLeavesTheAnswer)
         ShownMessage shown(msgOK, QStringLiteral("A newer version is available."), true);
         QTest::mouseClick(shown.window->PushButton2, Qt::LeftButton);
         EXPECT_EQ(msgOK, 0);
+        EXPECT_EQ(shown.window->result(), QDialog::Rejected);
         EXPECT_TRUE(shown.gone());
     }
+    // The window's own answer is "no" whatever an earlier message left in msgOK.
     for (const qint64 before : {qint64(0), qint64(1)}) {
         qint64 msgOK = before;
         ShownMessage shown(msgOK, QStringLiteral("A newer version is available."), true);
         shown.window->close();
         EXPECT_EQ(msgOK, before);
+        EXPECT_EQ(shown.window->result(), QDialog::Rejected);
         EXPECT_TRUE(shown.gone());
     }
 }
