@@ -102,7 +102,19 @@ void seriesMoments(const Series &series, TimeZones &zones, qint64 from, qint64 t
         const qint64 end = rule.isBounded() ? to : std::min(to, ruleEnd);
         if (end < from)
             continue;
-        rule.walk(fromWall, latestWallUpTo(zones, end, zone), budget, [&](const WallTime &wall) {
+        // COUNT counts DTSTART as the first occurrence, made by the rule or not: a rule that
+        // does not make it has one occurrence fewer. So a counted rule is visited from its start
+        // (libical makes it from there anyway) to see whether its first occurrence is DTSTART.
+        const int count = rule.count();
+        int made = 0;
+        bool madeStart = false;
+        const WallTime walkFrom = count > 0 ? series.start.wall : fromWall;
+        rule.walk(walkFrom, latestWallUpTo(zones, end, zone), budget, [&](const WallTime &wall) {
+            if (count > 0 && made++ == 0)
+                madeStart = wall.date == series.start.wall.date &&
+                            wall.secondOfDay == series.start.wall.secondOfDay;
+            if (count > 0 && made == count && !madeStart)
+                return false;
             const qint64 epoch = zones.wallToEpoch(wall.date, wall.secondOfDay, zone);
             return epoch > end || keep({wall, epoch, std::nullopt});
         });
