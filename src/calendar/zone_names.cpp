@@ -130,8 +130,9 @@ int ZoneNames::calendarZone()
 // Whether a zone shows UTC's wall clock in winter and in summer, as "UTC", "GMT" and "Etc/UTC" do.
 bool ZoneNames::keepsUtcClock(int zone)
 {
-    for (const qint64 epoch :
-         {qint64(1'704'067'200), qint64(1'719'792'000)}) {  // 2024-01-01, 07-01
+    constexpr qint64 kWinter = 1'704'067'200;  // 2024-01-01 00:00 UTC
+    constexpr qint64 kSummer = 1'719'792'000;  // 2024-07-01 00:00 UTC
+    for (const qint64 epoch : {kWinter, kSummer}) {
         if (wallSeconds(m_zones.epochToWall(epoch, zone)) !=
             wallSeconds(m_zones.epochToWall(epoch, TimeZones::kUtc)))
             return false;
@@ -139,8 +140,9 @@ bool ZoneNames::keepsUtcClock(int zone)
     return true;
 }
 
-// Collects the calendar's VTIMEZONE blocks by their TZID, once, when a zone name is not in the
-// system's database. The unfolded lines of a block lie one after another in the buffer.
+// Collects the calendar's VTIMEZONE blocks by their TZID, and its X-WR-TIMEZONE, once: when a
+// zone name is not in the system's database, or when the calendar's zone is asked for. The
+// unfolded lines of a block lie one after another in the buffer.
 void ZoneNames::findDefinitions()
 {
     if (m_definitionsFound)
