@@ -33,6 +33,17 @@ WallTime latestWallUpTo(TimeZones &zones, qint64 epoch, int zone)
     return std::max(zones.epochToWall(epoch, zone), dayEarlier);
 }
 
+// Whether a rule makes its DTSTART itself, as it does when the start fits it.
+bool makesStart(const RecurrenceRule &rule, const WallTime &start, WalkBudget &budget)
+{
+    bool made = false;
+    rule.walk(start, start, budget, [&](const WallTime &wall) {
+        made = !(wall < start) && !(start < wall);
+        return false;
+    });
+    return made;
+}
+
 // Puts the moments in time order, each once (DTSTART, a rule and an RDATE may name the same
 // moment), and keeps the earliest maxMoments.
 void settle(std::vector<SeriesMoment> &moments, WalkBudget &budget)
@@ -103,17 +114,14 @@ void seriesMoments(const Series &series, TimeZones &zones, qint64 from, qint64 t
         if (end < from)
             continue;
         // COUNT counts DTSTART as the first occurrence, made by the rule or not: a rule that
-        // does not make it has one occurrence fewer. So a counted rule is visited from its start
-        // (libical makes it from there anyway) to see whether its first occurrence is DTSTART.
+        // does not make it has one occurrence fewer, its last. Such a rule is visited from its
+        // start to count them (libical makes them from there anyway).
         const int count = rule.count();
+        const bool startCounted = count > 0 && !makesStart(rule, series.start.wall, budget);
         int made = 0;
-        bool madeStart = false;
-        const WallTime walkFrom = count > 0 ? series.start.wall : fromWall;
+        const WallTime walkFrom = startCounted ? series.start.wall : fromWall;
         rule.walk(walkFrom, latestWallUpTo(zones, end, zone), budget, [&](const WallTime &wall) {
-            if (count > 0 && made++ == 0)
-                madeStart = wall.date == series.start.wall.date &&
-                            wall.secondOfDay == series.start.wall.secondOfDay;
-            if (count > 0 && made == count && !madeStart)
+            if (startCounted && ++made == count)
                 return false;
             const qint64 epoch = zones.wallToEpoch(wall.date, wall.secondOfDay, zone);
             return epoch > end || keep({wall, epoch, std::nullopt});
