@@ -29,9 +29,9 @@ std::optional<Length> parseDuration(QByteArrayView value);
 // however the clock changes between.
 Length lengthFrom(const WrittenTime &start, Length length);
 
-// Reads the times of an event's lines. The date digits are YYYYMMDD, the time digits HHMMSS
-// after a "T". Times in UTC ("Z") or with a TZID are read in that zone (see ZoneNames); others
-// and dates are local as written.
+// Reads the times of an event's lines. The date digits are YYYYMMDD (a stray letter after them,
+// as in "20131210Z", is ignored), the time digits HHMMSS after a "T". Times in UTC ("Z") or with
+// a TZID are read in that zone (see ZoneNames); others and dates are local as written.
 class EventTimeReader {
 public:
     EventTimeReader(TimeZones &zones, const CalendarLines &lines)
