@@ -36,8 +36,10 @@ EventTimes readTimes(const RawEvent &raw, EventTimeReader &times)
                 read.length = lengthBetween(*read.start, *end, times);
         }
     } else if (read.start && !raw.duration.isEmpty()) {
-        if ((read.length = parseDuration(propertyValue(raw.duration))))
+        if (const auto length = parseDuration(propertyValue(raw.duration))) {
+            read.length = lengthFrom(*read.start, *length);
             read.end = times.zones().epochToLocal(times.after(*read.start, *read.length));
+        }
     }
     return read;
 }

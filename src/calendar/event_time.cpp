@@ -68,6 +68,15 @@ std::optional<Length> parseDuration(QByteArrayView value)
     return Length{sign * length.days, sign * length.seconds};
 }
 
+Length lengthFrom(const WrittenTime &start, Length length)
+{
+    if (start.isDate && length.seconds % kSecondsPerDay == 0) {
+        length.days += length.seconds / kSecondsPerDay;
+        length.seconds = 0;
+    }
+    return length;
+}
+
 std::optional<WrittenTime> EventTimeReader::read(QByteArrayView line)
 {
     QByteArrayView value = propertyValue(line);
@@ -103,8 +112,7 @@ std::optional<WrittenTime> EventTimeReader::readValue(QByteArrayView value, int 
     if (hasTime)
         written.zone = !time.isEmpty() && isLetter(time.back(), 'Z') ? TimeZones::kUtc : tzidZone;
     written.wall =
-        carriedWallTime(numberAt(date, 0, 4), numberAt(date, 4, 2),
-                        leadingInt(date.last(std::min<qsizetype>(2, date.size()))),
+        carriedWallTime(numberAt(date, 0, 4), numberAt(date, 4, 2), numberAt(date, 6, 2),
                         numberAt(time, 0, 2), numberAt(time, 2, 2), numberAt(time, 4, 2));
     if (!written.wall.date.isValid())
         return std::nullopt;

@@ -24,10 +24,14 @@ struct Length {
     qint64 seconds = 0;
 };
 std::optional<Length> parseDuration(QByteArrayView value);
+// A length as it counts from a start: on a date, whole days written in hours or seconds
+// (PT24H, PT86400S) are days, so an all-day event ends at the same wall time of a later day
+// however the clock changes between.
+Length lengthFrom(const WrittenTime &start, Length length);
 
-// Reads the times of an event's lines. The date digits are YYYYMMDD, the time digits HHMMSS
-// after a "T". Times in UTC ("Z") or with a TZID are read in that zone (see ZoneNames); others
-// and dates are local as written.
+// Reads the times of an event's lines. The date digits are YYYYMMDD (a stray letter after them,
+// as in "20131210Z", is ignored), the time digits HHMMSS after a "T". Times in UTC ("Z") or with
+// a TZID are read in that zone (see ZoneNames); others and dates are local as written.
 class EventTimeReader {
 public:
     EventTimeReader(TimeZones &zones, const CalendarLines &lines)
@@ -41,6 +45,8 @@ public:
     std::optional<WrittenTime> readValue(QByteArrayView value, int tzidZone);
     // The zone a line's TZID parameter names; local time without one.
     int zoneOfLine(QByteArrayView line);
+    // The zone the calendar is kept in (see ZoneNames::calendarZone).
+    int calendarZone() { return m_names.calendarZone(); }
 
     LocalMoment toLocal(const WrittenTime &time)
     {

@@ -63,14 +63,22 @@ WallTime wallOf(const icaltimetype &time)
     return {dateOf(time), time.is_date ? 0 : secondOfDayOf(time)};
 }
 
+qint64 epochOf(const icaltimetype &utc)
+{
+    return (dateOf(utc).toJulianDay() - kEpochJulianDay) * kSecondsPerDay + secondOfDayOf(utc);
+}
+
 // UNTIL on the start's wall clock: a UTC one converted, a date for a timed start taken as the
-// whole day, a time for a date start taken as its date.
-void moveUntil(icalrecurrencetype &rule, const WrittenTime &start, TimeZones &zones)
+// whole day, a time for a date start taken as its date (a UTC one on the calendar's clock).
+void moveUntil(icalrecurrencetype &rule, const WrittenTime &start, TimeZones &zones,
+               int calendarZone)
 {
     icaltimetype &until = rule.until;
     if (icaltime_is_null_time(until))
         return;
     if (start.isDate) {
+        if (!until.is_date && icaltime_is_utc(until))
+            until = icalWall(zones.epochToWall(epochOf(until), calendarZone), true);
         until.is_date = 1;
         until.hour = until.minute = until.second = 0;
     } else if (until.is_date) {
@@ -79,9 +87,7 @@ void moveUntil(icalrecurrencetype &rule, const WrittenTime &start, TimeZones &zo
         until.minute = 59;
         until.second = 59;
     } else if (icaltime_is_utc(until)) {
-        const qint64 epoch =
-            (dateOf(until).toJulianDay() - kEpochJulianDay) * kSecondsPerDay + secondOfDayOf(until);
-        until = icalWall(zones.epochToWall(epoch, start.zone), false);
+        until = icalWall(zones.epochToWall(epochOf(until), start.zone), false);
     }
     until.zone = nullptr;
 }
@@ -203,7 +209,7 @@ bool iterate(icalrecur_iterator *iterator, WalkBudget &budget, QElapsedTimer &si
 }  // namespace
 
 std::optional<RecurrenceRule> RecurrenceRule::parse(QByteArrayView value, const WrittenTime &start,
-                                                    TimeZones &zones)
+                                                    TimeZones &zones, int calendarZone)
 {
     setUpLibical();
     const QByteArray text = value.toByteArray();
@@ -219,7 +225,7 @@ std::optional<RecurrenceRule> RecurrenceRule::parse(QByteArrayView value, const 
     const icaltimetype startTime = icalWall(start.wall, start.isDate);
     if (!icaltime_is_valid_time(startTime))
         return std::nullopt;
-    moveUntil(recurrence, start, zones);
+    moveUntil(recurrence, start, zones, calendarZone);
     // libical refuses some rules only when it is asked to iterate them.
     icalrecur_iterator *probe = icalrecur_iterator_new(recurrence, startTime);
     icalerror_clear_errno();
@@ -235,6 +241,11 @@ std::optional<RecurrenceRule> RecurrenceRule::parse(QByteArrayView value, const 
 bool RecurrenceRule::isBounded() const
 {
     return m_rule->recurrence.count > 0 || !icaltime_is_null_time(m_rule->recurrence.until);
+}
+
+int RecurrenceRule::count() const
+{
+    return m_rule->recurrence.count;
 }
 
 void RecurrenceRule::walk(const WallTime &from, const WallTime &to, WalkBudget &budget,

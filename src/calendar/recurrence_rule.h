@@ -35,12 +35,16 @@ inline constexpr qint64 kStallBudgetMs = 1000;
 // 09:00 meeting stays at 09:00 across a change of daylight saving time.
 class RecurrenceRule {
 public:
-    // Nothing when the rule cannot be read. A UNTIL in UTC is moved to the start's wall clock.
+    // Nothing when the rule cannot be read. A UNTIL in UTC is moved to the start's wall clock;
+    // for a start that is a date, its date is taken on the clock of calendarZone, the zone the
+    // calendar is kept in (Exchange ends a series of days at midnight of its organiser's zone).
     static std::optional<RecurrenceRule> parse(QByteArrayView value, const WrittenTime &start,
-                                               TimeZones &zones);
+                                               TimeZones &zones, int calendarZone);
 
     // A rule with COUNT or UNTIL ends by itself.
     bool isBounded() const;
+    // The rule's COUNT; 0 without one.
+    int count() const;
 
     // Calls visit(wall) for the rule's occurrences from `from` to `to` on the wall clock, in
     // order, until visit returns false. Every occurrence made counts down the budget's steps,

@@ -29,14 +29,25 @@ void forEachValue(QByteArrayView line, Visit &&visit)
     }
 }
 
+// A time in a series of dates stands for its day on its own clock (a date-time EXDATE or
+// RDATE in the organiser's zone, as Exchange writes them): wherever the table is read, it names
+// the same day.
+WrittenTime onSeriesClock(WrittenTime written, const WrittenTime &start)
+{
+    if (start.isDate && !written.isDate)
+        written = WrittenTime{{written.wall.date, start.wall.secondOfDay}, start.zone, true};
+    return written;
+}
+
 // An RDATE value: a date, a time, or a period written start/end or start/duration.
 std::optional<SeriesMoment> readDate(QByteArrayView value, int zone, const WrittenTime &start,
                                      EventTimeReader &times)
 {
     const qsizetype slash = value.indexOf('/');
-    const auto written = times.readValue(slash < 0 ? value : value.first(slash), zone);
+    auto written = times.readValue(slash < 0 ? value : value.first(slash), zone);
     if (!written)
         return std::nullopt;
+    written = onSeriesClock(*written, start);
     SeriesMoment moment;
     moment.epoch = times.toEpoch(*written);
     moment.wall = written->isDate && start.isDate
@@ -45,7 +56,7 @@ std::optional<SeriesMoment> readDate(QByteArrayView value, int zone, const Writt
     if (slash >= 0) {
         const QByteArrayView endText = value.sliced(slash + 1);
         if (const auto length = parseDuration(endText))
-            moment.periodEnd = times.after(*written, *length);
+            moment.periodEnd = times.after(*written, lengthFrom(*written, *length));
         else if (const auto end = times.readValue(endText, zone))
             moment.periodEnd = times.toEpoch(*end);
     }
@@ -72,7 +83,7 @@ void readDates(Series &series, const RawEvent &raw, EventTimeReader &times, bool
 }
 
 // An EXDATE date leaves out the occurrence of that day; a time, the occurrence at that moment
-// (for a series of dates, the one of that time's day).
+// (for a series of dates, the one of that time's day on its own clock).
 void readExclusions(Series &series, const RawEvent &raw, EventTimeReader &times)
 {
     for (QByteArrayView line : raw.exdates) {
@@ -81,10 +92,8 @@ void readExclusions(Series &series, const RawEvent &raw, EventTimeReader &times)
             const auto written = times.readValue(value, zone);
             if (!written)
                 return true;
-            if (written->isDate)
+            if (written->isDate || series.start.isDate)
                 series.excludedDays.push_back(written->wall.date);
-            else if (series.start.isDate)
-                series.excludedDays.push_back(times.toLocal(*written).date);
             else
                 series.excludedMoments.push_back(times.toEpoch(*written));
             return true;
@@ -111,8 +120,11 @@ Series readSeries(size_t event, const RawEvent &raw, const WrittenTime &start,
     series.start = start;
     series.startEpoch = times.toEpoch(start);
     series.length = length;
+    // Only a series of dates reads its UNTIL on the calendar's clock.
+    const int calendarZone = start.isDate ? times.calendarZone() : TimeZones::kUtc;
     for (QByteArrayView line : raw.rules) {
-        if (auto rule = RecurrenceRule::parse(propertyValue(line), start, times.zones()))
+        if (auto rule =
+                RecurrenceRule::parse(propertyValue(line), start, times.zones(), calendarZone))
             series.rules.push_back(std::move(*rule));
     }
     readDates(series, raw, times, datesCut);

@@ -5,7 +5,9 @@
 #include "calendar/property_line.h"
 #include "calendar/time_zones.h"
 
+#include <QFile>
 #include <QList>
+#include <QStringList>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -13,13 +15,35 @@
 
 namespace velloran {
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
+
+// Whether the system's time-zone database holds a zone of this name, aliases such as
+// "US/Eastern" and "GMT" included. Qt takes any other name of letters for a rule of the POSIX TZ
+// variable and makes it UTC: "Eastern" of Lotus Notes would then hide the zone the calendar
+// defines under that name.
+bool inZoneDatabase(const QByteArray &id)
+{
+    if (QTimeZone::isTimeZoneIdAvailable(id))
+        return true;
+    if (id.startsWith('/') || id.split('/').contains(".."))
+        return false;
+    QStringList folders{u"/usr/share/zoneinfo"_s, u"/usr/lib/zoneinfo"_s};
+    if (const QString own = qEnvironmentVariable("TZDIR"); !own.isEmpty())
+        folders.prepend(own);
+    for (const QString &folder : folders) {
+        QFile file(folder + u'/' + QString::fromLatin1(id));
+        if (file.open(QIODevice::ReadOnly))
+            return file.read(4) == "TZif";
+    }
+    return false;
+}
 
 QTimeZone systemZone(const QByteArray &id)
 {
-    QTimeZone zone(id);
-    if (zone.isValid())
-        return zone;
+    if (inZoneDatabase(id))
+        return QTimeZone(id);
     const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(id);
     return iana.isEmpty() ? QTimeZone() : QTimeZone(iana);
 }
@@ -43,6 +67,13 @@ QByteArray unescapedName(QByteArrayView tzid)
     std::string name;
     appendUnescaped(name, tzid, EscapeStyle::Text);
     return QByteArray::fromStdString(name);
+}
+
+bool isCalendarZoneLine(QByteArrayView line)
+{
+    constexpr QByteArrayView name = "X-WR-TIMEZONE";
+    return startsWithNoCase(line, name) && line.size() > name.size() &&
+           (line[name.size()] == ':' || line[name.size()] == ';');
 }
 
 }  // namespace
@@ -74,8 +105,44 @@ int ZoneNames::lookUp(const QByteArray &tzid)
     return zone;
 }
 
-// Collects the calendar's VTIMEZONE blocks by their TZID, once, when a zone name is not in the
-// system's database. The unfolded lines of a block lie one after another in the buffer.
+int ZoneNames::calendarZone()
+{
+    if (m_calendarZone)
+        return *m_calendarZone;
+    findDefinitions();
+    int zone = m_calendarZoneName.isEmpty() ? TimeZones::kLocal : zoneOf(m_calendarZoneName);
+    if (zone == TimeZones::kLocal) {
+        int defined = 0;
+        for (auto name = m_definitions.keyBegin(); name != m_definitions.keyEnd(); ++name) {
+            const int candidate = zoneOf(*name);
+            if (candidate != TimeZones::kLocal && !keepsUtcClock(candidate)) {
+                zone = candidate;
+                ++defined;
+            }
+        }
+        if (defined != 1)
+            zone = TimeZones::kLocal;
+    }
+    m_calendarZone = zone == TimeZones::kLocal ? TimeZones::kUtc : zone;
+    return *m_calendarZone;
+}
+
+// Whether a zone shows UTC's wall clock in winter and in summer, as "UTC", "GMT" and "Etc/UTC" do.
+bool ZoneNames::keepsUtcClock(int zone)
+{
+    constexpr qint64 kWinter = 1'704'067'200;  // 2024-01-01 00:00 UTC
+    constexpr qint64 kSummer = 1'719'792'000;  // 2024-07-01 00:00 UTC
+    for (const qint64 epoch : {kWinter, kSummer}) {
+        if (wallSeconds(m_zones.epochToWall(epoch, zone)) !=
+            wallSeconds(m_zones.epochToWall(epoch, TimeZones::kUtc)))
+            return false;
+    }
+    return true;
+}
+
+// Collects the calendar's VTIMEZONE blocks by their TZID, and its X-WR-TIMEZONE, once: when a
+// zone name is not in the system's database, or when the calendar's zone is asked for. The
+// unfolded lines of a block lie one after another in the buffer.
 void ZoneNames::findDefinitions()
 {
     if (m_definitionsFound)
@@ -90,7 +157,8 @@ void ZoneNames::findDefinitions()
             blockStart = lineStart;
             tzid = {};
         } else if (blockStart < 0) {
-            continue;
+            if (m_calendarZoneName.isEmpty() && isCalendarZoneLine(line))
+                m_calendarZoneName = propertyValue(line).trimmed();
         } else if (tzid.isEmpty() && startsWithNoCase(line, "TZID")) {
             tzid = propertyValue(line);
         } else if (equalsNoCase(line, "END:VTIMEZONE")) {

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QHash>
 
+#include <optional>
+
 namespace velloran {
 
 class CalendarLines;
@@ -16,10 +18,14 @@ class ZoneNames {
 public:
     ZoneNames(TimeZones &zones, const CalendarLines &lines) : m_zones(zones), m_lines(lines) {}
     int zoneOf(QByteArrayView tzid);
+    // The zone the calendar is kept in: the one its X-WR-TIMEZONE names, else the one zone other
+    // than UTC that it defines (VTIMEZONE), else UTC.
+    int calendarZone();
 
 private:
     int lookUp(const QByteArray &tzid);
     void findDefinitions();
+    bool keepsUtcClock(int zone);
 
     TimeZones &m_zones;
     const CalendarLines &m_lines;
@@ -28,6 +34,8 @@ private:
     int m_lastZone = 0;
     bool m_definitionsFound = false;
     QHash<QByteArray, QByteArrayView> m_definitions;  // TZID -> its VTIMEZONE block
+    QByteArrayView m_calendarZoneName;                // the value of X-WR-TIMEZONE
+    std::optional<int> m_calendarZone;
 };
 
 }  // namespace velloran

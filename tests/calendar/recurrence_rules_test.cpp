@@ -361,10 +361,30 @@ TEST(RecurrenceRules, WithinTheDay)
 }
 
 // DTSTART is the first occurrence even where the rule would not make it; COUNT, UNTIL and the
-// range bound the rest.
+// range bound the rest. COUNT counts that start among its occurrences.
 TEST(RecurrenceRules, StartIsAlwaysTheFirstOccurrence)
 {
     expectCases({
+        {"COUNT counts a start the weekly rule would not make",
+         "20240306T090000",
+         "RRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=3",
+         QDate(2024, 12, 31),
+         {"2024-03-06", "2024-03-11", "2024-03-18"}},
+        {"COUNT counts such a start of a monthly rule",
+         "19970902T090000",
+         "RRULE:FREQ=MONTHLY;BYDAY=FR;BYMONTHDAY=13;COUNT=3",
+         QDate(1999, 12, 31),
+         {"1997-09-02", "1998-02-13", "1998-03-13"}},
+        {"COUNT counts such a start of a rule of minutes",
+         "20240306T090010",
+         "RRULE:FREQ=MINUTELY;BYSECOND=0;COUNT=3",
+         QDate(2024, 3, 6),
+         {"2024-03-06 09:00:10", "2024-03-06 09:01", "2024-03-06 09:02"}},
+        {"COUNT=1 with such a start lists the start alone",
+         "20240306T090000",
+         "RRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=1",
+         QDate(2024, 12, 31),
+         {"2024-03-06"}},
         {"a Tuesday start of a Friday the 13th rule",
          "19970902T090000",
          "RRULE:FREQ=MONTHLY;BYDAY=FR;BYMONTHDAY=13",
@@ -401,6 +421,21 @@ TEST(RecurrenceRules, StartIsAlwaysTheFirstOccurrence)
          QDate(2024, 12, 31),
          {"2024-03-06", "2024-03-08", "2024-03-11", "2024-03-13", "2024-03-15", "2024-03-18"}},
     });
+}
+
+// A range that begins after the start lists the same occurrences of a counted rule as a range
+// from the start does.
+TEST(RecurrenceRules, CountedOccurrencesAreTheSameInALaterRange)
+{
+    const RuleCase series{"Mondays from a Wednesday",
+                          "20240306T090000",
+                          "RRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=3",
+                          {},
+                          {}};
+    const EventTable table = vtest::build(
+        seriesInNewYork(series), vtest::rangeOptions(local(2024, 3, 15), local(2024, 4, 30)));
+    EXPECT_EQ(vtest::startTimes(table, QTimeZone("America/New_York")),
+              QStringList{u"2024-03-18 09:00"_s});
 }
 
 }  // namespace

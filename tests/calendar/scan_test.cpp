@@ -332,9 +332,43 @@ TEST(Scan, StartAndEndValues)
          u""_s},
         {"end carried over too", "DTSTART:20240305T220000\nDTEND:20240305T260000\n", longDate(d5),
          startAt(d5, QTime(22, 0)), longDate(d6), startAt(d6, QTime(2, 0)), u"4.00"_s},
+        {"a date with a stray Z keeps its day",
+         "DTSTART;VALUE=DATE:20131210Z\nDTEND;VALUE=DATE:20131211Z\n",
+         longDate(QDate(2013, 12, 10)), startAt(QDate(2013, 12, 10), QTime(12, 0)),
+         longDate(QDate(2013, 12, 11)), startAt(QDate(2013, 12, 11), QTime(12, 0)), u"24.00"_s},
+        {"a stray Z after a date without VALUE", "DTSTART:20131210Z\n",
+         longDate(QDate(2013, 12, 10)), startAt(QDate(2013, 12, 10), QTime(12, 0)), u""_s, u""_s,
+         u""_s},
         {"seconds kept for the range, not shown",
          "DTSTART:20240305T090059\nDTEND:20240305T091000\n", longDate(d5), startAt(d5, QTime(9, 0)),
          longDate(d5), startAt(d5, QTime(9, 10)), u"0.15"_s},
+    });
+}
+
+// On a date start a DURATION of whole days counts in days on the wall clock, in whatever unit it
+// is written; any other length is exact. The clocks go forward on 31 March 2024 and back on
+// 27 October.
+TEST(Scan, WholeDaysOfADurationOnADateStartAreDays)
+{
+    const QDate oct26(2024, 10, 26), oct27(2024, 10, 27);
+    expectTimes({
+        {"86400 seconds over the night the clocks go back",
+         "DTSTART;VALUE=DATE:20241026\nDURATION:PT86400S\n", longDate(oct26),
+         startAt(oct26, QTime(12, 0)), longDate(oct27), startAt(oct27, QTime(12, 0)), u"25.00"_s},
+        {"a day, the same", "DTSTART;VALUE=DATE:20241026\nDURATION:P1D\n", longDate(oct26),
+         startAt(oct26, QTime(12, 0)), longDate(oct27), startAt(oct27, QTime(12, 0)), u"25.00"_s},
+        {"24 hours over the night the clocks go forward",
+         "DTSTART;VALUE=DATE:20240330\nDURATION:PT24H\n", longDate(QDate(2024, 3, 30)),
+         startAt(QDate(2024, 3, 30), QTime(12, 0)), longDate(QDate(2024, 3, 31)),
+         startAt(QDate(2024, 3, 31), QTime(12, 0)), u"23.00"_s},
+        {"two days in seconds", "DTSTART;VALUE=DATE:20240305\nDURATION:PT172800S\n",
+         longDate(QDate(2024, 3, 5)), startAt(QDate(2024, 3, 5), QTime(12, 0)),
+         longDate(QDate(2024, 3, 7)), startAt(QDate(2024, 3, 7), QTime(12, 0)), u"48.00"_s},
+        {"36 hours stay exact", "DTSTART;VALUE=DATE:20241026\nDURATION:PT36H\n", longDate(oct26),
+         startAt(oct26, QTime(12, 0)), longDate(oct27), startAt(oct27, QTime(23, 0)), u"36.00"_s},
+        {"86400 seconds from a time stay exact", "DTSTART:20241026T120000\nDURATION:PT86400S\n",
+         longDate(oct26), startAt(oct26, QTime(12, 0)), longDate(oct27),
+         startAt(oct27, QTime(11, 0)), u"24.00"_s},
     });
 }
 
@@ -401,6 +435,16 @@ TEST(Scan, UtcAndTzidTimesAreConvertedToLocalTime)
         {"TZID after VALUE=DATE-TIME",
          "DTSTART;VALUE=DATE-TIME;TZID=America/New_York:20240305T090000\n", longDate(d5),
          startAt(d5, QTime(15, 0)), u""_s, u""_s, u""_s},
+        {"an alias of the database", "DTSTART;TZID=US/Eastern:20240305T090000\n", longDate(d5),
+         startAt(d5, QTime(15, 0)), u""_s, u""_s, u""_s},
+        {"an old name of the database", "DTSTART;TZID=Asia/Calcutta:20240305T090000\n",
+         longDate(d5), startAt(d5, QTime(4, 30)), u""_s, u""_s, u""_s},
+        {"GMT", "DTSTART;TZID=GMT:20240305T090000\n", longDate(d5), startAt(d5, QTime(10, 0)),
+         u""_s, u""_s, u""_s},
+        {"Etc/UTC", "DTSTART;TZID=Etc/UTC:20240305T090000\n", longDate(d5),
+         startAt(d5, QTime(10, 0)), u""_s, u""_s, u""_s},
+        {"a bare name of no zone is local as written", "DTSTART;TZID=Eastern:20240305T090000\n",
+         longDate(d5), startAt(d5, QTime(9, 0)), u""_s, u""_s, u""_s},
         {"unknown TZID is local as written", "DTSTART;TZID=Mars/Olympus_Mons:20240305T090000\n",
          longDate(d5), startAt(d5, QTime(9, 0)), u""_s, u""_s, u""_s},
         {"unknown custom TZID is local as written", "DTSTART;TZID=My Office Zone:20240305T090000\n",
@@ -436,6 +480,39 @@ TEST(Scan, CalendarDefinedZoneIsFoundByItsTzid)
         const EventTable table = build(vtest::crlf(ics.constData()), vtest::wideOptions());
         EXPECT_EQ(table.rowCount(), 1);
         EXPECT_EQ(cell(table, 0, StartAt), startAt(QDate(2024, 3, 5), QTime(4, 30)));
+    }
+}
+
+// A bare name that no zone of the database has (Lotus Notes writes "Eastern") is the zone the
+// calendar defines under it, not a zone at UTC.
+TEST(Scan, BareNamesAreTheZonesTheCalendarDefines)
+{
+    struct Case {
+        const char *tzid;
+        const char *observances;
+        QTime start;  // of 2024-03-05 09:00 in that zone, in Berlin
+    };
+    const std::vector<Case> cases{
+        {"Eastern",
+         "BEGIN:STANDARD\nDTSTART:19501105T020000\nTZOFFSETFROM:-0400\nTZOFFSETTO:-0500\n"
+         "RRULE:FREQ=YEARLY;BYMINUTE=0;BYHOUR=2;BYDAY=1SU;BYMONTH=11\nEND:STANDARD\n"
+         "BEGIN:DAYLIGHT\nDTSTART:19500312T020000\nTZOFFSETFROM:-0500\nTZOFFSETTO:-0400\n"
+         "RRULE:FREQ=YEARLY;BYMINUTE=0;BYHOUR=2;BYDAY=2SU;BYMONTH=3\nEND:DAYLIGHT\n",
+         QTime(15, 0)},
+        {"IndianReunion",
+         "BEGIN:STANDARD\nDTSTART:19500101T000000\nTZOFFSETFROM:+0400\nTZOFFSETTO:+0400\n"
+         "END:STANDARD\n",
+         QTime(6, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tzid);
+        const QByteArray ics = QByteArray("BEGIN:VCALENDAR\nBEGIN:VTIMEZONE\nTZID:") + c.tzid +
+                               '\n' + c.observances +
+                               "END:VTIMEZONE\nBEGIN:VEVENT\nSUMMARY:call\nDTSTART;TZID=\"" +
+                               c.tzid + "\":20240305T090000\nEND:VEVENT\nEND:VCALENDAR\n";
+        const EventTable table = build(vtest::crlf(ics.constData()), vtest::wideOptions());
+        EXPECT_EQ(table.rowCount(), 1);
+        EXPECT_EQ(cell(table, 0, StartAt), startAt(QDate(2024, 3, 5), c.start));
     }
 }
 

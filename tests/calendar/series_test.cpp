@@ -290,6 +290,19 @@ TEST(SeriesDates, AllDayRdateAndExdate)
               (QStringList{u"48.00"_s, u"48.00"_s, u"48.00"_s, u"48.00"_s}));
 }
 
+// A date written with a stray "Z" after its digits (a contacts-birthday export) is that date.
+TEST(SeriesDates, DatesWithAStrayLetterAreTheirDays)
+{
+    const EventTable table =
+        vtest::build(calendarOf("BEGIN:VEVENT\nUID:birthday@example.com\nSUMMARY:Birthday\n"
+                                "DTSTART;VALUE=DATE:20231210\nRRULE:FREQ=YEARLY;COUNT=3\n"
+                                "RDATE:20241215Z\nEXDATE:20241210Z\nEND:VEVENT\n"),
+                     vtest::dayRange(QDate(2023, 1, 1), QDate(2025, 12, 31)));
+    EXPECT_EQ(columnTexts(table, FromDate), (QStringList{vtest::longDate(QDate(2023, 12, 10)),
+                                                         vtest::longDate(QDate(2024, 12, 15)),
+                                                         vtest::longDate(QDate(2025, 12, 10))}));
+}
+
 // --- order and numbering
 // --------------------------------------------------------------------------
 

@@ -229,6 +229,97 @@ TEST(SeriesZones, WallTimesTheChangesSkipOrRepeat)
     }
 }
 
+// --- all-day series of Exchange ------------------------------------------------------------------
+
+// Exchange writes an all-day series of its organiser in London with the times of that zone:
+// EXDATE and RDATE as midnight there, UNTIL as that midnight in UTC (here the last Monday,
+// 29 July). Mondays from 1 July 2024.
+const char *kLondon =
+    "BEGIN:VTIMEZONE\nTZID:GMT Standard Time\nBEGIN:STANDARD\nDTSTART:16010101T020000\n"
+    "TZOFFSETFROM:+0100\nTZOFFSETTO:+0000\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=10\n"
+    "END:STANDARD\nBEGIN:DAYLIGHT\nDTSTART:16010101T010000\nTZOFFSETFROM:+0000\n"
+    "TZOFFSETTO:+0100\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=3\nEND:DAYLIGHT\n"
+    "END:VTIMEZONE\n";
+
+QByteArray allDayMondays(const char *zones, const char *until, const char *more = "")
+{
+    return calendarOf(QByteArray(zones) +
+                      "BEGIN:VEVENT\nUID:visit@example.com\nSUMMARY:Site visit\n"
+                      "DTSTART;VALUE=DATE:20240701\nDTEND;VALUE=DATE:20240702\n"
+                      "RRULE:FREQ=WEEKLY;UNTIL=" +
+                      until + ";INTERVAL=1;BYDAY=MO;WKST=MO\n" + more +
+                      "X-MICROSOFT-CDO-ALLDAYEVENT:TRUE\nEND:VEVENT\n");
+}
+
+QStringList julyDays(std::initializer_list<int> days)
+{
+    QStringList dates;
+    for (int day : days)
+        dates << vtest::longDate(QDate(2024, 7, day));
+    return dates;
+}
+
+// The times name their days on their own clock, so the table is the same wherever it is read.
+TEST(SeriesZones, AllDaySeriesOfExchangeAreTheSameInEveryZone)
+{
+    const QByteArray text = allDayMondays(kLondon, "20240728T230000Z",
+                                          "EXDATE;TZID=GMT Standard Time:20240715T000000\n"
+                                          "RDATE;TZID=GMT Standard Time:20240717T000000\n");
+    for (const char *viewer : {"Europe/Berlin", "America/New_York", "Asia/Tokyo", "UTC"}) {
+        SCOPED_TRACE(viewer);
+        const vtest::ZoneGuard zone(viewer);
+        const EventTable table =
+            vtest::build(text, vtest::dayRange(QDate(2024, 6, 1), QDate(2024, 8, 31)));
+        EXPECT_EQ(columnTexts(table, FromDate), julyDays({1, 8, 17, 22, 29}));
+        EXPECT_EQ(columnTexts(table, ToDate), julyDays({2, 9, 18, 23, 30}));
+        EXPECT_EQ(columnTexts(table, Hours), QStringList(5, u"24.00"_s));
+    }
+}
+
+// A UTC UNTIL of an all-day series is read on the clock of the calendar's zone: its
+// X-WR-TIMEZONE, else the one zone other than UTC that it defines, else UTC. 16:00 UTC on
+// 28 July is 17:00 in London and 01:00 on 29 July in Tokyo.
+TEST(SeriesZones, UtcUntilOfAnAllDaySeriesOnTheCalendarsClock)
+{
+    const char *utc =
+        "BEGIN:VTIMEZONE\nTZID:UTC\nBEGIN:STANDARD\nDTSTART:16010101T000000\n"
+        "TZOFFSETFROM:+0000\nTZOFFSETTO:+0000\nEND:STANDARD\nEND:VTIMEZONE\n";
+    const char *tokyo =
+        "BEGIN:VTIMEZONE\nTZID:Tokyo Standard Time\nBEGIN:STANDARD\nDTSTART:16010101T000000\n"
+        "TZOFFSETFROM:+0900\nTZOFFSETTO:+0900\nEND:STANDARD\nEND:VTIMEZONE\n";
+    const QByteArray londonAndUtc = QByteArray(kLondon) + utc;
+    const QByteArray londonAndTokyo = QByteArray(kLondon) + tokyo;
+    const QByteArray wrTokyo = QByteArray("X-WR-TIMEZONE:Asia/Tokyo\n") + kLondon;
+    const QByteArray wrUnknown = QByteArray("X-WR-TIMEZONE:Nowhere Standard Time\n") + kLondon;
+    struct Case {
+        const char *name;
+        const char *zones;
+        const char *until;
+        QStringList days;
+    };
+    const QStringList toThe22nd = julyDays({1, 8, 15, 22});
+    const QStringList toThe29th = julyDays({1, 8, 15, 22, 29});
+    const std::vector<Case> cases{
+        {"the one zone defined", kLondon, "20240728T230000Z", toThe29th},
+        {"the same day in that zone", kLondon, "20240728T160000Z", toThe22nd},
+        {"a UTC zone beside it does not count", londonAndUtc.constData(), "20240728T230000Z",
+         toThe29th},
+        {"X-WR-TIMEZONE first", wrTokyo.constData(), "20240728T160000Z", toThe29th},
+        {"an X-WR-TIMEZONE of no zone does not count", wrUnknown.constData(), "20240728T230000Z",
+         toThe29th},
+        {"two zones defined: UTC", londonAndTokyo.constData(), "20240728T230000Z", toThe22nd},
+        {"no zone: UTC", "", "20240728T230000Z", toThe22nd},
+        {"a date UNTIL is that day", kLondon, "20240729", toThe29th},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const EventTable table =
+            vtest::build(allDayMondays(c.zones, c.until),
+                         vtest::dayRange(QDate(2024, 6, 1), QDate(2024, 8, 31)));
+        EXPECT_EQ(columnTexts(table, FromDate), c.days);
+    }
+}
+
 // --- lengths -----------------------------------------------------------------------------------
 
 struct LengthCase {
