@@ -11,8 +11,8 @@
 #include "export/mysql_settings_check.h"
 #include "net/calendar_address.h"
 #include "net/update_check.h"
+#include "settings/preferences_changes.h"
 #include "settings/preferences_reader.h"
-#include "settings/preferences_writer.h"
 #include "ui/event_table_model.h"
 #include "ui/export_progress.h"
 #include "ui/file_dialogs.h"
@@ -64,6 +64,12 @@ QString csvSavedMessage(const CsvFileSaved &saved, const QString &path)
         return QStringLiteral("The CSV file \u201C%1\u201D could not be written: %2")
             .arg(shownPath, saved.error);
     return QStringLiteral("Export to CSV successful!");
+}
+
+// The settings of the preferences file as the application holds them now.
+StoredPreferences storedSettings(const App &app)
+{
+    return {app.colStatus, app.decSep, app.sortCol, app.dateRange, app.MySQL, app.MySQLmatch};
 }
 
 }  // namespace
@@ -154,6 +160,8 @@ bool App::_FileClose_Action()
 
 bool App::_Preferences_Action()
 {
+    // The window shows, and "OK" stores, what is saved now.
+    takeSavedPreferences();
     wPrefs prefs(*this, m_window);
     prefs.Event_Open();
     showModal(prefs);
@@ -231,10 +239,51 @@ void App::Preferences(const QString &mode)
         MySQL.append(stored.MySQL);
         MySQLmatch.clear();
         MySQLmatch.append(stored.MySQLmatch);
+        m_knownPreferences = stored;
+        m_savePending = false;
     } else if (mode == u"S") {
-        lastPreferencesError =
-            writePreferencesFile(path, {colStatus, decSep, sortCol, dateRange, MySQL, MySQLmatch});
+        const StoredPreferences mine = storedSettings(*this);
+        lastPreferencesError = savePreferenceChanges(path, m_knownPreferences, mine);
+        // After a failure the changes stay unsaved, and the next save tries them again.
+        if (lastPreferencesError.isEmpty())
+            m_knownPreferences = mine;
+        m_savePending = false;
     }
+}
+
+void App::preferencesChanged()
+{
+    if (m_savePending)
+        return;
+    m_savePending = true;
+    // Posted behind the repaint the change asked for, as a zero-time single shot would be.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_savePending)
+                return;  // saved meanwhile
+            if (storedSettings(*this) == m_knownPreferences)
+                m_savePending = false;  // changed and changed back: nothing to write
+            else
+                Preferences(QStringLiteral("S"));
+        },
+        Qt::QueuedConnection);
+}
+
+void App::takeSavedPreferences()
+{
+    const std::optional<StoredPreferences> onDisk = preferencesOnDisk(preferencesFilePath());
+    if (!onDisk)
+        return;
+    const StoredPreferences merged =
+        withChangesOver(*onDisk, m_knownPreferences, storedSettings(*this));
+    dateRange = merged.dateRange;
+    MySQL = merged.MySQL;
+    MySQLmatch = merged.MySQLmatch;
+    // The values this window changed differ from the file's still, and stay to be saved.
+    m_knownPreferences.dateRange = onDisk->dateRange;
+    m_knownPreferences.MySQL = onDisk->MySQL;
+    m_knownPreferences.MySQLmatch = onDisk->MySQLmatch;
 }
 
 void App::setDateRange()

@@ -3,6 +3,7 @@
 #include "calendar/calendar_file_watch.h"
 #include "calendar/calendar_lines.h"
 #include "settings/recent_calendars.h"
+#include "settings/stored_preferences.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -91,6 +92,12 @@ public:
     // wrong is left in lastPreferencesError (empty after success): the preferences window shows
     // it, start-up and shut-down carry on with the settings in memory.
     void Preferences(const QString &mode);
+    // A stored setting changed in a window: it is saved once the event loop has turned, so the
+    // window answers first and the changes of one turn make one save.
+    void preferencesChanged();
+    // Takes the preset, the connection settings and the mapping as the file holds them now,
+    // where this window has not changed them itself: what another running window saved.
+    void takeSavedPreferences();
     void ExportDataCSV();
     // Asks where to save a table as CSV (suggesting "DATE_FILE_KIND.csv" on the desktop), saves
     // it and reports the outcome.
@@ -135,6 +142,10 @@ private:
     // What the line under the table says of a calendar file that ends before its calendar does.
     QString cutFileNote() const;
 
+    // The stored settings as this window last read or saved them: a save writes only what
+    // differs from these over the file as it is then.
+    StoredPreferences m_knownPreferences;
+    bool m_savePending = false;
     QPointer<Window1> m_window;
     int m_messagesUp = 0;                   // message windows waiting for their answer
     std::optional<QString> m_waitingOffer;  // the newer version, while a message is up

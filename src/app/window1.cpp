@@ -154,12 +154,14 @@ void Window1::Listbox1_SortColumn(int column)
         m_model->sort(column, m_app.sortOrder);
     }
     Listbox1->horizontalHeader()->setSortIndicator(column, m_app.sortOrder);
+    m_app.preferencesChanged();
 }
 
 void Window1::PopupMenu1_Change(int index)
 {
     m_app.decSep = PopupMenu1->itemText(index);
     m_app.ProcessFile();
+    m_app.preferencesChanged();
 }
 
 void Window1::columnSwitched(int column)
@@ -168,6 +170,7 @@ void Window1::columnSwitched(int column)
         m_app.colStatus.append(1);
     m_app.colStatus[column] = columnBox(column)->checkState() == Qt::Unchecked ? 0 : 1;
     m_app.ProcessFile();
+    m_app.preferencesChanged();
 }
 
 void Window1::cbLineNo_Action()

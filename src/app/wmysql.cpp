@@ -261,6 +261,7 @@ void wMySQL::btnExportMySQL_Action()
         QString &entry = match[kFirstExtraEntry + index];
         entry = withChosenValue(entry, choiceValue(chosen));
     }
+    app_.preferencesChanged();
     accept();
     app_.ExportDataMySQL();
 }

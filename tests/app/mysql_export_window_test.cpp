@@ -5,10 +5,12 @@
 #include "../mysql/mysql_test_server.h"
 #include "app/wmysql.h"
 #include "settings/stored_preferences.h"
+#include "settings/value_codec.h"
 #include "ui/filter_field.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressDialog>
@@ -211,6 +213,14 @@ TEST_F(MySqlExportWindowTest, TheMenusFormAChainAndTheChoicesGoIntoEveryRow)
     EXPECT_EQ(app().MySQLmatch[15], u"2:customer (varchar(40)):Customer:"_s + kCustomers + u":2"_s);
     EXPECT_TRUE(app().MySQLmatch[16].endsWith(u":Q1"_s));
     EXPECT_TRUE(app().MySQLmatch[17].endsWith(u":20"_s));
+    // The choices are saved as they are made, for velloran-cli --mysql and the next start.
+    QCoreApplication::processEvents();
+    QFile saved(preferencesFilePath());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    for (int entry : {15, 16, 17})
+        EXPECT_TRUE(text.contains('\n' + encodePreferenceValue(app().MySQLmatch[entry]) + '\n'))
+            << entry;
     const QList<QStringList> rows = billed();
     ASSERT_EQ(rows.size(), 3);
     for (const QStringList &row : rows)

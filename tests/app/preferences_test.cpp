@@ -4,6 +4,7 @@
 
 #include "../settings/settings_test_support.h"
 #include "../support/tmpfs_mount.h"
+#include "app/wprefs.h"
 #include "settings/preferences_reader.h"
 #include "settings/preferences_writer.h"
 #include "settings/stored_preferences.h"
@@ -12,7 +13,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QRandomGenerator>
+#include <QTableView>
 
 using vtest::AppTest;
 
@@ -91,6 +95,69 @@ TEST_F(AppTest, SettingsSurviveAShutDownAndTheNextStart)
     EXPECT_EQ(window().PopupMenu1->currentText(), QStringLiteral("."));
     EXPECT_EQ(app().sortCol, 4);
     EXPECT_EQ(app().dateFrom, QDateTime(QDate(1904, 1, 1), QTime(0, 0)));
+}
+
+// What the file holds once the event loop has turned is what a kill or crash leaves: no quit,
+// and nothing the application object still holds.
+TEST_F(AppTest, ChangesInTheWindowAreOnDiskBeforeAnyQuit)
+{
+    open(copyFixture("cli/four-events.ics"));
+    window().cbTimeF->click();
+    window().PopupMenu1->setCurrentIndex(1);
+    Q_EMIT window().PopupMenu1->activated(1);
+    Q_EMIT window().Listbox1->horizontalHeader()->sectionClicked(4);
+    QCoreApplication::processEvents();
+
+    velloran::StoredPreferences expected = vtest::newFileSettings();
+    expected.colStatus[2] = 0;
+    expected.decSep = QStringLiteral(".");
+    expected.sortCol = 4;
+    EXPECT_EQ(contentOf(velloran::preferencesFilePath()), velloran::formatPreferences(expected));
+    EXPECT_EQ(app().lastPreferencesError, QString());
+}
+
+TEST_F(AppTest, AnotherWindowsConnectionSettingsSurviveThisWindowsSaves)
+{
+    const QString path = velloran::preferencesFilePath();
+    // Another running window saves its connection and a mapping after this one started.
+    velloran::StoredPreferences other = vtest::newFileSettings();
+    other.MySQL = {QString(),
+                   QStringLiteral("3306"),
+                   QStringLiteral("ann"),
+                   QStringLiteral("s3cret"),
+                   QStringLiteral("billing"),
+                   QStringLiteral("hours")};
+    other.MySQLmatch[5] = QStringLiteral("0:summary");
+    ASSERT_EQ(velloran::writePreferencesFile(path, other), QString());
+
+    window().cbHours->click();
+    QCoreApplication::processEvents();
+    velloran::StoredPreferences expected = other;
+    expected.colStatus[10] = 0;
+    EXPECT_EQ(contentOf(path), velloran::formatPreferences(expected));
+    app().Event_Close();
+    EXPECT_EQ(contentOf(path), velloran::formatPreferences(expected));
+
+    // The preferences window shows what is saved now, and "OK" after changing the preset keeps
+    // the password the other window has saved again meanwhile.
+    other.MySQL[3] = QStringLiteral("newer");
+    other.colStatus[10] = 0;
+    ASSERT_EQ(velloran::writePreferencesFile(path, other), QString());
+    driveDialog = [](QDialog &dialog) {
+        auto &prefs = static_cast<velloran::wPrefs &>(dialog);
+        EXPECT_EQ(prefs.prefMySQLpass->text(), QStringLiteral("newer"));
+        prefs.prefDateRangePopup->setCurrentIndex(2);
+        prefs.btnPrefOk_Action();
+    };
+    app()._Preferences_Action();
+    driveDialog = nullptr;
+    const velloran::StoredPreferences saved =
+        velloran::readPreferencesFile(path, velloran::MissingFile::Leave).preferences;
+    EXPECT_EQ(saved.MySQL, other.MySQL);
+    EXPECT_EQ(saved.MySQLmatch[5], QStringLiteral("0:summary"));
+    EXPECT_EQ(saved.dateRange, 2);
+    EXPECT_EQ(saved.colStatus, expected.colStatus);
+    EXPECT_EQ(app().MySQL, other.MySQL);
 }
 
 TEST_F(AppTest, ReadOnlyConfigurationFolderNeverStopsStartOrShutDown)
