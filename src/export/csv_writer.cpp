@@ -18,10 +18,21 @@ bool flush(std::string &buffer, QIODevice &device, QString *error)
     return true;
 }
 
+// The text as valid UTF-8 without NUL bytes; a copy made in repaired only when needed.
+QByteArrayView validUtf8(QByteArrayView text, QByteArray &repaired)
+{
+    if (!text.contains('\0') && text.isValidUtf8())
+        return text;
+    repaired = QString::fromUtf8(text).remove(QChar(u'\0')).toUtf8();
+    return repaired;
+}
+
 }  // namespace
 
 void appendCsvField(std::string &line, QByteArrayView utf8)
 {
+    QByteArray repaired;
+    utf8 = validUtf8(utf8, repaired);
     line.push_back('"');
     for (qsizetype quote; (quote = utf8.indexOf('"')) >= 0; utf8 = utf8.sliced(quote + 1)) {
         line.append(utf8.data(), size_t(quote + 1));

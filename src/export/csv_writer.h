@@ -10,7 +10,9 @@
 
 namespace velloran {
 
-// One CSV field: the text in double quotes (inner quotes doubled) followed by ";".
+// One CSV field: the text in double quotes (inner quotes doubled) followed by ";". Text that is
+// not valid UTF-8 (a damaged calendar's) is written with U+FFFD for each invalid sequence, and
+// NUL bytes are left out, so the file is always UTF-8.
 void appendCsvField(std::string &line, QByteArrayView utf8);
 
 // Writes the heading line and every row as CSV (UTF-8, no byte-order mark, LF line ends).

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/output_targets.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -246,6 +248,36 @@ TEST(Cli, OutputThatCannotBeWrittenExitsWithTwo)
                                fixture("four-events.ics")});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.err.contains("table.csv")) << run.err.data();
+
+    const CliRun ontoFolder =
+        runCli({QStringLiteral("--output"), folder.path(), fixture("four-events.ics")});
+    EXPECT_EQ(ontoFolder.status, 2);
+    EXPECT_EQ(QString::fromUtf8(ontoFolder.err),
+              QStringLiteral("Cannot create \u201C%1\u201D: it is a folder.\n").arg(folder.path()));
+    EXPECT_EQ(vtest::kindAt(folder.path()), mode_t(S_IFDIR));
+}
+
+// A FIFO or a character device named by --output is written to as it is, never replaced.
+TEST(Cli, OutputOntoAFifoOrADeviceIsWrittenToAsItIs)
+{
+    QTemporaryDir folder;
+    const QStringList arguments = {QStringLiteral("--range"), QStringLiteral("all"),
+                                   fixture("four-events.ics")};
+    const QString fifo = folder.filePath(QStringLiteral("pipe"));
+    vtest::FifoReader reader(fifo);
+    ASSERT_TRUE(reader.isOpen());
+    const CliRun toFifo = runCli(QStringList{QStringLiteral("--output"), fifo} + arguments);
+    EXPECT_EQ(toFifo.status, 0) << toFifo.err.data();
+    EXPECT_EQ(reader.stop().toStdString(), kAllEvents.toStdString());
+    EXPECT_EQ(vtest::kindAt(fifo), mode_t(S_IFIFO));
+
+    const QString null = vtest::characterDevice(folder.path(), "null");
+    if (null.isEmpty())
+        GTEST_SKIP() << "no character device to write to";
+    const CliRun toNull = runCli(QStringList{QStringLiteral("--output"), null} + arguments);
+    EXPECT_EQ(toNull.status, 0) << toNull.err.data();
+    EXPECT_TRUE(toNull.out.isEmpty());
+    EXPECT_EQ(vtest::kindAt(null), mode_t(S_IFCHR));
 }
 
 TEST(Cli, HelpAndVersion)
