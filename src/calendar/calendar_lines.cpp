@@ -2,6 +2,7 @@
 
 #include "calendar/file_kind.h"
 #include "calendar/huge_pages.h"
+#include "calendar/text_encoding.h"
 #include "calendar/utf8_space.h"
 
 #include <QFile>
@@ -199,6 +200,10 @@ ReadOutcome readCalendarFile(const QString &path, CalendarLines &out)
             total += read;
         }
         bytes.truncate(total);
+        // UTF-32, or UTF-16 without its mark, would give lines of letters and zero bytes: an
+        // empty table without a word.
+        if (const TextEncoding encoding = textEncoding(bytes); !isCalendarEncoding(encoding))
+            return failure(unreadEncodingReason(encoding));
         out = CalendarLines::fromBytes(std::move(bytes));
     } catch (const std::bad_alloc &) {
         return failure(QStringLiteral("it is too large for the memory available."));

@@ -1,6 +1,7 @@
 #include "net/calendar_download.h"
 
 #include "calendar/calendar_name.h"
+#include "calendar/text_encoding.h"
 #include "net/calendar_address.h"
 
 #include <QNetworkReply>
@@ -288,6 +289,8 @@ DownloadedCalendar CalendarDownload::outcome(QNetworkReply &reply)
         return {false, {}, failure(transferError(reply))};
     if (status >= 300)  // a redirect that could not be followed
         return {false, {}, failure(statusReason(reply))};
+    if (const TextEncoding encoding = textEncoding(m_body); !isCalendarEncoding(encoding))
+        return {false, {}, failure(unreadEncodingReason(encoding))};
     DownloadedCalendar result;
     try {
         result.lines = CalendarLines::fromBytes(std::exchange(m_body, {}));

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTableView>
 #include <QTest>
 
@@ -144,12 +145,18 @@ TEST_F(AppTest, ReplacedFileStillShowsWhatWasRead)
     }
 }
 
-TEST_F(AppTest, FolderOrPipeChosenSaysWhyAndShowsAnEmptyTable)
+TEST_F(AppTest, FolderPipeOrCalendarInUtf32ChosenSaysWhyAndShowsAnEmptyTable)
 {
     const QString folderPath = folder.filePath(QStringLiteral("folder.ics"));
     ASSERT_TRUE(QDir().mkpath(folderPath));
     const QString pipePath = folder.filePath(QStringLiteral("pipe.ics"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipePath).constData(), 0600), 0);
+    // Read as UTF-8 it would give no events and no word.
+    const QString widePath =
+        writeFile(QStringLiteral("wide.ics"),
+                  QStringEncoder(QStringConverter::Utf32LE)(QString::fromUtf8(
+                      "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20240305T090000\r\nSUMMARY:x\r\n"
+                      "END:VEVENT\r\nEND:VCALENDAR\r\n")));
     // The message is read with the arrow, not the wait cursor.
     QList<int> cursorsAtMessages;
     const velloran::ModalRunner answer = velloran::modalRunner();
@@ -161,7 +168,7 @@ TEST_F(AppTest, FolderOrPipeChosenSaysWhyAndShowsAnEmptyTable)
         {"File > Open", [this](const QString &path) { open(path); }},
         {"from the file manager", [this](const QString &path) { app().Event_OpenDocument(path); }},
     };
-    for (const QString &path : {folderPath, pipePath}) {
+    for (const QString &path : {folderPath, pipePath, widePath}) {
         for (const auto &[how, choose] : ways) {
             SCOPED_TRACE(path.toStdString() + ", " + how);
             open(copyFixture("cli/four-events.ics"));
@@ -173,6 +180,10 @@ TEST_F(AppTest, FolderOrPipeChosenSaysWhyAndShowsAnEmptyTable)
             EXPECT_EQ(messages.size(), 1);
             EXPECT_TRUE(messages.value(0).contains(QDir::toNativeSeparators(path)))
                 << messages.value(0).toStdString();
+            if (path == widePath) {
+                EXPECT_TRUE(messages.value(0).contains(QStringLiteral("UTF-32 (little-endian)")))
+                    << messages.value(0).toStdString();
+            }
             EXPECT_EQ(cursorsAtMessages, QList<int>{-1});
             EXPECT_EQ(table().rowCount(), 0);
             EXPECT_EQ(table().columnCount(), 11);

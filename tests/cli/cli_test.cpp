@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include "support/output_targets.h"
@@ -238,6 +239,27 @@ TEST(Cli, UnreadableCalendarExitsWithTwoNamingTheFile)
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.contains(QDir::toNativeSeparators(path).toUtf8())) << run.err.data();
     }
+}
+
+// A calendar in UTF-32 is not read; the message says what it was found to be.
+TEST(Cli, CalendarInUtf32ExitsWithTwoNamingTheEncoding)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("wide.ics"));
+    QFile wide(path);
+    ASSERT_TRUE(wide.open(QIODevice::WriteOnly));
+    QFile calendar(fixture("four-events.ics"));
+    ASSERT_TRUE(calendar.open(QIODevice::ReadOnly));
+    wide.write(QStringEncoder(QStringConverter::Utf32BE)(QString::fromUtf8(calendar.readAll())));
+    wide.close();
+    const CliRun run = runCli({QStringLiteral("--range"), QStringLiteral("all"), path});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(QString::fromUtf8(run.err),
+              QStringLiteral("The calendar file \u201C%1\u201D cannot be read: it is written in "
+                             "UTF-32 (big-endian), which Velloran does not read (it reads "
+                             "UTF-8).\n")
+                  .arg(path));
 }
 
 TEST(Cli, OutputThatCannotBeWrittenExitsWithTwo)

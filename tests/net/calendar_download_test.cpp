@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QSslKey>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -191,6 +192,12 @@ TEST(CalendarDownload, FetchesACalendarOrSaysWhyNot)
          answer(httpResponse(200, packed(kCalendar, true).replace(12, 6, "damage"), true,
                              "Content-Encoding: gzip\r\n")),
          u"what the server sent is damaged: it cannot be unpacked (gzip)."_s},
+        {"a calendar in UTF-32",
+         answer(httpResponse(
+             200, QStringEncoder(QStringConverter::Utf32LE,
+                                 QStringConverter::Flag::WriteBom)(QString::fromUtf8(kCalendar)))),
+         u"it is written in UTF-32 (little-endian), which Velloran does not read (it reads "
+         u"UTF-8)."_s},
         {"a packing that cannot be unpacked",
          answer(httpResponse(200, kCalendar, true, "Content-Encoding: br\r\n")),
          u"the server sent it packed as “br”, which cannot be unpacked here."_s},
