@@ -6,8 +6,21 @@ namespace {
 
 constexpr qsizetype kFlushSize = 1 << 16;
 
+// A damaged calendar's cells may hold bytes that are not UTF-8, or NUL bytes: they become U+FFFD,
+// and NULs are left out. Checked once per piece written rather than per cell; the quotes,
+// separators and line ends are ASCII and stay where they are.
+void makeValidUtf8(std::string &buffer)
+{
+    const QByteArrayView text(buffer.data(), qsizetype(buffer.size()));
+    if (!text.contains('\0') && text.isValidUtf8())
+        return;
+    const QByteArray repaired = QString::fromUtf8(text).remove(QChar(u'\0')).toUtf8();
+    buffer.assign(repaired.constData(), size_t(repaired.size()));
+}
+
 bool flush(std::string &buffer, QIODevice &device, QString *error)
 {
+    makeValidUtf8(buffer);
     if (!buffer.empty() &&
         device.write(buffer.data(), qint64(buffer.size())) != qint64(buffer.size())) {
         if (error)
@@ -18,21 +31,10 @@ bool flush(std::string &buffer, QIODevice &device, QString *error)
     return true;
 }
 
-// The text as valid UTF-8 without NUL bytes; a copy made in repaired only when needed.
-QByteArrayView validUtf8(QByteArrayView text, QByteArray &repaired)
-{
-    if (!text.contains('\0') && text.isValidUtf8())
-        return text;
-    repaired = QString::fromUtf8(text).remove(QChar(u'\0')).toUtf8();
-    return repaired;
-}
-
 }  // namespace
 
 void appendCsvField(std::string &line, QByteArrayView utf8)
 {
-    QByteArray repaired;
-    utf8 = validUtf8(utf8, repaired);
     line.push_back('"');
     for (qsizetype quote; (quote = utf8.indexOf('"')) >= 0; utf8 = utf8.sliced(quote + 1)) {
         line.append(utf8.data(), size_t(quote + 1));

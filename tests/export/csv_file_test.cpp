@@ -152,6 +152,23 @@ TEST(CsvFile, FoldersSocketsAndDisksAreRefusedWithTheReason)
     ::close(socket);
 }
 
+// One row per case, with the cell's bytes as a damaged calendar may hold them.
+class RawTable : public velloran::ShownTable {
+public:
+    explicit RawTable(std::vector<QByteArray> cells) : m_cells(std::move(cells)) {}
+    int rowCount() const override { return int(m_cells.size()); }
+    int columnCount() const override { return 1; }
+    QString heading(int) const override { return QStringLiteral("Summary"); }
+    QString cellText(int row, int) const override { return QString::fromUtf8(m_cells[row]); }
+    void appendCellUtf8(int row, int, std::string &out) const override
+    {
+        out.append(m_cells[size_t(row)].constData(), size_t(m_cells[size_t(row)].size()));
+    }
+
+private:
+    std::vector<QByteArray> m_cells;
+};
+
 // Cells of a damaged calendar hold bytes that are not UTF-8, or NUL bytes; the file never does.
 TEST(CsvWriter, InvalidUtf8IsReplacedAndNulBytesAreLeftOut)
 {
@@ -162,19 +179,21 @@ TEST(CsvWriter, InvalidUtf8IsReplacedAndNulBytesAreLeftOut)
         {"a\xFF"
          "b",
          "\"a" + fffd + "b\";"},
-        {"cut \xE2\x82", "\"cut " + fffd + fffd + "\";"},           // a sequence cut off at the end
-        {"\"q\xFE\"", "\"\"\"q" + fffd + "\"\"\";"},                // quotes still doubled
+        {"cut \xE2\x82", "\"cut " + fffd + fffd + "\";"},  // a sequence cut off at the end
+        {"\"q\xE2\"", "\"\"\"q" + fffd + "\"\"\";"},       // a quote after a lead byte stays
         {QByteArray("\xC0\xAF\0", 3), "\"" + fffd + fffd + "\";"},  // overlong '/'
         {"\xED\xA0\x80", "\"" + fffd + fffd + fffd + "\";"},        // a UTF-16 surrogate
     };
+    std::vector<QByteArray> cells;
+    QByteArray expected = "\"Summary\";\n";
     for (const auto &[cell, field] : cases) {
-        SCOPED_TRACE(cell.toHex().toStdString());
-        std::string line;
-        velloran::appendCsvField(line, cell);
-        const QByteArray written(line.data(), qsizetype(line.size()));
-        EXPECT_EQ(written.toHex(' '), field.toHex(' '));
-        EXPECT_TRUE(written.isValidUtf8());
+        cells.push_back(cell);
+        expected += field + '\n';
     }
+    const QByteArray written = csvOf(RawTable(cells));
+    EXPECT_EQ(written.toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+    EXPECT_EQ(written.split('\n'), expected.split('\n'));
+    EXPECT_TRUE(written.isValidUtf8());
 }
 
 }  // namespace
