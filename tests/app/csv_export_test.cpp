@@ -178,22 +178,24 @@ TEST_F(AppTest, ExportOntoAFifoOrADeviceWritesThroughAndOntoAFolderSaysWhy)
                                         "\"Workshop \"\"Alpha\"\"\";\"1,50\";\n"));
     EXPECT_EQ(vtest::kindAt(fifo), mode_t(S_IFIFO));
 
-    const QString null = vtest::characterDevice(folder.path(), "null");
-    ASSERT_FALSE(null.isEmpty());
-    velloran::FileDialogs::presetNextAnswer(null);
-    window().btnExportCSV->click();
-    EXPECT_EQ(vtest::kindAt(null), mode_t(S_IFCHR));
-
     const QString sub = folder.filePath(QStringLiteral("sub"));
     ASSERT_TRUE(QDir().mkpath(sub));
     velloran::FileDialogs::presetNextAnswer(sub);
     window().btnExportCSV->click();
     EXPECT_EQ(messages, (QStringList{QStringLiteral("Export to CSV successful!"),
-                                     QStringLiteral("Export to CSV successful!"),
                                      QStringLiteral("The CSV file \u201C%1\u201D cannot be "
                                                     "created: it is a folder.")
                                          .arg(sub)}));
     EXPECT_EQ(vtest::kindAt(sub), mode_t(S_IFDIR));
+
+    const QString null = vtest::characterDevice(folder.path(), "null");
+    if (null.isEmpty())
+        GTEST_SKIP() << "no character device to write to";
+    messages.clear();
+    velloran::FileDialogs::presetNextAnswer(null);
+    window().btnExportCSV->click();
+    EXPECT_EQ(messages, QStringList(QStringLiteral("Export to CSV successful!")));
+    EXPECT_EQ(vtest::kindAt(null), mode_t(S_IFCHR));
 }
 
 TEST_F(AppTest, ExportIntoAFolderRemovedAfterTheSaveDialogAnsweredSaysWhy)
