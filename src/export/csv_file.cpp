@@ -24,6 +24,7 @@ CsvFileSaved replaceWhole(const ShownTable &table, const QString &path)
 // A device or a pipe: opening it for writing truncates nothing, and it stays what it is.
 CsvFileSaved writeInPlace(const ShownTable &table, const QString &path)
 {
+    const BrokenPipeAsError brokenPipe;
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return {false, CsvFileSaved::Step::Create, out.errorString()};

@@ -21,11 +21,16 @@ void makeValidUtf8(std::string &buffer)
 bool flush(std::string &buffer, QIODevice &device, QString *error)
 {
     makeValidUtf8(buffer);
-    if (!buffer.empty() &&
-        device.write(buffer.data(), qint64(buffer.size())) != qint64(buffer.size())) {
-        if (error)
-            *error = device.errorString();
-        return false;
+    // A pipe may take part of it; the rest is written again, and a write that fails then says
+    // why (a partial write carries no error).
+    for (qint64 done = 0; done < qint64(buffer.size());) {
+        const qint64 written = device.write(buffer.data() + done, qint64(buffer.size()) - done);
+        if (written <= 0) {
+            if (error)
+                *error = device.errorString();
+            return false;
+        }
+        done += written;
     }
     buffer.clear();
     return true;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <csignal>
+
 namespace velloran {
 
 // How an export may write to the path the user named. A regular file (or a path where nothing
@@ -16,5 +18,19 @@ struct OutputTarget {
 
 // Decides for every export; symbolic links are followed.
 OutputTarget outputTarget(const QString &path);
+
+// While it lives, writing to a FIFO or a pipe whose reader has gone fails on this thread with
+// "Broken pipe" instead of ending the whole program with SIGPIPE.
+class BrokenPipeAsError {
+public:
+    BrokenPipeAsError();
+    ~BrokenPipeAsError();
+    BrokenPipeAsError(const BrokenPipeAsError &) = delete;
+    BrokenPipeAsError &operator=(const BrokenPipeAsError &) = delete;
+
+private:
+    sigset_t m_previous;
+    bool m_wasPending = false;
+};
 
 }  // namespace velloran

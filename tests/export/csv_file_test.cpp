@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <optional>
 
@@ -63,6 +64,24 @@ TEST(CsvFile, AFifoIsWrittenToAndStaysAFifo)
     EXPECT_EQ(QDir(folder.path())
                   .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList(QStringLiteral("pipe")));
+}
+
+// A reader that goes away early (`head -c 10`) makes the export fail with the reason; the
+// program goes on.
+TEST(CsvFile, AFifoWhoseReaderGoesAwaySaysSo)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pipe"));
+    vtest::FifoReader reader(path, 10);
+    ASSERT_TRUE(reader.isOpen());
+    const CsvFileSaved saved = velloran::saveCsvFile(tableOf(3000), path);
+    EXPECT_EQ(reader.stop().size(), 10);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.failedStep, CsvFileSaved::Step::Write);
+    EXPECT_EQ(saved.error, QString::fromLocal8Bit(std::strerror(EPIPE)));
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_FALSE(sigismember(&pending, SIGPIPE));
 }
 
 TEST(CsvFile, CharacterDevicesAreWrittenToAsTheyAre)

@@ -13,16 +13,18 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace vtest {
 
 // A FIFO made for a test and read by a thread of its own while the program writes to it, so a
 // writer of more than the pipe holds never blocks. A writer that never comes (a FIFO replaced
-// by a file) leaves the reader with nothing rather than waiting: stop() ends the reading.
+// by a file) leaves the reader with nothing rather than waiting: stop() ends the reading. A
+// reader that wants only readAtMost bytes closes its end once it has them, as `head -c` does.
 class FifoReader {
 public:
-    explicit FifoReader(const QString &path)
+    explicit FifoReader(const QString &path, qsizetype readAtMost = -1) : m_readAtMost(readAtMost)
     {
         const QByteArray name = QFile::encodeName(path);
         if (::mkfifo(name.constData(), 0600) != 0 || ::pipe(m_stop) != 0)
@@ -66,13 +68,24 @@ private:
             // Everything there now; 0 means the writer has closed its end.
             char buffer[16384];
             ssize_t got;
-            while ((got = ::read(m_fifo, buffer, sizeof buffer)) > 0)
+            while ((got = ::read(m_fifo, buffer, wanted(sizeof buffer))) > 0)
                 m_read.append(buffer, qsizetype(got));
+            if (m_read.size() == m_readAtMost) {
+                ::close(m_fifo);
+                m_fifo = -1;
+                return;
+            }
             if (stopping || (got == 0 && (fds[0].revents & POLLHUP)))
                 return;
         }
     }
 
+    size_t wanted(size_t room) const
+    {
+        return m_readAtMost < 0 ? room : std::min(room, size_t(m_readAtMost - m_read.size()));
+    }
+
+    qsizetype m_readAtMost;
     int m_fifo = -1;
     int m_stop[2] = {-1, -1};
     QByteArray m_read;
