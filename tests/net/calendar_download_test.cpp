@@ -298,7 +298,7 @@ TEST(CalendarDownload, PackedBodyIsCountedAsItIsUnpacked)
         const char *encoding;
         int mebibytes;  // what the body unpacks to
     };
-    const qint64 limit = 3 * 1024 * 1024;
+    constexpr qint64 limit = 3 * 1024 * 1024;
     const QByteArray blankLines(1024 * 1024, '\n');
     for (const Case &c : {Case{"gzip", 24}, Case{"deflate", 24}, Case{"gzip", 3000}}) {
         SCOPED_TRACE(std::string(c.encoding) + " " + std::to_string(c.mebibytes));
@@ -310,7 +310,7 @@ TEST(CalendarDownload, PackedBodyIsCountedAsItIsUnpacked)
         const WarningCatcher catcher;
         const Fetched fetched =
             fetch(server.base().toString() + kSecretPath,
-                  [limit](CalendarDownload &download) { download.setSizeLimit(limit); });
+                  [](CalendarDownload &download) { download.setSizeLimit(limit); });
         ASSERT_TRUE(fetched.result);
         EXPECT_EQ(fetched.finishedCount, 1);
         EXPECT_EQ(fetched.result->error,
