@@ -3,6 +3,7 @@
 #include "calendar/calendar_shape.h"
 #include "calendar/file_kind.h"
 #include "calendar/huge_pages.h"
+#include "calendar/text_encoding.h"
 #include "calendar/utf8_space.h"
 
 #include <QFile>
@@ -161,6 +162,13 @@ QList<QByteArrayView> CalendarLines::lines() const
 
 namespace {
 
+ReadOutcome notCalendar(const QString &path, const QString &reason)
+{
+    return ReadOutcome{
+        false, QStringLiteral("The file \u201C%1\u201D is not a calendar: %2").arg(path, reason),
+        true, false};
+}
+
 // What reading a file of the given shape comes to. Listed as "0 events", a file that holds no
 // calendar would read like an empty month, so it is refused.
 ReadOutcome outcomeOfShape(const QString &path, CalendarShape shape)
@@ -174,14 +182,11 @@ ReadOutcome outcomeOfShape(const QString &path, CalendarShape shape)
         break;
     case CalendarShape::WebPage:
     case CalendarShape::NotCalendar:
-        outcome.ok = false;
-        outcome.notCalendar = true;
-        outcome.error =
-            QStringLiteral("The file \u201C%1\u201D is not a calendar: %2")
-                .arg(path, shape == CalendarShape::WebPage
-                               ? QStringLiteral("it is a web page.")
-                               : QStringLiteral("it holds no iCalendar data (no BEGIN:VCALENDAR "
-                                                "line), or text in an encoding that is not read."));
+        outcome = notCalendar(
+            path, shape == CalendarShape::WebPage
+                      ? QStringLiteral("it is a web page.")
+                      : QStringLiteral("it holds no iCalendar data (no BEGIN:VCALENDAR line), or "
+                                       "text in an encoding that is not read."));
         break;
     }
     return outcome;
@@ -230,6 +235,10 @@ ReadOutcome readCalendarFile(const QString &path, CalendarLines &out)
             total += read;
         }
         bytes.truncate(total);
+        // UTF-32, or UTF-16 without its mark, would give lines of letters and zero bytes: an
+        // empty table without a word. Such a file holds no calendar the program reads.
+        if (const TextEncoding encoding = textEncoding(bytes); !isCalendarEncoding(encoding))
+            return notCalendar(path, unreadEncodingReason(encoding));
         out = CalendarLines::fromBytes(std::move(bytes));
     } catch (const std::bad_alloc &) {
         return failure(QStringLiteral("it is too large for the memory available."));

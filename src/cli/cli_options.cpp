@@ -68,7 +68,8 @@ QList<QCommandLineOption> optionList()
         option("sep", QStringLiteral("Decimal separator of the hours: , or ."), "SEP"),
         option("sort", QStringLiteral("Shown column to sort by, from 0 (ascending)."), "N"),
         option("output",
-               QStringLiteral("Write to PATH (replaced as a whole) instead of standard output."),
+               QStringLiteral("Write to PATH (a file is replaced as a whole) instead of standard "
+                              "output."),
                "PATH"),
         option("prefs",
                QStringLiteral("Take the defaults from the preferences file PATH instead of %1 "

@@ -6,8 +6,9 @@
 
 namespace velloran {
 
-// Writes the table as CSV to standard output, or to path replaced as a whole (never a half
-// written file). Returns an error text, empty on success.
+// Writes the table as CSV to standard output, or to path as saveCsvFile() does (a file replaced
+// as a whole, never half written; a device or FIFO written to as it is). Returns an error text,
+// empty on success.
 QString writeTableCsv(const ShownTable &table, const QString &path);
 
 }  // namespace velloran

@@ -1,12 +1,16 @@
 #include "export/csv_file.h"
 
 #include "export/csv_writer.h"
+#include "export/output_target.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 namespace velloran {
 
-CsvFileSaved saveCsvFile(const ShownTable &table, const QString &path)
+namespace {
+
+CsvFileSaved replaceWhole(const ShownTable &table, const QString &path)
 {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
@@ -15,6 +19,35 @@ CsvFileSaved saveCsvFile(const ShownTable &table, const QString &path)
     if (!writeCsv(table, out, &error) || !out.commit())
         return {false, CsvFileSaved::Step::Write, error.isEmpty() ? out.errorString() : error};
     return {};
+}
+
+// A device or a pipe: opening it for writing truncates nothing, and it stays what it is.
+CsvFileSaved writeInPlace(const ShownTable &table, const QString &path)
+{
+    const BrokenPipeAsError brokenPipe;
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return {false, CsvFileSaved::Step::Create, out.errorString()};
+    QString error;
+    if (!writeCsv(table, out, &error))
+        return {false, CsvFileSaved::Step::Write, error};
+    return {};
+}
+
+}  // namespace
+
+CsvFileSaved saveCsvFile(const ShownTable &table, const QString &path)
+{
+    const OutputTarget target = outputTarget(path);
+    switch (target.way) {
+    case OutputTarget::Way::ReplaceWhole:
+        return replaceWhole(table, path);
+    case OutputTarget::Way::WriteInPlace:
+        return writeInPlace(table, path);
+    case OutputTarget::Way::Refuse:
+        break;
+    }
+    return {false, CsvFileSaved::Step::Create, target.refusal};
 }
 
 }  // namespace velloran

@@ -15,8 +15,9 @@ struct CsvFileSaved {
     QString error;
 };
 
-// Saves the table as CSV at path, replacing the file whole: written beside it and put in place
-// at the end, so a failure never leaves half a file where the old one was.
+// Saves the table as CSV at path as outputTarget() decides: a file is replaced whole (written
+// beside it and put in place at the end, so a failure never leaves half a file where the old one
+// was), a device or a FIFO is written to as it is, anything else is refused at the Create step.
 CsvFileSaved saveCsvFile(const ShownTable &table, const QString &path);
 
 }  // namespace velloran

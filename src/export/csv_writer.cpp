@@ -6,13 +6,31 @@ namespace {
 
 constexpr qsizetype kFlushSize = 1 << 16;
 
+// A damaged calendar's cells may hold bytes that are not UTF-8, or NUL bytes: they become U+FFFD,
+// and NULs are left out. Checked once per piece written rather than per cell; the quotes,
+// separators and line ends are ASCII and stay where they are.
+void makeValidUtf8(std::string &buffer)
+{
+    const QByteArrayView text(buffer.data(), qsizetype(buffer.size()));
+    if (!text.contains('\0') && text.isValidUtf8())
+        return;
+    const QByteArray repaired = QString::fromUtf8(text).remove(QChar(u'\0')).toUtf8();
+    buffer.assign(repaired.constData(), size_t(repaired.size()));
+}
+
 bool flush(std::string &buffer, QIODevice &device, QString *error)
 {
-    if (!buffer.empty() &&
-        device.write(buffer.data(), qint64(buffer.size())) != qint64(buffer.size())) {
-        if (error)
-            *error = device.errorString();
-        return false;
+    makeValidUtf8(buffer);
+    // A pipe may take part of it; the rest is written again, and a write that fails then says
+    // why (a partial write carries no error).
+    for (qint64 done = 0; done < qint64(buffer.size());) {
+        const qint64 written = device.write(buffer.data() + done, qint64(buffer.size()) - done);
+        if (written <= 0) {
+            if (error)
+                *error = device.errorString();
+            return false;
+        }
+        done += written;
     }
     buffer.clear();
     return true;

@@ -1,6 +1,7 @@
 #include "net/calendar_download.h"
 
 #include "calendar/calendar_shape.h"
+#include "calendar/text_encoding.h"
 #include "net/calendar_address.h"
 
 #include <QNetworkReply>
@@ -64,6 +65,17 @@ QString shapeReason(CalendarShape shape)
     return {};
 }
 
+QString unpackableReason(const QByteArray &encoding, bool unpacked)
+{
+    const QString name = QString::fromLatin1(encoding.left(40));
+    return unpacked ? QStringLiteral("what the server sent is damaged: it cannot be unpacked (%1).")
+                          .arg(name)
+                    : QStringLiteral(
+                          "the server sent it packed as \u201C%1\u201D, which cannot be "
+                          "unpacked here.")
+                          .arg(name);
+}
+
 }  // namespace
 
 CalendarDownload::CalendarDownload(QObject *parent) : QObject(parent)
@@ -87,6 +99,9 @@ void CalendarDownload::start(const QString &location)
         return;
     m_address = calendarAddress(location);
     m_body.clear();
+    m_bodyStarted = false;
+    m_inflater.reset();
+    m_encoding.clear();
     m_sslErrors.clear();
     m_stop = Stop::None;
     if (!m_address.isValid()) {
@@ -109,6 +124,9 @@ void CalendarDownload::start(const QString &location)
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(redirectLimit);
     request.setRawHeader("Accept", "text/calendar, */*;q=0.5");
+    // Named here, so Qt passes a packed body on as it is: the unpacked size is counted against
+    // the size limit while unpacking (see takeBody), a compression bomb stopped at once.
+    request.setRawHeader("Accept-Encoding", "gzip, deflate");
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       QStringLiteral("Velloran/" VELLORAN_VERSION));
     if (!m_extraCaCertificates.isEmpty()) {
@@ -146,22 +164,53 @@ void CalendarDownload::abortWith(Stop stop)
 
 void CalendarDownload::readBody()
 {
-    if (m_reply && m_stop == Stop::None && !takeBody(*m_reply))
-        abortWith(Stop::SizeLimit);
+    if (!m_reply || m_stop != Stop::None)
+        return;
+    if (const Stop stop = takeBody(*m_reply); stop != Stop::None)
+        abortWith(stop);
 }
 
-bool CalendarDownload::takeBody(QNetworkReply &reply)
+CalendarDownload::Stop CalendarDownload::takeBody(QNetworkReply &reply)
 {
     const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
-    if ((announced.isValid() && announced.toLongLong() > m_sizeLimit) ||
-        m_body.size() + reply.bytesAvailable() > m_sizeLimit)
-        return false;
+    if (announced.isValid() && announced.toLongLong() > m_sizeLimit)
+        return Stop::SizeLimit;
+    if (!m_bodyStarted) {
+        m_bodyStarted = true;
+        const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed();
+        if (BodyInflater::unpacks(encoding))
+            m_inflater = std::make_unique<BodyInflater>();
+        else if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0)
+            m_encoding = encoding;
+    }
     try {
+        if (m_inflater || !m_encoding.isEmpty())
+            return unpackBody(reply);
+        if (m_body.size() + reply.bytesAvailable() > m_sizeLimit)
+            return Stop::SizeLimit;
         m_body += reply.readAll();
     } catch (const std::bad_alloc &) {
-        return false;
+        return Stop::SizeLimit;
     }
-    return true;
+    return Stop::None;
+}
+
+CalendarDownload::Stop CalendarDownload::unpackBody(QNetworkReply &reply)
+{
+    if (!m_inflater)
+        return Stop::Unpackable;
+    while (reply.bytesAvailable() > 0) {
+        switch (m_inflater->inflate(reply.read(kReadBufferSize), m_body, m_sizeLimit)) {
+        case BodyInflater::Result::Fine:
+            break;
+        case BodyInflater::Result::TooLarge:
+            return Stop::SizeLimit;
+        case BodyInflater::Result::Damaged:
+            m_encoding = reply.rawHeader("Content-Encoding").trimmed();
+            return Stop::Unpackable;
+        }
+    }
+    return Stop::None;
 }
 
 void CalendarDownload::onReplyFinished()
@@ -169,8 +218,8 @@ void CalendarDownload::onReplyFinished()
     if (!m_reply)
         return;
     // What arrived after the last readyRead.
-    if (m_stop == Stop::None && !takeBody(*m_reply))
-        m_stop = Stop::SizeLimit;
+    if (m_stop == Stop::None)
+        m_stop = takeBody(*m_reply);
     QNetworkReply *reply = std::exchange(m_reply, nullptr);
     m_timer.stop();
     reply->disconnect(this);
@@ -225,6 +274,10 @@ DownloadedCalendar CalendarDownload::outcome(QNetworkReply &reply)
     case Stop::SizeLimit:
         return {
             false, {}, failure(QStringLiteral("it is larger than %1.").arg(sizeText(m_sizeLimit)))};
+    case Stop::Unpackable:
+        if (statusCode(reply) < 400)
+            return {false, {}, failure(unpackableReason(m_encoding, m_inflater != nullptr))};
+        break;
     case Stop::None:
         break;
     }
@@ -236,6 +289,8 @@ DownloadedCalendar CalendarDownload::outcome(QNetworkReply &reply)
         return {false, {}, failure(transferError(reply))};
     if (status >= 300)  // a redirect that could not be followed
         return {false, {}, failure(statusReason(reply))};
+    if (const TextEncoding encoding = textEncoding(m_body); !isCalendarEncoding(encoding))
+        return {false, {}, failure(unreadEncodingReason(encoding))};
     DownloadedCalendar result;
     try {
         result.lines = CalendarLines::fromBytes(std::exchange(m_body, {}));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/calendar_lines.h"
+#include "net/body_inflater.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,6 +11,8 @@
 #include <QString>
 #include <QTimer>
 #include <QUrl>
+
+#include <memory>
 
 class QNetworkReply;
 
@@ -26,7 +29,8 @@ struct DownloadedCalendar {
 // Fetches one calendar from the web without blocking: start() sends the request and returns;
 // progress() reports what has arrived, finished() the outcome, exactly once per start(). Up to
 // five redirects are followed, never from https to http; certificates are checked against the
-// system's (and the extra ones a test adds); the body must be a whole calendar.
+// system's (and the extra ones a test adds); the body must be a whole calendar. A body sent
+// packed (gzip, deflate) is unpacked here, its unpacked size counted against the size limit.
 class CalendarDownload : public QObject {
     Q_OBJECT
 
@@ -40,7 +44,7 @@ public:
 
     // The whole request, redirects and body included, ends after this long.
     void setTimeLimitMs(int ms) { m_timer.setInterval(ms); }
-    // A body larger than this is refused.
+    // A body larger than this, as sent or as unpacked, is refused.
     void setSizeLimit(qint64 bytes) { m_sizeLimit = bytes; }
     // Trusted besides the system's certificates, for a test's own server.
     void setExtraCaCertificates(const QList<QSslCertificate> &certificates)
@@ -62,11 +66,12 @@ Q_SIGNALS:
     void finished(const velloran::DownloadedCalendar &result);
 
 private:
-    enum class Stop { None, TimeLimit, SizeLimit, Cancelled };
+    enum class Stop { None, TimeLimit, SizeLimit, Unpackable, Cancelled };
 
     void readBody();
-    // Takes what has arrived; false when the body would pass the size limit.
-    bool takeBody(QNetworkReply &reply);
+    // Takes what has arrived, unpacked; why the download must stop, or Stop::None.
+    Stop takeBody(QNetworkReply &reply);
+    Stop unpackBody(QNetworkReply &reply);
     void onReplyFinished();
     void abortWith(Stop stop);
     QString failure(const QString &reason) const;
@@ -78,6 +83,9 @@ private:
     QNetworkReply *m_reply = nullptr;
     QUrl m_address;
     QByteArray m_body;
+    bool m_bodyStarted = false;
+    std::unique_ptr<BodyInflater> m_inflater;  // for a packed body
+    QByteArray m_encoding;                     // a Content-Encoding that cannot be unpacked
     qint64 m_sizeLimit = defaultSizeLimit;
     QList<QSslCertificate> m_extraCaCertificates;
     QString m_sslErrors;

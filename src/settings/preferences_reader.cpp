@@ -4,6 +4,7 @@
 #include "calendar/decimal_separator.h"
 #include "calendar/file_kind.h"
 #include "calendar/leading_number.h"
+#include "calendar/text_encoding.h"
 #include "settings/preferences_writer.h"
 #include "settings/value_codec.h"
 
@@ -127,6 +128,9 @@ PreferencesRead readPreferencesFile(const QString &path, MissingFile whenMissing
     const QByteArray text = file.read(kLargestFileRead);
     if (file.error() != QFileDevice::NoError)
         return {parsePreferences(newFile), readError(path, file.errorString())};
+    // Read as UTF-8, a file saved as UTF-16 by an editor would give the defaults without a word.
+    if (const TextEncoding encoding = textEncoding(text); !encoding.isUtf8())
+        return {parsePreferences(newFile), readError(path, unreadEncodingReason(encoding))};
     return {parsePreferences(text), {}};
 }
 

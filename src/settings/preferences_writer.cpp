@@ -2,9 +2,12 @@
 
 #include "calendar/columns.h"
 #include "calendar/decimal_separator.h"
+#include "calendar/file_kind.h"
+#include "calendar/text_encoding.h"
 #include "settings/value_codec.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -16,6 +19,23 @@ QString saveError(const QString &path, const QString &reason)
 {
     return QStringLiteral("Could not save the preferences to %1: %2")
         .arg(QDir::toNativeSeparators(path), reason);
+}
+
+// Why the file at path must not be replaced: one that an editor saved as UTF-16 is not read (the
+// program runs on defaults), and replacing it with them would lose the settings it holds.
+QString keptFileReason(const QString &path)
+{
+    if (!fileKind(path).isRegularFile())
+        return {};
+    QFile existing(path);
+    if (!existing.open(QIODevice::ReadOnly))
+        return {};
+    const TextEncoding encoding = textEncoding(existing.read(4));
+    if (encoding.isUtf8())
+        return {};
+    QString reason = unreadEncodingReason(encoding);
+    reason.chop(1);
+    return reason + QStringLiteral(", and it is left as it is.");
 }
 
 }  // namespace
@@ -52,6 +72,8 @@ QString writePreferencesBytes(const QString &path, const QByteArray &bytes)
     if (!QDir().mkpath(folder))
         return saveError(path, QStringLiteral("the folder %1 cannot be created")
                                    .arg(QDir::toNativeSeparators(folder)));
+    if (const QString reason = keptFileReason(path); !reason.isEmpty())
+        return saveError(path, reason);
     // Written beside the old file and renamed over it, so a failure or a crash never leaves a
     // half-written file.
     QSaveFile file(path);

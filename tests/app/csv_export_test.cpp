@@ -3,6 +3,7 @@
 #include "app_fixture.h"
 
 #include "../support/generated_calendar.h"
+#include "../support/output_targets.h"
 #include "../support/tmpfs_mount.h"
 #include "app/menu_bar.h"
 #include "ui/file_dialogs.h"
@@ -158,6 +159,43 @@ TEST_F(AppTest, ExportOntoAFullDiskSaysWhyAndKeepsTheOldFile)
     EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden),
               QStringList(QStringLiteral("out.csv")));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A FIFO or a device chosen in the save dialog is written to as it is and stays; a folder is
+// refused with the reason.
+TEST_F(AppTest, ExportOntoAFifoOrADeviceWritesThroughAndOntoAFolderSaysWhy)
+{
+    open(copyFixture("cli/four-events.ics", QStringLiteral("work.ics")));
+    showOnly(window(), {5, 10});
+    const QString fifo = folder.filePath(QStringLiteral("pipe"));
+    vtest::FifoReader reader(fifo);
+    ASSERT_TRUE(reader.isOpen());
+    velloran::FileDialogs::presetNextAnswer(fifo);
+    window().btnExportCSV->click();
+    EXPECT_EQ(reader.stop(), QByteArray("\"Summary\";\"Hours\";\n"
+                                        "\"Billing day\";\"24,00\";\n"
+                                        "\"call with berlin\";\"1,25\";\n"
+                                        "\"Workshop \"\"Alpha\"\"\";\"1,50\";\n"));
+    EXPECT_EQ(vtest::kindAt(fifo), mode_t(S_IFIFO));
+
+    const QString sub = folder.filePath(QStringLiteral("sub"));
+    ASSERT_TRUE(QDir().mkpath(sub));
+    velloran::FileDialogs::presetNextAnswer(sub);
+    window().btnExportCSV->click();
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("Export to CSV successful!"),
+                                     QStringLiteral("The CSV file \u201C%1\u201D cannot be "
+                                                    "created: it is a folder.")
+                                         .arg(sub)}));
+    EXPECT_EQ(vtest::kindAt(sub), mode_t(S_IFDIR));
+
+    const QString null = vtest::characterDevice(folder.path(), "null");
+    if (null.isEmpty())
+        GTEST_SKIP() << "no character device to write to";
+    messages.clear();
+    velloran::FileDialogs::presetNextAnswer(null);
+    window().btnExportCSV->click();
+    EXPECT_EQ(messages, QStringList(QStringLiteral("Export to CSV successful!")));
+    EXPECT_EQ(vtest::kindAt(null), mode_t(S_IFCHR));
 }
 
 TEST_F(AppTest, ExportIntoAFolderRemovedAfterTheSaveDialogAnsweredSaysWhy)

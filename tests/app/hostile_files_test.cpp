@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTableView>
 #include <QTest>
 
@@ -151,6 +152,12 @@ TEST_F(AppTest, AFileThatHoldsNoCalendarIsRefusedAndTheCalendarOpenStays)
                                       QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01", 21));
     const QString page = writeFile(QStringLiteral("saved.ics"),
                                    "<!DOCTYPE html>\n<html><body>Sign in</body></html>\n");
+    // A calendar in UTF-32: read as UTF-8 it would give no events and no word.
+    const QString widePath =
+        writeFile(QStringLiteral("wide.ics"),
+                  QStringEncoder(QStringConverter::Utf32LE)(QString::fromUtf8(
+                      "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20240305T090000\r\nSUMMARY:x\r\n"
+                      "END:VEVENT\r\nEND:VCALENDAR\r\n")));
     const std::vector<std::pair<const char *, std::function<void(const QString &)>>> ways{
         {"File > Open", [this](const QString &path) { open(path); }},
         {"from the file manager", [this](const QString &path) { app().Event_OpenDocument(path); }},
@@ -159,7 +166,7 @@ TEST_F(AppTest, AFileThatHoldsNoCalendarIsRefusedAndTheCalendarOpenStays)
     const QString calendar = copyFixture("cli/four-events.ics");
     open(calendar);
     const QList<velloran::RecentCalendar> recent = app().recentCalendars;
-    for (const QString &path : {notes, picture, page}) {
+    for (const QString &path : {notes, picture, page, widePath}) {
         for (const auto &[how, choose] : ways) {
             SCOPED_TRACE(path.toStdString() + ", " + how);
             messages.clear();
@@ -169,6 +176,9 @@ TEST_F(AppTest, AFileThatHoldsNoCalendarIsRefusedAndTheCalendarOpenStays)
                 QStringLiteral("The file \u201C%1\u201D is not a calendar: ")
                     .arg(QDir::toNativeSeparators(path))))
                 << messages.value(0).toStdString();
+            if (path == widePath) {
+                EXPECT_TRUE(messages.value(0).contains(u"UTF-32 (little-endian)"));
+            }
             EXPECT_EQ(table().rowCount(), 3);
             EXPECT_EQ(window().windowTitle(), QStringLiteral("four-events.ics"));
             EXPECT_EQ(app().recentCalendars, recent);

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTableView>
 
 using vtest::AppTest;
@@ -158,6 +159,32 @@ TEST_F(AppTest, AnotherWindowsConnectionSettingsSurviveThisWindowsSaves)
     EXPECT_EQ(saved.dateRange, 2);
     EXPECT_EQ(saved.colStatus, expected.colStatus);
     EXPECT_EQ(app().MySQL, other.MySQL);
+}
+
+// A preferences file an editor saved as UTF-16: the window starts with the defaults, the reason
+// is kept where the preferences' errors are, and shutting down leaves the file as it was.
+TEST_F(AppTest, PreferencesInUtf16AreNamedAndLeftAsTheyAre)
+{
+    const QString config = folder.filePath(QStringLiteral("wide"));
+    ASSERT_TRUE(QDir().mkpath(config));
+    const QString path = config + QStringLiteral("/ics-prefs.ini");
+    const QByteArray wide =
+        QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)(
+            QString::fromUtf8(vtest::fixture("full-settings.ini")));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(wide) == wide.size());
+    file.close();
+    const ConfigurationFolder redirected(config);
+
+    app().Event_Open();
+    EXPECT_TRUE(app().lastPreferencesError.contains(path) &&
+                app().lastPreferencesError.contains(QStringLiteral("UTF-16 (little-endian)")))
+        << app().lastPreferencesError.toStdString();
+    EXPECT_EQ(inMemory(app()), vtest::newFileSettings());
+    expectUsableSettings(app());
+    window().cbHours->click();
+    app().Event_Close();
+    EXPECT_EQ(contentOf(path), wide);
 }
 
 TEST_F(AppTest, ReadOnlyConfigurationFolderNeverStopsStartOrShutDown)

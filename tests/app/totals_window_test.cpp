@@ -2,6 +2,8 @@
 
 #include "app_fixture.h"
 
+#include "../support/output_targets.h"
+
 #include "app/menu_bar.h"
 #include "app/totals_window.h"
 #include "ui/copying_table_view.h"
@@ -169,6 +171,24 @@ TEST_F(TotalsWindowTest, SortedByAHeadingCopiedAndExportedAsShown)
               "\"Acme review\";\"1\";\"1,00\";\"28,6 %\";\n"
               "\"Acme build\";\"1\";\"2,50\";\"71,4 %\";\n");
     EXPECT_EQ(messages.size(), 1);
+}
+
+// The totals' export treats a FIFO as the table's export does: written to, never replaced.
+TEST_F(TotalsWindowTest, ExportOntoAFifoWritesThrough)
+{
+    open(writeFile(u"projects.ics"_s, kProjects));
+    const QString fifo = folder.filePath(u"pipe"_s);
+    vtest::FifoReader reader(fifo);
+    ASSERT_TRUE(reader.isOpen());
+    FileDialogs::presetNextAnswer(fifo);
+    totals().exportButton->click();
+    EXPECT_EQ(reader.stop(),
+              "\"Summary\";\"Events\";\"Hours\";\"Share\";\n"
+              "\"Acme build\";\"1\";\"2,50\";\"62,5 %\";\n"
+              "\"Acme review\";\"1\";\"1,00\";\"25,0 %\";\n"
+              "\"Globex call\";\"1\";\"0,50\";\"12,5 %\";\n");
+    EXPECT_EQ(vtest::kindAt(fifo), mode_t(S_IFIFO));
+    EXPECT_EQ(messages, QStringList(u"Export to CSV successful!"_s));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -326,6 +327,44 @@ TEST_F(LineCache, UnreadableFileFailsWithAMessageNamingIt)
     const ReadOutcome outcome = readCalendarFile(path, lines);
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.error.contains(u"locked.ics"_s)) << outcome.error.toStdString();
+}
+
+// A calendar in UTF-32, or in UTF-16 without its mark, would read as letters and zero bytes and
+// give an empty table without a word: the message names the file and what it is written in.
+// UTF-16 with its mark is read (CalendarLines.Utf16WithAByteOrderMark).
+TEST_F(LineCache, EncodingsThatAreNotReadAreNamed)
+{
+    const QString text =
+        u"BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20240305T090000\r\nSUMMARY:Caf\u00e9\r\n"
+        u"END:VEVENT\r\nEND:VCALENDAR\r\n"_s;
+    using Encoding = QStringConverter::Encoding;
+    struct Case {
+        Encoding encoding;
+        bool withMark;
+        QString name;
+    };
+    for (const Case &c : {Case{Encoding::Utf32LE, true, u"UTF-32 (little-endian)"_s},
+                          Case{Encoding::Utf32LE, false, u"UTF-32 (little-endian)"_s},
+                          Case{Encoding::Utf32BE, true, u"UTF-32 (big-endian)"_s},
+                          Case{Encoding::Utf32BE, false, u"UTF-32 (big-endian)"_s},
+                          Case{Encoding::Utf16LE, false, u"UTF-16 (little-endian)"_s},
+                          Case{Encoding::Utf16BE, false, u"UTF-16 (big-endian)"_s}}) {
+        SCOPED_TRACE((c.name + (c.withMark ? u" with its mark"_s : u""_s)).toStdString());
+        QStringEncoder encoder(c.encoding, c.withMark ? QStringConverter::Flag::WriteBom
+                                                      : QStringConverter::Flag::Default);
+        const QString path = dir.filePath(u"wide.ics"_s);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(encoder(text));
+        file.close();
+        CalendarLines lines;
+        const ReadOutcome outcome = readCalendarFile(path, lines);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_TRUE(outcome.notCalendar);
+        EXPECT_EQ(outcome.error,
+                  u"The file \u201C%1\u201D is not a calendar: it is written in %2, which "
+                  u"Velloran does not read (it reads UTF-8)."_s.arg(path, c.name));
+    }
 }
 
 }  // namespace

@@ -242,7 +242,7 @@ TEST_F(CliHostileInput, DamagedTextGivesATableOfWhatCanBeRead)
     // The line numbers keep the rows in file order.
     const std::vector<DamagedCase> cases{
         {"reader_nul_bytes.ics",
-         {QStringLiteral("before"), QString::fromUtf8("a\0b", 3), QStringLiteral("after")}},
+         {QStringLiteral("before"), QStringLiteral("ab"), QStringLiteral("after")}},
         {"reader_invalid_utf8.ics",
          {QStringLiteral("before"),
           QString::fromUtf8("a\xFF\xFE"
@@ -264,8 +264,12 @@ TEST_F(CliHostileInput, DamagedTextGivesATableOfWhatCanBeRead)
         EXPECT_EQ(run.status, 0) << contentOf(path("stderr.txt")).constData();
         if (run.status != 0)
             continue;  // no output of this case to look at
+        // The CSV is UTF-8 whatever the calendar holds: U+FFFD for what is not, no NUL bytes.
+        const QByteArray csv = contentOf(path("out.csv"));
+        EXPECT_TRUE(csv.isValidUtf8());
+        EXPECT_FALSE(csv.contains('\0'));
         QStringList summaries;
-        const QList<QByteArray> lines = contentOf(path("out.csv")).split('\n');
+        const QList<QByteArray> lines = csv.split('\n');
         for (const QByteArray &line : lines.mid(1)) {
             if (!line.isEmpty())
                 summaries.append(QString::fromUtf8(line.sliced(8, line.size() - 10)));

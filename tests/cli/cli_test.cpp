@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+
+#include "support/output_targets.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +247,27 @@ TEST(Cli, UnreadableCalendarOrNoCalendarExitsWithTwoNamingTheFile)
     EXPECT_TRUE(runCli({notes}).err.contains("is not a calendar"));
 }
 
+// A calendar in UTF-32 is not read; the message says what it was found to be.
+TEST(Cli, CalendarInUtf32ExitsWithTwoNamingTheEncoding)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("wide.ics"));
+    QFile wide(path);
+    ASSERT_TRUE(wide.open(QIODevice::WriteOnly));
+    QFile calendar(fixture("four-events.ics"));
+    ASSERT_TRUE(calendar.open(QIODevice::ReadOnly));
+    wide.write(QStringEncoder(QStringConverter::Utf32BE)(QString::fromUtf8(calendar.readAll())));
+    wide.close();
+    const CliRun run = runCli({QStringLiteral("--range"), QStringLiteral("all"), path});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(QString::fromUtf8(run.err),
+              QStringLiteral("The file \u201C%1\u201D is not a calendar: it is written in "
+                             "UTF-32 (big-endian), which Velloran does not read (it reads "
+                             "UTF-8).\n")
+                  .arg(path));
+}
+
 TEST(Cli, OutputThatCannotBeWrittenExitsWithTwo)
 {
     QTemporaryDir folder;
@@ -252,6 +276,36 @@ TEST(Cli, OutputThatCannotBeWrittenExitsWithTwo)
                                fixture("four-events.ics")});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.err.contains("table.csv")) << run.err.data();
+
+    const CliRun ontoFolder =
+        runCli({QStringLiteral("--output"), folder.path(), fixture("four-events.ics")});
+    EXPECT_EQ(ontoFolder.status, 2);
+    EXPECT_EQ(QString::fromUtf8(ontoFolder.err),
+              QStringLiteral("Cannot create \u201C%1\u201D: it is a folder.\n").arg(folder.path()));
+    EXPECT_EQ(vtest::kindAt(folder.path()), mode_t(S_IFDIR));
+}
+
+// A FIFO or a character device named by --output is written to as it is, never replaced.
+TEST(Cli, OutputOntoAFifoOrADeviceIsWrittenToAsItIs)
+{
+    QTemporaryDir folder;
+    const QStringList arguments = {QStringLiteral("--range"), QStringLiteral("all"),
+                                   fixture("four-events.ics")};
+    const QString fifo = folder.filePath(QStringLiteral("pipe"));
+    vtest::FifoReader reader(fifo);
+    ASSERT_TRUE(reader.isOpen());
+    const CliRun toFifo = runCli(QStringList{QStringLiteral("--output"), fifo} + arguments);
+    EXPECT_EQ(toFifo.status, 0) << toFifo.err.data();
+    EXPECT_EQ(reader.stop().toStdString(), kAllEvents.toStdString());
+    EXPECT_EQ(vtest::kindAt(fifo), mode_t(S_IFIFO));
+
+    const QString null = vtest::characterDevice(folder.path(), "null");
+    if (null.isEmpty())
+        GTEST_SKIP() << "no character device to write to";
+    const CliRun toNull = runCli(QStringList{QStringLiteral("--output"), null} + arguments);
+    EXPECT_EQ(toNull.status, 0) << toNull.err.data();
+    EXPECT_TRUE(toNull.out.isEmpty());
+    EXPECT_EQ(vtest::kindAt(null), mode_t(S_IFCHR));
 }
 
 TEST(Cli, HelpAndVersion)

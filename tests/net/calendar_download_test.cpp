@@ -13,10 +13,12 @@
 #include <QProcess>
 #include <QSet>
 #include <QSslKey>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <functional>
 #include <optional>
@@ -36,6 +38,39 @@ const QByteArray kCalendar =
 
 // Where the secret of a private address sits: in the path and in the query.
 const QString kSecretPath = u"/calendar/ical/private-SECRET1234/basic.ics?token=SECRET5678"_s;
+
+// bytes packed as gzip (with its header and trailer) or as HTTP's "deflate" (zlib's header and
+// trailer). With copies > 1 they are packed that many times over and the stream never ends, as
+// a compression bomb's: each copy after the first costs the same few bytes.
+QByteArray packed(QByteArray bytes, bool gzip, int copies = 1)
+{
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED,
+                           gzip ? 16 + MAX_WBITS : MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
+              Z_OK);
+    auto pack = [&](int flush) {
+        QByteArray out;
+        char buffer[16384];
+        stream.next_in = reinterpret_cast<Bytef *>(bytes.data());
+        stream.avail_in = uInt(bytes.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(buffer);
+            stream.avail_out = sizeof buffer;
+            deflate(&stream, flush);
+            out.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
+        } while (stream.avail_out == 0);
+        return out;
+    };
+    QByteArray out = pack(copies == 1 ? Z_FINISH : Z_FULL_FLUSH);
+    if (copies > 1) {
+        // After a full flush, the same bytes are packed the same way again.
+        const QByteArray again = pack(Z_FULL_FLUSH);
+        EXPECT_EQ(pack(Z_FULL_FLUSH), again);
+        out += again.repeated(copies - 1);
+    }
+    deflateEnd(&stream);
+    return out;
+}
 
 TEST(CalendarAddress, ReadsTheSchemesAndShowsOnlyTheHost)
 {
@@ -152,6 +187,26 @@ TEST(CalendarDownload, FetchesACalendarOrSaysWhyNot)
     const std::vector<DownloadCase> cases{
         {"a calendar", answer(httpResponse(200, kCalendar)), {}},
         {"a calendar ended by closing", answer(httpResponse(200, kCalendar, false)), {}},
+        {"a calendar sent packed with gzip",
+         answer(httpResponse(200, packed(kCalendar, true), true, "Content-Encoding: gzip\r\n")),
+         {}},
+        {"a calendar sent packed with deflate, no length announced",
+         answer(
+             httpResponse(200, packed(kCalendar, false), false, "Content-Encoding: deflate\r\n")),
+         {}},
+        {"a damaged packed body",
+         answer(httpResponse(200, packed(kCalendar, true).replace(12, 6, "damage"), true,
+                             "Content-Encoding: gzip\r\n")),
+         u"what the server sent is damaged: it cannot be unpacked (gzip)."_s},
+        {"a calendar in UTF-32",
+         answer(httpResponse(
+             200, QStringEncoder(QStringConverter::Utf32LE,
+                                 QStringConverter::Flag::WriteBom)(QString::fromUtf8(kCalendar)))),
+         u"it is written in UTF-32 (little-endian), which Velloran does not read (it reads "
+         u"UTF-8)."_s},
+        {"a packing that cannot be unpacked",
+         answer(httpResponse(200, kCalendar, true, "Content-Encoding: br\r\n")),
+         u"the server sent it packed as “br”, which cannot be unpacked here."_s},
         {"not found", answer(httpResponse(404, "<html>Not Found</html>")),
          u"the server has no calendar there (HTTP 404)."_s},
         {"unauthorized", answer(httpResponse(401, "")),
@@ -218,6 +273,57 @@ TestServer::Responder redirectChain(int length)
                                          "Location: /hop" + QByteArray::number(hop + 1) + "\r\n"));
         socket->disconnectFromHost();
     };
+}
+
+// Qt's warnings while it lives: a download must leave none.
+class WarningCatcher {
+public:
+    WarningCatcher() { s_previous = qInstallMessageHandler(&WarningCatcher::handle); }
+    ~WarningCatcher() { qInstallMessageHandler(s_previous); }
+    static QStringList &warnings()
+    {
+        static QStringList caught;
+        return caught;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            warnings().append(text);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+// A compression bomb is stopped as soon as what it unpacks to passes the size limit, with that
+// reason: not at the time limit, never holding more than the limit, and without a warning from
+// Qt. The last one is sent in many pieces.
+TEST(CalendarDownload, PackedBodyIsCountedAsItIsUnpacked)
+{
+    struct Case {
+        const char *encoding;
+        int mebibytes;  // what the body unpacks to
+    };
+    constexpr qint64 limit = 3 * 1024 * 1024;
+    const QByteArray blankLines(1024 * 1024, '\n');
+    for (const Case &c : {Case{"gzip", 24}, Case{"deflate", 24}, Case{"gzip", 3000}}) {
+        SCOPED_TRACE(std::string(c.encoding) + " " + std::to_string(c.mebibytes));
+        const QByteArray bomb = packed(blankLines, c.encoding == std::string("gzip"), c.mebibytes);
+        ASSERT_LT(bomb.size(), c.mebibytes * 2048);
+        TestServer server(answer(
+            httpResponse(200, bomb, true, "Content-Encoding: " + QByteArray(c.encoding) + "\r\n")));
+        WarningCatcher::warnings().clear();
+        const WarningCatcher catcher;
+        const Fetched fetched =
+            fetch(server.base().toString() + kSecretPath,
+                  [](CalendarDownload &download) { download.setSizeLimit(limit); });
+        ASSERT_TRUE(fetched.result);
+        EXPECT_EQ(fetched.finishedCount, 1);
+        EXPECT_EQ(fetched.result->error,
+                  u"The calendar at %1/… cannot be opened: it is larger than 3 MiB."_s.arg(
+                      server.base().toString()));
+        EXPECT_EQ(WarningCatcher::warnings(), QStringList());
+    }
 }
 
 TEST(CalendarDownload, FollowsFiveRedirectsButNotSix)

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -188,6 +189,42 @@ TEST(PreferencesFile, WhatCannotBeReadGivesTheDefaults)
         readPreferencesFile(QStringLiteral("/dev/zero"), MissingFile::Leave);
     EXPECT_FALSE(device.error.isEmpty());
     EXPECT_EQ(device.preferences, vtest::newFileSettings());
+}
+
+// A file an editor saved as UTF-16 is named with what it was found to be, the defaults are used,
+// and saving leaves it as it is rather than replacing the settings it holds with them.
+TEST(PreferencesFile, AFileInUtf16IsNamedAndKept)
+{
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("ics-prefs.ini"));
+    const QString saved = QString::fromUtf8(vtest::fixture("full-settings.ini"));
+    ASSERT_FALSE(saved.isEmpty());
+    using Encoding = QStringConverter::Encoding;
+    for (const auto &[encoding, name] :
+         {std::pair{Encoding::Utf16LE, QStringLiteral("UTF-16 (little-endian)")},
+          std::pair{Encoding::Utf16BE, QStringLiteral("UTF-16 (big-endian)")}}) {
+        for (const bool withMark : {true, false}) {
+            SCOPED_TRACE(name.toStdString() + (withMark ? " with its mark" : ""));
+            QStringEncoder encoder(encoding, withMark ? QStringConverter::Flag::WriteBom
+                                                      : QStringConverter::Flag::Default);
+            const QByteArray wide = encoder(saved);
+            writeBytes(path, wide);
+            const QString reason =
+                QStringLiteral("it is written in %1, which Velloran does not read (it reads UTF-8)")
+                    .arg(name);
+            for (const MissingFile mode : {MissingFile::Create, MissingFile::Leave}) {
+                const velloran::PreferencesRead read = readPreferencesFile(path, mode);
+                EXPECT_EQ(read.error, QStringLiteral("Could not read the preferences from %1: %2.")
+                                          .arg(QDir::toNativeSeparators(path), reason));
+                EXPECT_EQ(read.preferences, vtest::newFileSettings());
+            }
+            EXPECT_EQ(writePreferencesFile(path, vtest::newFileSettings()),
+                      QStringLiteral("Could not save the preferences to %1: %2, and it is left "
+                                     "as it is.")
+                          .arg(QDir::toNativeSeparators(path), reason));
+            EXPECT_EQ(contents(path), wide);
+        }
+    }
 }
 
 TEST(PreferencesFile, TenMegabytesOfJunkOnDisk)
