@@ -2,6 +2,7 @@
 
 #include "calendar/event_time.h"
 #include "calendar/libical_setup.h"
+#include "calendar/rule_filter.h"
 #include "calendar/time_zones.h"
 
 #include <QByteArray>
@@ -23,11 +24,12 @@ struct RecurrenceRule::Rule {
     // cycle from DTSTART, as libical makes them. Empty for any other rule.
     int cycleDays;
     std::vector<WallTime> cycle;
+    // What the rule's parts allow, for walks in stretches.
+    RuleFilter filter;
 };
 
 namespace {
 
-// Between two looks at the deadline, libical makes at most this many occurrences.
 // Rules that repeat over more days than this are walked by libical.
 constexpr qint64 kLongestCycle = 7 * 53;
 // libical's first cycles that must repeat each other before the rest is made from the first.
@@ -167,20 +169,9 @@ std::vector<WallTime> firstCycle(icalrecurrencetype recurrence, const icaltimety
     return cycles[0];
 }
 
-// Whether a walk has made nothing for too long; the time it waited so is taken from the budget.
-bool stalled(QElapsedTimer &sinceProgress, WalkBudget &budget)
-{
-    const qint64 waited = sinceProgress.elapsed();
-    if (waited <= kLongestStallMs)
-        return false;
-    budget.stallMsLeft -= waited;
-    return true;
-}
-
-// Makes occurrences with libical until it has none or visit says stop. False when the budget
-// ran out first or libical made nothing for too long; sinceProgress is restarted by every
-// occurrence made.
-bool iterate(icalrecur_iterator *iterator, WalkBudget &budget, QElapsedTimer &sinceProgress,
+// Makes occurrences with libical until it has none or visit says stop. False when the budget's
+// steps ran out first.
+bool iterate(icalrecur_iterator *iterator, WalkBudget &budget,
              const std::function<bool(const icaltimetype &)> &visit)
 {
     if (!iterator)
@@ -190,13 +181,30 @@ bool iterate(icalrecur_iterator *iterator, WalkBudget &budget, QElapsedTimer &si
             return false;
         --budget.stepsLeft;
         const icaltimetype time = icalrecur_iterator_next(iterator);
-        if (stalled(sinceProgress, budget))
-            return false;
-        if (icaltime_is_null_time(time) || !dateOf(time).isValid())
+        if (icaltime_is_null_time(time) || !dateOf(time).isValid() || !visit(time))
             return true;
-        sinceProgress.restart();
-        if (!visit(time))
-            return true;
+    }
+}
+
+// How rules of days and shorter are walked: the length of the rule's unit, and of a stretch,
+// which is also how finely the walk skips what the rule's parts rule out.
+struct Pace {
+    qint64 unit;
+    qint64 stretch;
+    RuleFilter::Grain grain;
+};
+
+Pace paceOf(icalrecurrencetype_frequency frequency)
+{
+    switch (frequency) {
+    case ICAL_SECONDLY_RECURRENCE:
+        return {1, 60, RuleFilter::Grain::Minute};
+    case ICAL_MINUTELY_RECURRENCE:
+        return {60, 3600, RuleFilter::Grain::Hour};
+    case ICAL_HOURLY_RECURRENCE:
+        return {3600, kSecondsPerDay, RuleFilter::Grain::Day};
+    default:
+        return {kSecondsPerDay, 31 * kSecondsPerDay, RuleFilter::Grain::Day};
     }
 }
 
@@ -214,7 +222,8 @@ std::optional<RecurrenceRule> RecurrenceRule::parse(QByteArrayView value, const 
         free(recurrence.rscale);
         return std::nullopt;
     }
-    if (recurrence.freq == ICAL_NO_RECURRENCE || recurrence.interval < 1)
+    if (recurrence.freq == ICAL_NO_RECURRENCE || recurrence.interval < 1 ||
+        !namesAnyDay(recurrence))
         return std::nullopt;
     const icaltimetype startTime = icalWall(start.wall, start.isDate);
     if (!icaltime_is_valid_time(startTime))
@@ -229,7 +238,8 @@ std::optional<RecurrenceRule> RecurrenceRule::parse(QByteArrayView value, const 
     const qint64 cycleDays = cycleDaysOf(recurrence);
     return RecurrenceRule(std::make_shared<const Rule>(
         Rule{recurrence, startTime, start.isDate, start.wall.secondOfDay, int(cycleDays),
-             firstCycle(recurrence, startTime, start.isDate, start.wall.secondOfDay, cycleDays)}));
+             firstCycle(recurrence, startTime, start.isDate, start.wall.secondOfDay, cycleDays),
+             RuleFilter(recurrence)}));
 }
 
 bool RecurrenceRule::isBounded() const
@@ -242,18 +252,18 @@ void RecurrenceRule::walk(const WallTime &from, const WallTime &to, WalkBudget &
 {
     if (to < from)
         return;
-    if (budget.stallMsLeft <= 0) {
-        budget.cut = true;
-        return;
-    }
-    if (m_rule->recurrence.freq < ICAL_DAILY_RECURRENCE)
-        walkWithinDays(from, to, budget, visit);
-    else if (!m_rule->cycle.empty())
+    if (!m_rule->cycle.empty())
         walkCycles(from, to, budget, visit);
+    else if (m_rule->recurrence.freq <= ICAL_DAILY_RECURRENCE)
+        walkStretches(from, to, budget, visit);
     else
         walkDays(from, to, budget, visit);
 }
 
+// Rules of weeks, months and years are made by one libical iterator. It moves on by whole
+// periods, so each of its calls does little, unless the rule's parts never meet: those that name
+// no day of any year are not read (namesAnyDay), and libical ends its own searches in the year
+// 20000.
 void RecurrenceRule::walkDays(const WallTime &from, const WallTime &to, WalkBudget &budget,
                               const std::function<bool(const WallTime &)> &visit) const
 {
@@ -263,9 +273,7 @@ void RecurrenceRule::walkDays(const WallTime &from, const WallTime &to, WalkBudg
     icalrecur_iterator *iterator = icalrecur_iterator_new(recurrence, rule.start);
     if (iterator && recurrence.count == 0 && wallSeconds(wallOf(rule.start)) < wallSeconds(from))
         icalrecur_iterator_set_start(iterator, icalWall(from, rule.isDate));
-    QElapsedTimer sinceProgress;
-    sinceProgress.start();
-    const bool finished = iterate(iterator, budget, sinceProgress, [&](const icaltimetype &time) {
+    const bool finished = iterate(iterator, budget, [&](const icaltimetype &time) {
         const WallTime wall{dateOf(time), rule.isDate ? rule.secondOfDay : secondOfDayOf(time)};
         return wall < from || visit(wall);
     });
@@ -311,45 +319,49 @@ void RecurrenceRule::walkCycles(const WallTime &from, const WallTime &to, WalkBu
     }
 }
 
-// Rules of seconds, minutes and hours are made in short stretches, each a fresh libical
-// iterator from a start in step with the rule's interval, with the COUNT that is left and a
-// UNTIL at the stretch's end: libical then never searches long, and a walk whose stretches
-// make nothing for a while is given up.
-void RecurrenceRule::walkWithinDays(const WallTime &from, const WallTime &to, WalkBudget &budget,
-                                    const std::function<bool(const WallTime &)> &visit) const
+// Rules of days and shorter are made in short stretches, each a fresh libical iterator from a
+// start in step with the rule's interval, with the COUNT that is left and a UNTIL at the
+// stretch's end: libical then never searches long. Days, hours and minutes that the rule's parts
+// rule out are passed over, so a rule whose parts seldom meet is walked only where it may meet.
+// A stretch that makes nothing counts its tries against the walk and the budget.
+void RecurrenceRule::walkStretches(const WallTime &from, const WallTime &to, WalkBudget &budget,
+                                   const std::function<bool(const WallTime &)> &visit) const
 {
-    static constexpr qint64 kUnit[] = {1, 60, 3600};
-    static constexpr qint64 kStretchUnits[] = {3600, 1440, 744};
     const Rule &rule = *m_rule;
-    const auto frequency = size_t(rule.recurrence.freq);
-    const qint64 step = kUnit[frequency] * rule.recurrence.interval;
-    const qint64 stretch =
-        std::max<qint64>(1, kStretchUnits[frequency] * kUnit[frequency] / step) * step;
+    const Pace pace = paceOf(rule.recurrence.freq);
+    const qint64 step = pace.unit * rule.recurrence.interval;
+    const qint64 stretch = std::max<qint64>(1, pace.stretch / step) * step;
     const qint64 start = wallSeconds(wallOf(rule.start));
     const qint64 last = std::min(wallSeconds(to), icaltime_is_null_time(rule.recurrence.until)
                                                       ? wallSeconds(to)
                                                       : wallSeconds(wallOf(rule.recurrence.until)));
+    // A rule of days from a date makes dates; rules of hours and shorter make times.
+    const bool dates = rule.isDate && rule.recurrence.freq == ICAL_DAILY_RECURRENCE;
     qint64 cursor = start;
     // Without COUNT the stretches may begin at the last interval before from.
     if (rule.recurrence.count == 0 && start < wallSeconds(from))
         cursor += (wallSeconds(from) - start) / step * step;
     int countLeft = rule.recurrence.count;
-    bool more = true;
-    QElapsedTimer sinceProgress;
-    sinceProgress.start();
-    for (; more && cursor <= last; cursor += stretch) {
+    qint64 triesInARow = 0;
+    for (bool more = true; more;) {
+        const qint64 allowed = rule.filter.nextAllowed(cursor, last, pace.grain);
+        cursor += (allowed - cursor + step - 1) / step * step;
+        if (cursor > last)
+            return;
+        const qint64 end = std::min(last, cursor + stretch - 1);
         icalrecurrencetype recurrence = rule.recurrence;
         recurrence.count = countLeft;
-        recurrence.until = icalWall(wallFromSeconds(std::min(last, cursor + stretch - 1)), false);
+        recurrence.until = icalWall(wallFromSeconds(end), dates);
         icalrecur_iterator *iterator =
-            icalrecur_iterator_new(recurrence, icalWall(wallFromSeconds(cursor), false));
-        const bool finished =
-            iterate(iterator, budget, sinceProgress, [&](const icaltimetype &time) {
-                const WallTime wall = wallOf(time);
-                const bool lastOfCount = rule.recurrence.count > 0 && --countLeft == 0;
-                more = (wall < from || visit(wall)) && !lastOfCount;
-                return more;
-            });
+            icalrecur_iterator_new(recurrence, icalWall(wallFromSeconds(cursor), dates));
+        bool made = false;
+        const bool finished = iterate(iterator, budget, [&](const icaltimetype &time) {
+            const WallTime wall{dateOf(time), dates ? rule.secondOfDay : secondOfDayOf(time)};
+            const bool lastOfCount = rule.recurrence.count > 0 && --countLeft == 0;
+            made = true;
+            more = (wall < from || visit(wall)) && !lastOfCount;
+            return more;
+        });
         if (iterator)
             icalrecur_iterator_free(iterator);
         icalerror_clear_errno();
@@ -357,6 +369,18 @@ void RecurrenceRule::walkWithinDays(const WallTime &from, const WallTime &to, Wa
             budget.cut = true;
             return;
         }
+        if (made) {
+            triesInARow = 0;
+        } else {
+            const qint64 tries = (end - cursor) / step + 1;
+            triesInARow += tries;
+            budget.triesLeft -= tries;
+            if (triesInARow >= kLongestSearch || budget.triesLeft < 0) {
+                budget.gaveUp = true;
+                return;
+            }
+        }
+        cursor += stretch;
     }
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDate>
+
+#include <bitset>
+
+struct icalrecurrencetype;
+
+namespace velloran {
+
+// The days, hours and minutes that a rule of days, hours, minutes or seconds may have
+// occurrences in, by its BYMONTH, BYMONTHDAY, BYYEARDAY, BYDAY, BYHOUR and BYMINUTE. libical
+// makes such a rule by trying each time of its frequency and keeping those its parts allow, so a
+// rule whose parts seldom meet (every minute of 1 March at 09:00) tries long for each occurrence:
+// the walk skips what the filter rules out instead. The filter is read loosely (a day from the
+// end of the month, a weekday with a position, allowed as a day), so it never rules out a time
+// that libical keeps.
+class RuleFilter {
+public:
+    // How finely a walk skips: whole days, hours or minutes.
+    enum class Grain { Day, Hour, Minute };
+
+    explicit RuleFilter(const icalrecurrencetype &rule);
+
+    bool allowsDay(const QDate &day) const;
+    // The first wall second from `at` that lies in an allowed day, hour and minute (to the
+    // grain), or one past `last` when there is none up to it. A second ruled out moves to the
+    // start of the next allowed day, hour or minute.
+    qint64 nextAllowed(qint64 at, qint64 last, Grain grain) const;
+
+private:
+    QDate nextAllowedDay(QDate day, const QDate &last) const;
+
+    std::bitset<13> m_months;        // 1-12
+    std::bitset<32> m_monthDays;     // 1-31 from the start of the month
+    std::bitset<32> m_monthDaysEnd;  // 1-31 from its end
+    std::bitset<367> m_yearDays;     // 1-366 from the start of the year
+    std::bitset<367> m_yearDaysEnd;  // 1-366 from its end
+    std::bitset<8> m_weekdays;       // 1 Monday - 7 Sunday
+    std::bitset<24> m_hours;
+    std::bitset<60> m_minutes;
+};
+
+// False for a rule of months or years whose BYMONTH and BYMONTHDAY name no day that any year has,
+// such as 30 February (when it has no BYDAY, BYYEARDAY or BYWEEKNO); true for any other rule.
+// libical searches such a rule to the year 20000 inside one call.
+bool namesAnyDay(const icalrecurrencetype &rule);
+
+}  // namespace velloran
