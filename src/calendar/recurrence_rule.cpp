@@ -10,6 +10,7 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <vector>
 
@@ -24,7 +25,8 @@ struct RecurrenceRule::Rule {
     // cycle from DTSTART, as libical makes them. Empty for any other rule.
     int cycleDays;
     std::vector<WallTime> cycle;
-    // What the rule's parts allow, for walks in stretches.
+    // A rule of days or shorter as walked in stretches, and the parts left to the filter.
+    icalrecurrencetype stretchRule;
     RuleFilter filter;
 };
 
@@ -186,6 +188,72 @@ bool iterate(icalrecur_iterator *iterator, WalkBudget &budget,
     }
 }
 
+void clearPart(short *parts)
+{
+    parts[0] = ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+// The time parts of a rule with the frequency from which each only picks among the times tried:
+// BYHOUR for rules of hours and shorter, and so on.
+struct TimePart {
+    short *parts;
+    icalrecurrencetype_frequency picksFrom;
+};
+
+std::array<TimePart, 3> timePartsOf(icalrecurrencetype &rule)
+{
+    return {{{rule.by_hour, ICAL_HOURLY_RECURRENCE},
+             {rule.by_minute, ICAL_MINUTELY_RECURRENCE},
+             {rule.by_second, ICAL_SECONDLY_RECURRENCE}}};
+}
+
+// Whether a rule is walked in stretches with its picking parts left to the filter: a rule of days
+// and shorter without BYSETPOS.
+bool isFiltered(const icalrecurrencetype &rule)
+{
+    return rule.freq <= ICAL_DAILY_RECURRENCE && isUnset(rule.by_set_pos);
+}
+
+// A rule of days or shorter as libical makes it in stretches: without the parts that only pick
+// among the times it tries (the filter applies those, as RFC 5545 reads them), and with the
+// times of day it takes from DTSTART written out, so that a stretch may begin at the start of
+// any day, hour or minute of the rule. COUNT is counted by the walk.
+icalrecurrencetype stretchRuleOf(icalrecurrencetype rule, const icaltimetype &start)
+{
+    if (!isFiltered(rule))
+        return rule;
+    clearPart(rule.by_month);
+    clearPart(rule.by_month_day);
+    clearPart(rule.by_year_day);
+    clearPart(rule.by_day);
+    const int startParts[] = {start.hour, start.minute, start.second};
+    const std::array<TimePart, 3> parts = timePartsOf(rule);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (rule.freq <= parts[i].picksFrom) {
+            clearPart(parts[i].parts);
+        } else if (isUnset(parts[i].parts) && !start.is_date) {
+            parts[i].parts[0] = short(startParts[i]);
+            parts[i].parts[1] = ICAL_RECURRENCE_ARRAY_MAX;
+        }
+    }
+    rule.count = 0;
+    return rule;
+}
+
+// The parts that stretchRuleOf leaves to the filter.
+icalrecurrencetype filterPartsOf(icalrecurrencetype rule)
+{
+    if (!isFiltered(rule)) {
+        icalrecurrencetype_clear(&rule);
+        return rule;
+    }
+    for (const TimePart &part : timePartsOf(rule)) {
+        if (rule.freq > part.picksFrom)
+            clearPart(part.parts);
+    }
+    return rule;
+}
+
 // How rules of days and shorter are walked: the length of the rule's unit, and of a stretch,
 // which is also how finely the walk skips what the rule's parts rule out.
 struct Pace {
@@ -239,7 +307,7 @@ std::optional<RecurrenceRule> RecurrenceRule::parse(QByteArrayView value, const 
     return RecurrenceRule(std::make_shared<const Rule>(
         Rule{recurrence, startTime, start.isDate, start.wall.secondOfDay, int(cycleDays),
              firstCycle(recurrence, startTime, start.isDate, start.wall.secondOfDay, cycleDays),
-             RuleFilter(recurrence)}));
+             stretchRuleOf(recurrence, startTime), RuleFilter(filterPartsOf(recurrence))}));
 }
 
 bool RecurrenceRule::isBounded() const
@@ -319,11 +387,13 @@ void RecurrenceRule::walkCycles(const WallTime &from, const WallTime &to, WalkBu
     }
 }
 
-// Rules of days and shorter are made in short stretches, each a fresh libical iterator from a
-// start in step with the rule's interval, with the COUNT that is left and a UNTIL at the
-// stretch's end: libical then never searches long. Days, hours and minutes that the rule's parts
-// rule out are passed over, so a rule whose parts seldom meet is walked only where it may meet.
-// A stretch that makes nothing counts its tries against the walk and the budget.
+// Rules of days and shorter are made in short stretches, each a fresh libical iterator from the
+// start of a day, hour or minute in step with the rule's interval, with a UNTIL at the stretch's
+// end: libical then never searches long. libical makes every time the frequency and interval
+// give (with the times of day the rule names), and the rule's filter picks among them; days,
+// hours and minutes that the filter rules out are passed over, so a rule whose parts seldom meet
+// is walked only where it may meet. Each time picked out counts as a try, as does a stretch that
+// makes nothing at all.
 void RecurrenceRule::walkStretches(const WallTime &from, const WallTime &to, WalkBudget &budget,
                                    const std::function<bool(const WallTime &)> &visit) const
 {
@@ -331,34 +401,51 @@ void RecurrenceRule::walkStretches(const WallTime &from, const WallTime &to, Wal
     const Pace pace = paceOf(rule.recurrence.freq);
     const qint64 step = pace.unit * rule.recurrence.interval;
     const qint64 stretch = std::max<qint64>(1, pace.stretch / step) * step;
-    const qint64 start = wallSeconds(wallOf(rule.start));
+    const WallTime startWall = wallOf(rule.start);
+    const qint64 origin = floorDiv(wallSeconds(startWall), pace.unit) * pace.unit;
     const qint64 last = std::min(wallSeconds(to), icaltime_is_null_time(rule.recurrence.until)
                                                       ? wallSeconds(to)
                                                       : wallSeconds(wallOf(rule.recurrence.until)));
     // A rule of days from a date makes dates; rules of hours and shorter make times.
     const bool dates = rule.isDate && rule.recurrence.freq == ICAL_DAILY_RECURRENCE;
-    qint64 cursor = start;
+    qint64 cursor = origin;
     // Without COUNT the stretches may begin at the last interval before from.
-    if (rule.recurrence.count == 0 && start < wallSeconds(from))
-        cursor += (wallSeconds(from) - start) / step * step;
+    if (rule.recurrence.count == 0 && origin < wallSeconds(from))
+        cursor += (wallSeconds(from) - origin) / step * step;
     int countLeft = rule.recurrence.count;
     qint64 triesInARow = 0;
+    // Counts tries; false when the walk is to stop looking.
+    auto tried = [&](qint64 tries) {
+        triesInARow += tries;
+        budget.triesLeft -= tries;
+        if (triesInARow < kLongestSearch && budget.triesLeft >= 0)
+            return true;
+        budget.gaveUp = true;
+        return false;
+    };
     for (bool more = true; more;) {
         const qint64 allowed = rule.filter.nextAllowed(cursor, last, pace.grain);
         cursor += (allowed - cursor + step - 1) / step * step;
         if (cursor > last)
             return;
         const qint64 end = std::min(last, cursor + stretch - 1);
-        icalrecurrencetype recurrence = rule.recurrence;
-        recurrence.count = countLeft;
+        icalrecurrencetype recurrence = rule.stretchRule;
         recurrence.until = icalWall(wallFromSeconds(end), dates);
         icalrecur_iterator *iterator =
             icalrecur_iterator_new(recurrence, icalWall(wallFromSeconds(cursor), dates));
         bool made = false;
         const bool finished = iterate(iterator, budget, [&](const icaltimetype &time) {
             const WallTime wall{dateOf(time), dates ? rule.secondOfDay : secondOfDayOf(time)};
-            const bool lastOfCount = rule.recurrence.count > 0 && --countLeft == 0;
             made = true;
+            if (wall < startWall)
+                return true;
+            if (!rule.filter.allows(wall)) {
+                ++budget.stepsLeft;  // a try, not an occurrence
+                more = tried(1);
+                return more;
+            }
+            triesInARow = 0;
+            const bool lastOfCount = rule.recurrence.count > 0 && --countLeft == 0;
             more = (wall < from || visit(wall)) && !lastOfCount;
             return more;
         });
@@ -369,17 +456,8 @@ void RecurrenceRule::walkStretches(const WallTime &from, const WallTime &to, Wal
             budget.cut = true;
             return;
         }
-        if (made) {
-            triesInARow = 0;
-        } else {
-            const qint64 tries = (end - cursor) / step + 1;
-            triesInARow += tries;
-            budget.triesLeft -= tries;
-            if (triesInARow >= kLongestSearch || budget.triesLeft < 0) {
-                budget.gaveUp = true;
-                return;
-            }
-        }
+        if (!made && !tried((end - cursor) / step + 1))
+            return;
         cursor += stretch;
     }
 }

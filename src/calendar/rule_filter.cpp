@@ -1,7 +1,5 @@
 #include "calendar/rule_filter.h"
 
-#include "calendar/date_time.h"
-
 #include <libical/ical.h>
 
 #include <cstdlib>
@@ -10,8 +8,8 @@ namespace velloran {
 
 namespace {
 
-// Sets the bits of a part's values from 1 (or 0) to the set's size, counting a negative value
-// from the end into fromEnd when there is one; every bit when the rule has no such part.
+// Sets the bits of a part's values, a negative one counting from the end into fromEnd (dropped
+// when there is none); every bit when the rule has no such part.
 template <size_t N>
 void read(const short *values, size_t size, std::bitset<N> &fromStart,
           std::bitset<N> *fromEnd = nullptr)
@@ -24,9 +22,9 @@ void read(const short *values, size_t size, std::bitset<N> &fromStart,
     }
     for (size_t i = 0; i < size && values[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
         const int value = values[i];
-        std::bitset<N> &bits = value < 0 && fromEnd ? *fromEnd : fromStart;
-        if (size_t(std::abs(value)) < N)
-            bits.set(size_t(std::abs(value)));
+        std::bitset<N> *bits = value < 0 ? fromEnd : &fromStart;
+        if (bits && size_t(std::abs(value)) < N)
+            bits->set(size_t(std::abs(value)));
     }
 }
 
@@ -39,6 +37,7 @@ RuleFilter::RuleFilter(const icalrecurrencetype &rule)
     read(rule.by_year_day, ICAL_BY_YEARDAY_SIZE, m_yearDays, &m_yearDaysEnd);
     read(rule.by_hour, ICAL_BY_HOUR_SIZE, m_hours);
     read(rule.by_minute, ICAL_BY_MINUTE_SIZE, m_minutes);
+    read(rule.by_second, ICAL_BY_SECOND_SIZE, m_seconds);
     if (rule.by_day[0] == ICAL_RECURRENCE_ARRAY_MAX) {
         m_weekdays.set();
         return;
@@ -61,6 +60,13 @@ bool RuleFilter::allowsDay(const QDate &day) const
            (m_monthDays[monthDay] || m_monthDaysEnd[fromMonthEnd]) &&
            (m_yearDays[yearDay] || m_yearDaysEnd[fromYearEnd]) &&
            m_weekdays[size_t(day.dayOfWeek())];
+}
+
+bool RuleFilter::allows(const WallTime &wall) const
+{
+    const auto second = size_t(wall.secondOfDay);
+    return allowsDay(wall.date) && m_hours[second / 3600] && m_minutes[second / 60 % 60] &&
+           m_seconds[second % 60];
 }
 
 // A month ruled out is passed over whole.

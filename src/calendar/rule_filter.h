@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calendar/date_time.h"
+
 #include <QDate>
 
 #include <bitset>
@@ -8,13 +10,12 @@ struct icalrecurrencetype;
 
 namespace velloran {
 
-// The days, hours and minutes that a rule of days, hours, minutes or seconds may have
-// occurrences in, by its BYMONTH, BYMONTHDAY, BYYEARDAY, BYDAY, BYHOUR and BYMINUTE. libical
-// makes such a rule by trying each time of its frequency and keeping those its parts allow, so a
-// rule whose parts seldom meet (every minute of 1 March at 09:00) tries long for each occurrence:
-// the walk skips what the filter rules out instead. The filter is read loosely (a day from the
-// end of the month, a weekday with a position, allowed as a day), so it never rules out a time
-// that libical keeps.
+// The parts of a rule of days, hours, minutes or seconds that pick among the times its frequency
+// gives: BYMONTH, BYMONTHDAY and BYYEARDAY (a negative value counting from the end), BYDAY (its
+// weekday; a position has no meaning for such rules), and BYHOUR, BYMINUTE and BYSECOND where they
+// pick rather than add times. A walk passes over the days, hours and minutes they rule out, so a
+// rule whose parts seldom meet (every minute of 1 March at 09:00) costs little; a part the rule
+// does not have allows everything.
 class RuleFilter {
 public:
     // How finely a walk skips: whole days, hours or minutes.
@@ -23,6 +24,7 @@ public:
     explicit RuleFilter(const icalrecurrencetype &rule);
 
     bool allowsDay(const QDate &day) const;
+    bool allows(const WallTime &wall) const;
     // The first wall second from `at` that lies in an allowed day, hour and minute (to the
     // grain), or one past `last` when there is none up to it. A second ruled out moves to the
     // start of the next allowed day, hour or minute.
@@ -39,6 +41,7 @@ private:
     std::bitset<8> m_weekdays;       // 1 Monday - 7 Sunday
     std::bitset<24> m_hours;
     std::bitset<60> m_minutes;
+    std::bitset<61> m_seconds;  // 60: a leap second, which no wall time has
 };
 
 // False for a rule of months or years whose BYMONTH and BYMONTHDAY name no day that any year has,
