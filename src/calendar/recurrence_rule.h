@@ -28,11 +28,12 @@ struct WalkBudget {
     bool gaveUp = false;    // set when a walk stopped looking
 };
 
-// A walk stops looking after this many tries in a row without an occurrence (about a tenth of a
-// second of libical's work); the walks of one table (or of matching a file's overrides) may try
-// kSearchTries times without an occurrence in all.
-inline constexpr qint64 kLongestSearch = 50'000;
-inline constexpr qint64 kSearchTries = 500'000;
+// A walk stops looking after this many tries in a row without an occurrence; the walks of one
+// table (or of matching a file's overrides) may try kSearchTries times without an occurrence in
+// all. libical tries a time in a few microseconds, so these are some hundredths of a second and
+// some tenths.
+inline constexpr qint64 kLongestSearch = 20'000;
+inline constexpr qint64 kSearchTries = 200'000;
 
 // One RRULE of a series, read and iterated by libical on the series' wall clock, so that a
 // 09:00 meeting stays at 09:00 across a change of daylight saving time.

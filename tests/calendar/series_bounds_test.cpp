@@ -273,7 +273,7 @@ TEST(SeriesLimits, ARuleThatStopsLookingSaysSo)
         EXPECT_EQ(table.gaveUp(), searched);
         EXPECT_EQ(listNotes(table), searched ? QStringList{gaveUpNote()} : QStringList());
     }
-    EXPECT_TRUE(gaveUpNote().contains(u"stops looking after trying 50,000 times"_s))
+    EXPECT_TRUE(gaveUpNote().contains(u"stops looking after trying 20,000 times"_s))
         << gaveUpNote().toStdString();
 }
 

@@ -213,7 +213,7 @@ TEST(Cli, ARuleThatStopsLookingAndACutListEachSaySo)
     ASSERT_EQ(notes.size(), 2) << run.err.toStdString();
     EXPECT_TRUE(notes[0].contains("the list was cut")) << run.err.toStdString();
     EXPECT_TRUE(
-        notes[1].startsWith("a repeating event stops looking after trying 50,000 times "
+        notes[1].startsWith("a repeating event stops looking after trying 20,000 times "
                             "without finding an occurrence"))
         << run.err.toStdString();
     EXPECT_TRUE(
