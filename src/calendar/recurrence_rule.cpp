@@ -16,6 +16,12 @@
 
 namespace velloran {
 
+// A rule of days or shorter as libical makes it in stretches, and the parts left to the filter.
+struct Stretches {
+    icalrecurrencetype rule;
+    RuleFilter filter;
+};
+
 struct RecurrenceRule::Rule {
     icalrecurrencetype recurrence;
     icaltimetype start;
@@ -25,9 +31,8 @@ struct RecurrenceRule::Rule {
     // cycle from DTSTART, as libical makes them. Empty for any other rule.
     int cycleDays;
     std::vector<WallTime> cycle;
-    // A rule of days or shorter as walked in stretches, and the parts left to the filter.
-    icalrecurrencetype stretchRule;
-    RuleFilter filter;
+    // How a rule of days or shorter that does not repeat in cycles is walked; null otherwise.
+    std::unique_ptr<const Stretches> stretches;
 };
 
 namespace {
@@ -214,23 +219,25 @@ bool isFiltered(const icalrecurrencetype &rule)
     return rule.freq <= ICAL_DAILY_RECURRENCE && isUnset(rule.by_set_pos);
 }
 
-// A rule of days or shorter as libical makes it in stretches: without the parts that only pick
-// among the times it tries (the filter applies those, as RFC 5545 reads them), and with the
-// times of day it takes from DTSTART written out, so that a stretch may begin at the start of
-// any day, hour or minute of the rule. COUNT is counted by the walk.
+// A rule of days or shorter as libical makes it in stretches: with the times of day it takes
+// from DTSTART written out, so that a stretch may begin at the start of any day, hour or minute
+// of the rule, and without the parts that only pick among the times it tries (the filter
+// applies those, as RFC 5545 reads them). COUNT is counted by the walk.
 icalrecurrencetype stretchRuleOf(icalrecurrencetype rule, const icaltimetype &start)
 {
-    if (!isFiltered(rule))
-        return rule;
-    clearPart(rule.by_month);
-    clearPart(rule.by_month_day);
-    clearPart(rule.by_year_day);
-    clearPart(rule.by_day);
+    const bool filtered = isFiltered(rule);
+    if (filtered) {
+        clearPart(rule.by_month);
+        clearPart(rule.by_month_day);
+        clearPart(rule.by_year_day);
+        clearPart(rule.by_day);
+    }
     const int startParts[] = {start.hour, start.minute, start.second};
     const std::array<TimePart, 3> parts = timePartsOf(rule);
     for (size_t i = 0; i < parts.size(); ++i) {
         if (rule.freq <= parts[i].picksFrom) {
-            clearPart(parts[i].parts);
+            if (filtered)
+                clearPart(parts[i].parts);
         } else if (isUnset(parts[i].parts) && !start.is_date) {
             parts[i].parts[0] = short(startParts[i]);
             parts[i].parts[1] = ICAL_RECURRENCE_ARRAY_MAX;
@@ -304,10 +311,15 @@ std::optional<RecurrenceRule> RecurrenceRule::parse(QByteArrayView value, const 
         return std::nullopt;
     icalrecur_iterator_free(probe);
     const qint64 cycleDays = cycleDaysOf(recurrence);
+    std::vector<WallTime> cycle =
+        firstCycle(recurrence, startTime, start.isDate, start.wall.secondOfDay, cycleDays);
+    std::unique_ptr<const Stretches> stretches;
+    if (recurrence.freq <= ICAL_DAILY_RECURRENCE && cycle.empty())
+        stretches = std::make_unique<const Stretches>(
+            Stretches{stretchRuleOf(recurrence, startTime), RuleFilter(filterPartsOf(recurrence))});
     return RecurrenceRule(std::make_shared<const Rule>(
         Rule{recurrence, startTime, start.isDate, start.wall.secondOfDay, int(cycleDays),
-             firstCycle(recurrence, startTime, start.isDate, start.wall.secondOfDay, cycleDays),
-             stretchRuleOf(recurrence, startTime), RuleFilter(filterPartsOf(recurrence))}));
+             std::move(cycle), std::move(stretches)}));
 }
 
 bool RecurrenceRule::isBounded() const
@@ -322,7 +334,7 @@ void RecurrenceRule::walk(const WallTime &from, const WallTime &to, WalkBudget &
         return;
     if (!m_rule->cycle.empty())
         walkCycles(from, to, budget, visit);
-    else if (m_rule->recurrence.freq <= ICAL_DAILY_RECURRENCE)
+    else if (m_rule->stretches)
         walkStretches(from, to, budget, visit);
     else
         walkDays(from, to, budget, visit);
@@ -398,6 +410,7 @@ void RecurrenceRule::walkStretches(const WallTime &from, const WallTime &to, Wal
                                    const std::function<bool(const WallTime &)> &visit) const
 {
     const Rule &rule = *m_rule;
+    const RuleFilter &filter = rule.stretches->filter;
     const Pace pace = paceOf(rule.recurrence.freq);
     const qint64 step = pace.unit * rule.recurrence.interval;
     const qint64 stretch = std::max<qint64>(1, pace.stretch / step) * step;
@@ -424,12 +437,12 @@ void RecurrenceRule::walkStretches(const WallTime &from, const WallTime &to, Wal
         return false;
     };
     for (bool more = true; more;) {
-        const qint64 allowed = rule.filter.nextAllowed(cursor, last, pace.grain);
+        const qint64 allowed = filter.nextAllowed(cursor, last, pace.grain);
         cursor += (allowed - cursor + step - 1) / step * step;
         if (cursor > last)
             return;
         const qint64 end = std::min(last, cursor + stretch - 1);
-        icalrecurrencetype recurrence = rule.stretchRule;
+        icalrecurrencetype recurrence = rule.stretches->rule;
         recurrence.until = icalWall(wallFromSeconds(end), dates);
         icalrecur_iterator *iterator =
             icalrecur_iterator_new(recurrence, icalWall(wallFromSeconds(cursor), dates));
@@ -439,7 +452,7 @@ void RecurrenceRule::walkStretches(const WallTime &from, const WallTime &to, Wal
             made = true;
             if (wall < startWall)
                 return true;
-            if (!rule.filter.allows(wall)) {
+            if (!filter.allows(wall)) {
                 ++budget.stepsLeft;  // a try, not an occurrence
                 more = tried(1);
                 return more;

@@ -198,7 +198,7 @@ TEST(Cli, RepeatingEventsOnePerOccurrenceOrOnceWithNoExpand)
               (heading + "\"0001\";\"2024-03-20 01:00\";\"Ticker\";\"\";\n").toStdString());
 }
 
-// A rule whose parts never meet (every other minute from 09:00, on minute 1) stops looking and
+// A rule whose parts never meet (every other minute from 00:00, on minute 1) stops looking and
 // says so on standard error, apart from the note of a list cut for too many occurrences.
 TEST(Cli, ARuleThatStopsLookingAndACutListEachSaySo)
 {
@@ -218,7 +218,7 @@ TEST(Cli, ARuleThatStopsLookingAndACutListEachSaySo)
         << run.err.toStdString();
     EXPECT_TRUE(
         run.out.startsWith("\"Start at\";\"Summary\";\n"
-                           "\"2024-03-04 09:00\";\"Never on minute 1\";\n"
+                           "\"2024-03-01 00:00\";\"Never on minute 1\";\n"
                            "\"2024-03-20 01:00\";\"Ticker\";\n"));
 }
 
