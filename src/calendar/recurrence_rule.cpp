@@ -298,7 +298,7 @@ std::optional<RecurrenceRule> RecurrenceRule::parse(QByteArrayView value, const 
         return std::nullopt;
     }
     if (recurrence.freq == ICAL_NO_RECURRENCE || recurrence.interval < 1 ||
-        !namesAnyDay(recurrence))
+        !namesAnyDay(recurrence, start.wall.date.day()))
         return std::nullopt;
     const icaltimetype startTime = icalWall(start.wall, start.isDate);
     if (!icaltime_is_valid_time(startTime))

@@ -105,24 +105,25 @@ qint64 RuleFilter::nextAllowed(qint64 at, qint64 last, Grain grain) const
     return at;
 }
 
-bool namesAnyDay(const icalrecurrencetype &rule)
+bool namesAnyDay(const icalrecurrencetype &rule, int startDay)
 {
     const bool monthsOrYears =
         rule.freq == ICAL_MONTHLY_RECURRENCE || rule.freq == ICAL_YEARLY_RECURRENCE;
     if (!monthsOrYears || rule.by_month[0] == ICAL_RECURRENCE_ARRAY_MAX ||
-        rule.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX ||
         rule.by_day[0] != ICAL_RECURRENCE_ARRAY_MAX ||
         rule.by_year_day[0] != ICAL_RECURRENCE_ARRAY_MAX ||
         rule.by_week_no[0] != ICAL_RECURRENCE_ARRAY_MAX)
         return true;
     static constexpr int kLongest[] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const short startDays[] = {short(startDay), ICAL_RECURRENCE_ARRAY_MAX};
+    const short *days =
+        rule.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX ? startDays : rule.by_month_day;
     for (int m = 0; m < ICAL_BY_MONTH_SIZE && rule.by_month[m] != ICAL_RECURRENCE_ARRAY_MAX; ++m) {
         const int month = rule.by_month[m];
         if (month < 1 || month > 12)
             continue;
-        for (int d = 0;
-             d < ICAL_BY_MONTHDAY_SIZE && rule.by_month_day[d] != ICAL_RECURRENCE_ARRAY_MAX; ++d) {
-            const int day = std::abs(rule.by_month_day[d]);
+        for (int d = 0; d < ICAL_BY_MONTHDAY_SIZE && days[d] != ICAL_RECURRENCE_ARRAY_MAX; ++d) {
+            const int day = std::abs(days[d]);
             if (day >= 1 && day <= kLongest[month])
                 return true;
         }

@@ -44,9 +44,10 @@ private:
     std::bitset<61> m_seconds;  // 60: a leap second, which no wall time has
 };
 
-// False for a rule of months or years whose BYMONTH and BYMONTHDAY name no day that any year has,
-// such as 30 February (when it has no BYDAY, BYYEARDAY or BYWEEKNO); true for any other rule.
-// libical searches such a rule to the year 20000 inside one call.
-bool namesAnyDay(const icalrecurrencetype &rule);
+// False for a rule of months or years whose BYMONTH and BYMONTHDAY (or without it, the day of
+// DTSTART) name no day that any year has, such as 30 February, when it has no BYDAY, BYYEARDAY or
+// BYWEEKNO; true for any other rule. libical searches such a rule to the year 20000 inside one
+// call.
+bool namesAnyDay(const icalrecurrencetype &rule, int startDay);
 
 }  // namespace velloran

@@ -255,23 +255,30 @@ TEST(SeriesLimits, ACountedRuleFarBeforeTheRangeIsCut)
 
 // A rule whose parts never meet stops looking after so many tries and says so, apart from a list
 // cut for too many occurrences; the series after it is still listed whole. Every other minute
-// from 09:00 never falls on minute 1; rules that name no day (30 February) are known to make
-// nothing and are not searched at all.
+// from 09:00 never falls on minute 1. Rules that name no day (30 February, also by DTSTART's day)
+// are known to make nothing and are not searched at all.
 TEST(SeriesLimits, ARuleThatStopsLookingSaysSo)
 {
-    const QByteArray never = series(
-        "DTSTART:20240304T090000\nRRULE:FREQ=MINUTELY;INTERVAL=2;BYMINUTE=1;UNTIL=20250101T000000");
-    const QByteArray none =
-        series("DTSTART:20240304T090000\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30");
-    for (const QByteArray &rule : {never, none}) {
-        const EventTable table = vtest::build(calendarOf(rule + series(kMondays)),
+    struct Case {
+        const char *lines;
+        bool searched;
+    };
+    const Case cases[] = {
+        {"DTSTART:20240304T090000\n"
+         "RRULE:FREQ=MINUTELY;INTERVAL=2;BYMINUTE=1;UNTIL=20250101T000000",
+         true},
+        {"DTSTART:20240304T090000\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30", false},
+        {"DTSTART:20240304T090000\nRRULE:FREQ=YEARLY;BYMONTH=2,4;BYMONTHDAY=31,-31", false},
+        {"DTSTART:20240130T090000\nRRULE:FREQ=MONTHLY;BYMONTH=2", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lines);
+        const EventTable table = vtest::build(calendarOf(series(c.lines) + series(kMondays)),
                                               vtest::dayRange({2024, 1, 1}, {2024, 12, 31}));
-        const bool searched = rule == never;
-        SCOPED_TRACE(searched ? "never meets" : "names no day");
         EXPECT_EQ(table.rowCount(), 1 + 53);
         EXPECT_FALSE(table.isCut());
-        EXPECT_EQ(table.gaveUp(), searched);
-        EXPECT_EQ(listNotes(table), searched ? QStringList{gaveUpNote()} : QStringList());
+        EXPECT_EQ(table.gaveUp(), c.searched);
+        EXPECT_EQ(listNotes(table), c.searched ? QStringList{gaveUpNote()} : QStringList());
     }
     EXPECT_TRUE(gaveUpNote().contains(u"stops looking after trying 20,000 times"_s))
         << gaveUpNote().toStdString();
