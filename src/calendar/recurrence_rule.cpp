@@ -314,9 +314,13 @@ std::optional<RecurrenceRule> RecurrenceRule::parse(QByteArrayView value, const 
     std::vector<WallTime> cycle =
         firstCycle(recurrence, startTime, start.isDate, start.wall.secondOfDay, cycleDays);
     std::unique_ptr<const Stretches> stretches;
-    if (recurrence.freq <= ICAL_DAILY_RECURRENCE && cycle.empty())
+    if (recurrence.freq <= ICAL_DAILY_RECURRENCE && cycle.empty()) {
         stretches = std::make_unique<const Stretches>(
             Stretches{stretchRuleOf(recurrence, startTime), RuleFilter(filterPartsOf(recurrence))});
+        // A rule whose parts allow no time at all has no occurrences to look for.
+        if (stretches->filter.allowsNothing())
+            return std::nullopt;
+    }
     return RecurrenceRule(std::make_shared<const Rule>(
         Rule{recurrence, startTime, start.isDate, start.wall.secondOfDay, int(cycleDays),
              std::move(cycle), std::move(stretches)}));

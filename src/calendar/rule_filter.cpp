@@ -50,7 +50,8 @@ RuleFilter::RuleFilter(const icalrecurrencetype &rule)
     }
 }
 
-bool RuleFilter::allowsDay(const QDate &day) const
+// The day by its month and its place in the month and year, whatever its weekday.
+bool RuleFilter::allowsDate(const QDate &day) const
 {
     const auto monthDay = size_t(day.day());
     const auto fromMonthEnd = size_t(day.daysInMonth() - day.day() + 1);
@@ -58,8 +59,28 @@ bool RuleFilter::allowsDay(const QDate &day) const
     const auto fromYearEnd = size_t(day.daysInYear() - day.dayOfYear() + 1);
     return m_months[size_t(day.month())] &&
            (m_monthDays[monthDay] || m_monthDaysEnd[fromMonthEnd]) &&
-           (m_yearDays[yearDay] || m_yearDaysEnd[fromYearEnd]) &&
-           m_weekdays[size_t(day.dayOfWeek())];
+           (m_yearDays[yearDay] || m_yearDaysEnd[fromYearEnd]);
+}
+
+bool RuleFilter::allowsDay(const QDate &day) const
+{
+    return allowsDate(day) && m_weekdays[size_t(day.dayOfWeek())];
+}
+
+// Each date of a common and of a leap year falls on every weekday in some year.
+bool RuleFilter::allowsNothing() const
+{
+    if (m_weekdays.none() || m_hours.none() || m_minutes.none() || m_seconds.none())
+        return true;
+    if (m_monthDays.all() && m_yearDays.all())
+        return m_months.none();
+    for (const int year : {2023, 2024}) {
+        for (QDate day(year, 1, 1); day.year() == year; day = day.addDays(1)) {
+            if (allowsDate(day))
+                return false;
+        }
+    }
+    return true;
 }
 
 bool RuleFilter::allows(const WallTime &wall) const

@@ -25,6 +25,9 @@ public:
 
     bool allowsDay(const QDate &day) const;
     bool allows(const WallTime &wall) const;
+    // Whether no time at all passes: a part allows no value, or its days of the month and year
+    // are days that no month or year has (30 February).
+    bool allowsNothing() const;
     // The first wall second from `at` that lies in an allowed day, hour and minute (to the
     // grain), or one past `last` when there is none up to it. A second ruled out moves to the
     // start of the next allowed day, hour or minute.
@@ -32,6 +35,7 @@ public:
 
 private:
     QDate nextAllowedDay(QDate day, const QDate &last) const;
+    bool allowsDate(const QDate &day) const;
 
     std::bitset<13> m_months;        // 1-12
     std::bitset<32> m_monthDays;     // 1-31 from the start of the month
