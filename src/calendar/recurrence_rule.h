@@ -18,8 +18,8 @@ struct WrittenTime;
 // minute of FREQ=MINUTELY) and keeping those its parts allow; a rule whose parts seldom or never
 // meet (FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30) tries on without making anything. Such tries are
 // counted: a walk that tries kLongestSearch times in a row without an occurrence stops looking,
-// and once the walks of a table have tried triesLeft times without one, a walk stops looking at
-// the first stretch of tries that makes nothing.
+// and once the walks of a table have used up triesLeft, a walk stops looking at its first try
+// without an occurrence.
 struct WalkBudget {
     qint64 stepsLeft = 0;   // occurrences the rules may make, counted down
     size_t maxMoments = 0;  // occurrences kept by one walk
