@@ -86,8 +86,8 @@ bool RuleFilter::allowsNothing() const
 bool RuleFilter::allows(const WallTime &wall) const
 {
     const auto second = size_t(wall.secondOfDay);
-    return allowsDay(wall.date) && m_hours[second / 3600] && m_minutes[second / 60 % 60] &&
-           m_seconds[second % 60];
+    return second < size_t(kSecondsPerDay) && allowsDay(wall.date) && m_hours[second / 3600] &&
+           m_minutes[second / 60 % 60] && m_seconds[second % 60];
 }
 
 // A month ruled out is passed over whole.
