@@ -462,6 +462,7 @@ void RecurrenceRule::walkStretches(const WallTime &from, const WallTime &to, Wal
                 return more;
             }
             triesInARow = 0;
+            budget.triesLeft = std::min(kSearchTries, budget.triesLeft + kTriesPerOccurrence);
             const bool lastOfCount = rule.recurrence.count > 0 && --countLeft == 0;
             more = (wall < from || visit(wall)) && !lastOfCount;
             return more;

@@ -30,10 +30,12 @@ struct WalkBudget {
 
 // A walk stops looking after this many tries in a row without an occurrence; the walks of one
 // table (or of matching a file's overrides) may try kSearchTries times without an occurrence in
-// all. libical tries a time in a few microseconds, so these are some hundredths of a second and
-// some tenths.
+// all, each occurrence giving kTriesPerOccurrence back, so that a rule that finds one time in a
+// hundred or more (every hour at minute 0, made minute by minute) never runs out. libical tries a
+// time in a few microseconds, so these are some hundredths of a second and some tenths.
 inline constexpr qint64 kLongestSearch = 20'000;
 inline constexpr qint64 kSearchTries = 200'000;
+inline constexpr qint64 kTriesPerOccurrence = 100;
 
 // One RRULE of a series, read and iterated by libical on the series' wall clock, so that a
 // 09:00 meeting stays at 09:00 across a change of daylight saving time.
