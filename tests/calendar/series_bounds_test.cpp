@@ -284,6 +284,19 @@ TEST(SeriesLimits, ARuleThatStopsLookingSaysSo)
         << gaveUpNote().toStdString();
 }
 
+// Tries that lead to occurrences do not use up the table's tries: minutes 24 and 45 of every
+// hour, made minute by minute, try 58 times for every two occurrences: in half a year, far more
+// than the table's tries.
+TEST(SeriesLimits, ARuleThatPicksFewOfItsTimesIsListedWhole)
+{
+    const EventTable table = vtest::build(
+        calendarOf(series("DTSTART:20240101T002400Z\nRRULE:FREQ=MINUTELY;BYMINUTE=24,45")),
+        vtest::rangeOptions(QDateTime(QDate(2024, 1, 1), QTime(0, 0), QTimeZone::utc()),
+                            QDateTime(QDate(2024, 6, 30), QTime(23, 59, 59), QTimeZone::utc())));
+    EXPECT_EQ(table.rowCount(), 182 * 24 * 2);
+    EXPECT_TRUE(listNotes(table).isEmpty());
+}
+
 // Keeps every core of the machine busy while it lives.
 class BusyCores {
 public:
