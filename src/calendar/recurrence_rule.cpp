@@ -16,10 +16,12 @@
 
 namespace velloran {
 
-// A rule of days or shorter as libical makes it in stretches, and the parts left to the filter.
+// A rule of days or shorter as libical makes it in stretches, the parts left to the filter, and
+// the value of its own unit that libical picks first (firstOwnPick).
 struct Stretches {
     icalrecurrencetype rule;
     RuleFilter filter;
+    int firstOwn;
 };
 
 struct RecurrenceRule::Rule {
@@ -219,13 +221,37 @@ bool isFiltered(const icalrecurrencetype &rule)
     return rule.freq <= ICAL_DAILY_RECURRENCE && isUnset(rule.by_set_pos);
 }
 
+// The first of the values that a rule of hours, minutes or seconds names of its own unit (BYMINUTE
+// of FREQ=MINUTELY), when libical may pick those itself, going from one to the next: with
+// INTERVAL=1 (libical passes over a larger one) and the values in rising order. -1 otherwise.
+int firstOwnPick(const icalrecurrencetype &rule)
+{
+    if (rule.freq > ICAL_HOURLY_RECURRENCE || rule.interval != 1 || !isFiltered(rule))
+        return -1;
+    const bool hours = rule.freq == ICAL_HOURLY_RECURRENCE;
+    const short *values = hours                                   ? rule.by_hour
+                          : rule.freq == ICAL_MINUTELY_RECURRENCE ? rule.by_minute
+                                                                  : rule.by_second;
+    const int size = hours ? ICAL_BY_HOUR_SIZE : ICAL_BY_MINUTE_SIZE;
+    if (isUnset(values))
+        return -1;
+    for (int i = 0; i < size && values[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        if (values[i] < 0 || values[i] >= (hours ? 24 : 60) ||
+            (i > 0 && values[i] <= values[i - 1]))
+            return -1;
+    }
+    return values[0];
+}
+
 // A rule of days or shorter as libical makes it in stretches: with the times of day it takes
 // from DTSTART written out, so that a stretch may begin at the start of any day, hour or minute
 // of the rule, and without the parts that only pick among the times it tries (the filter
-// applies those, as RFC 5545 reads them). COUNT is counted by the walk.
+// applies those, as RFC 5545 reads them), but for those of its own unit that libical may pick.
+// COUNT is counted by the walk.
 icalrecurrencetype stretchRuleOf(icalrecurrencetype rule, const icaltimetype &start)
 {
     const bool filtered = isFiltered(rule);
+    const bool ownPicked = firstOwnPick(rule) >= 0;
     if (filtered) {
         clearPart(rule.by_month);
         clearPart(rule.by_month_day);
@@ -236,7 +262,7 @@ icalrecurrencetype stretchRuleOf(icalrecurrencetype rule, const icaltimetype &st
     const std::array<TimePart, 3> parts = timePartsOf(rule);
     for (size_t i = 0; i < parts.size(); ++i) {
         if (rule.freq <= parts[i].picksFrom) {
-            if (filtered)
+            if (filtered && !(ownPicked && rule.freq == parts[i].picksFrom))
                 clearPart(parts[i].parts);
         } else if (isUnset(parts[i].parts) && !start.is_date) {
             parts[i].parts[0] = short(startParts[i]);
@@ -316,7 +342,8 @@ std::optional<RecurrenceRule> RecurrenceRule::parse(QByteArrayView value, const 
     std::unique_ptr<const Stretches> stretches;
     if (recurrence.freq <= ICAL_DAILY_RECURRENCE && cycle.empty()) {
         stretches = std::make_unique<const Stretches>(
-            Stretches{stretchRuleOf(recurrence, startTime), RuleFilter(filterPartsOf(recurrence))});
+            Stretches{stretchRuleOf(recurrence, startTime), RuleFilter(filterPartsOf(recurrence)),
+                      firstOwnPick(recurrence)});
         // A rule whose parts allow no time at all has no occurrences to look for.
         if (stretches->filter.allowsNothing())
             return std::nullopt;
@@ -416,10 +443,16 @@ void RecurrenceRule::walkStretches(const WallTime &from, const WallTime &to, Wal
     const Rule &rule = *m_rule;
     const RuleFilter &filter = rule.stretches->filter;
     const Pace pace = paceOf(rule.recurrence.freq);
-    const qint64 step = pace.unit * rule.recurrence.interval;
+    const qint64 tryStep = pace.unit * rule.recurrence.interval;
+    // When libical picks the values of the rule's own unit, each stretch is a whole hour, minute
+    // or day, and libical starts it at the first value: it takes its start for that value.
+    const bool ownPicked = rule.stretches->firstOwn >= 0;
+    const qint64 step = ownPicked ? pace.stretch : tryStep;
     const qint64 stretch = std::max<qint64>(1, pace.stretch / step) * step;
+    const qint64 begin = ownPicked ? rule.stretches->firstOwn * pace.unit : 0;
     const WallTime startWall = wallOf(rule.start);
-    const qint64 origin = floorDiv(wallSeconds(startWall), pace.unit) * pace.unit;
+    const qint64 grid = ownPicked ? pace.stretch : pace.unit;
+    const qint64 origin = floorDiv(wallSeconds(startWall), grid) * grid;
     const qint64 last = std::min(wallSeconds(to), icaltime_is_null_time(rule.recurrence.until)
                                                       ? wallSeconds(to)
                                                       : wallSeconds(wallOf(rule.recurrence.until)));
@@ -449,7 +482,7 @@ void RecurrenceRule::walkStretches(const WallTime &from, const WallTime &to, Wal
         icalrecurrencetype recurrence = rule.stretches->rule;
         recurrence.until = icalWall(wallFromSeconds(end), dates);
         icalrecur_iterator *iterator =
-            icalrecur_iterator_new(recurrence, icalWall(wallFromSeconds(cursor), dates));
+            icalrecur_iterator_new(recurrence, icalWall(wallFromSeconds(cursor + begin), dates));
         bool made = false;
         const bool finished = iterate(iterator, budget, [&](const icaltimetype &time) {
             const WallTime wall{dateOf(time), dates ? rule.secondOfDay : secondOfDayOf(time)};
@@ -474,7 +507,7 @@ void RecurrenceRule::walkStretches(const WallTime &from, const WallTime &to, Wal
             budget.cut = true;
             return;
         }
-        if (!made && !tried((end - cursor) / step + 1))
+        if (!made && !tried((end - cursor) / tryStep + 1))
             return;
         cursor += stretch;
     }

@@ -26,14 +26,15 @@ struct WalkCase {
 const QDate kFirst(2024, 1, 1);
 const QDate kLast(2025, 12, 31);
 
-// The rule read plainly: every time from DTSTART on, a grain apart, that its interval and parts
-// allow, up to COUNT.
+// The rule read plainly: DTSTART, then every time after it, a grain apart, that its interval and
+// parts allow, up to COUNT.
 QStringList plainReading(const WalkCase &c)
 {
     QDateTime start =
         QDateTime::fromString(QString::fromLatin1(c.start), u"yyyyMMdd'T'HHmmss'Z'"_s);
     start.setTimeZone(QTimeZone::utc());
-    QStringList times;
+    // DTSTART is the first occurrence, whether the rule gives it or not.
+    QStringList times{vtest::wallTime(start.toSecsSinceEpoch(), QTimeZone::utc())};
     for (QDate day = start.date(); day <= kLast; day = day.addDays(1)) {
         if (!c.day(day))
             continue;
@@ -41,7 +42,7 @@ QStringList plainReading(const WalkCase &c)
              second += c.grain) {
             const QDateTime time(day, QTime(0, 0).addSecs(second), QTimeZone::utc());
             const qint64 since = start.secsTo(time);
-            if (since < 0 || since % c.grain != 0 || since % c.phase != 0 || !c.time(second))
+            if (since <= 0 || since % c.grain != 0 || since % c.phase != 0 || !c.time(second))
                 continue;
             if (c.count && times.size() == *c.count)
                 return times;
@@ -80,6 +81,19 @@ TEST(RuleWalks, ListWhatAPlainReadingOfTheRuleGives)
          [](QDate d) { return d.dayOfWeek() == 6; },
          [](int s) {
              return hourIn(s, {1, 6, 11});
+         },
+         std::nullopt},
+        // Rules that name values of their own unit, from a DTSTART between them.
+        {"20240106T030000Z", "FREQ=HOURLY;BYDAY=SA;BYHOUR=1,6,11", 3600, 3600,
+         [](QDate d) { return d.dayOfWeek() == 6; },
+         [](int s) {
+             return hourIn(s, {1, 6, 11});
+         },
+         std::nullopt},
+        {"20240101T093000Z", "FREQ=MINUTELY;BYDAY=MO;BYHOUR=9,18;BYMINUTE=24,45", 60, 60,
+         [](QDate d) { return d.dayOfWeek() == 1; },
+         [](int s) {
+             return hourIn(s, {9, 18}) && (s / 60 % 60 == 24 || s / 60 % 60 == 45);
          },
          std::nullopt},
         {"20240101T090000Z", "FREQ=MINUTELY;INTERVAL=7;BYHOUR=9,10", 60, 7 * 60,
