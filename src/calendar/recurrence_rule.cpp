@@ -444,11 +444,12 @@ void RecurrenceRule::walkStretches(const WallTime &from, const WallTime &to, Wal
     const RuleFilter &filter = rule.stretches->filter;
     const Pace pace = paceOf(rule.recurrence.freq);
     const qint64 tryStep = pace.unit * rule.recurrence.interval;
-    // When libical picks the values of the rule's own unit, each stretch is a whole hour, minute
-    // or day, and libical starts it at the first value: it takes its start for that value.
+    // When libical picks the values of the rule's own unit, a stretch is made of whole hours,
+    // minutes or days (as many as a day has hours), and libical starts it at the first value: it
+    // takes its start for that value.
     const bool ownPicked = rule.stretches->firstOwn >= 0;
     const qint64 step = ownPicked ? pace.stretch : tryStep;
-    const qint64 stretch = std::max<qint64>(1, pace.stretch / step) * step;
+    const qint64 stretch = ownPicked ? 24 * step : std::max<qint64>(1, pace.stretch / step) * step;
     const qint64 begin = ownPicked ? rule.stretches->firstOwn * pace.unit : 0;
     const WallTime startWall = wallOf(rule.start);
     const qint64 grid = ownPicked ? pace.stretch : pace.unit;
