@@ -287,26 +287,43 @@ icalrecurrencetype filterPartsOf(icalrecurrencetype rule)
     return rule;
 }
 
-// How rules of days and shorter are walked: the length of the rule's unit, and of a stretch,
-// which is also how finely the walk skips what the rule's parts rule out.
-struct Pace {
-    qint64 unit;
+// How a rule of days or shorter is walked in stretches, in wall seconds: the times it tries are
+// tryStep apart; stretches begin at origin and steps after it, last `stretch`, and libical is
+// started `begin` into each; the walk passes over what the filter rules out by the grain. A
+// stretch is a minute of a rule of seconds, an hour of minutes, a day of hours and a month of
+// days. When libical picks the values of the rule's own unit (firstOwnPick), a stretch is made
+// of whole minutes, hours or days, as many as a day has hours, and libical is started at the
+// first value, for it takes its start for that value.
+struct Stretching {
+    qint64 tryStep;
+    qint64 step;
     qint64 stretch;
+    qint64 begin;
+    qint64 origin;
     RuleFilter::Grain grain;
 };
 
-Pace paceOf(icalrecurrencetype_frequency frequency)
+Stretching stretchingOf(const icalrecurrencetype &rule, int firstOwn, const WallTime &start)
 {
-    switch (frequency) {
-    case ICAL_SECONDLY_RECURRENCE:
-        return {1, 60, RuleFilter::Grain::Minute};
-    case ICAL_MINUTELY_RECURRENCE:
-        return {60, 3600, RuleFilter::Grain::Hour};
-    case ICAL_HOURLY_RECURRENCE:
-        return {3600, kSecondsPerDay, RuleFilter::Grain::Day};
-    default:
-        return {kSecondsPerDay, 31 * kSecondsPerDay, RuleFilter::Grain::Day};
+    static constexpr qint64 kUnit[] = {1, 60, 3600, kSecondsPerDay};
+    static constexpr qint64 kStretch[] = {60, 3600, kSecondsPerDay, 31 * kSecondsPerDay};
+    static constexpr RuleFilter::Grain kGrain[] = {RuleFilter::Grain::Minute,
+                                                   RuleFilter::Grain::Hour, RuleFilter::Grain::Day,
+                                                   RuleFilter::Grain::Day};
+    const auto frequency = size_t(rule.freq);
+    const qint64 unit = kUnit[frequency];
+    Stretching plan{unit * rule.interval, 0, 0, 0, 0, kGrain[frequency]};
+    if (firstOwn >= 0) {
+        plan.step = kStretch[frequency];
+        plan.stretch = 24 * plan.step;
+        plan.begin = firstOwn * unit;
+    } else {
+        plan.step = plan.tryStep;
+        plan.stretch = std::max<qint64>(1, kStretch[frequency] / plan.step) * plan.step;
     }
+    const qint64 grid = firstOwn >= 0 ? plan.step : unit;
+    plan.origin = floorDiv(wallSeconds(start), grid) * grid;
+    return plan;
 }
 
 }  // namespace
@@ -430,39 +447,29 @@ void RecurrenceRule::walkCycles(const WallTime &from, const WallTime &to, WalkBu
     }
 }
 
-// Rules of days and shorter are made in short stretches, each a fresh libical iterator from the
-// start of a day, hour or minute in step with the rule's interval, with a UNTIL at the stretch's
-// end: libical then never searches long. libical makes every time the frequency and interval
-// give (with the times of day the rule names), and the rule's filter picks among them; days,
-// hours and minutes that the filter rules out are passed over, so a rule whose parts seldom meet
-// is walked only where it may meet. Each time picked out counts as a try, as does a stretch that
-// makes nothing at all.
+// Rules of days and shorter are made in short stretches (see Stretching), each a fresh libical
+// iterator from the start of a day, hour or minute in step with the rule's interval, with a UNTIL
+// at the stretch's end: libical then never searches long. libical makes every time the frequency
+// and interval give (with the times of day the rule names), and the rule's filter picks among them;
+// days, hours and minutes that the filter rules out are passed over, so a rule whose parts seldom
+// meet is walked only where it may meet. Each time picked out counts as a try, as does a stretch
+// that makes nothing at all.
 void RecurrenceRule::walkStretches(const WallTime &from, const WallTime &to, WalkBudget &budget,
                                    const std::function<bool(const WallTime &)> &visit) const
 {
     const Rule &rule = *m_rule;
     const RuleFilter &filter = rule.stretches->filter;
-    const Pace pace = paceOf(rule.recurrence.freq);
-    const qint64 tryStep = pace.unit * rule.recurrence.interval;
-    // When libical picks the values of the rule's own unit, a stretch is made of whole hours,
-    // minutes or days (as many as a day has hours), and libical starts it at the first value: it
-    // takes its start for that value.
-    const bool ownPicked = rule.stretches->firstOwn >= 0;
-    const qint64 step = ownPicked ? pace.stretch : tryStep;
-    const qint64 stretch = ownPicked ? 24 * step : std::max<qint64>(1, pace.stretch / step) * step;
-    const qint64 begin = ownPicked ? rule.stretches->firstOwn * pace.unit : 0;
     const WallTime startWall = wallOf(rule.start);
-    const qint64 grid = ownPicked ? pace.stretch : pace.unit;
-    const qint64 origin = floorDiv(wallSeconds(startWall), grid) * grid;
+    const Stretching plan = stretchingOf(rule.recurrence, rule.stretches->firstOwn, startWall);
     const qint64 last = std::min(wallSeconds(to), icaltime_is_null_time(rule.recurrence.until)
                                                       ? wallSeconds(to)
                                                       : wallSeconds(wallOf(rule.recurrence.until)));
     // A rule of days from a date makes dates; rules of hours and shorter make times.
     const bool dates = rule.isDate && rule.recurrence.freq == ICAL_DAILY_RECURRENCE;
-    qint64 cursor = origin;
+    qint64 cursor = plan.origin;
     // Without COUNT the stretches may begin at the last interval before from.
-    if (rule.recurrence.count == 0 && origin < wallSeconds(from))
-        cursor += (wallSeconds(from) - origin) / step * step;
+    if (rule.recurrence.count == 0 && plan.origin < wallSeconds(from))
+        cursor += (wallSeconds(from) - plan.origin) / plan.step * plan.step;
     int countLeft = rule.recurrence.count;
     qint64 triesInARow = 0;
     // Counts tries; false when the walk is to stop looking.
@@ -475,15 +482,15 @@ void RecurrenceRule::walkStretches(const WallTime &from, const WallTime &to, Wal
         return false;
     };
     for (bool more = true; more;) {
-        const qint64 allowed = filter.nextAllowed(cursor, last, pace.grain);
-        cursor += (allowed - cursor + step - 1) / step * step;
+        const qint64 allowed = filter.nextAllowed(cursor, last, plan.grain);
+        cursor += (allowed - cursor + plan.step - 1) / plan.step * plan.step;
         if (cursor > last)
             return;
-        const qint64 end = std::min(last, cursor + stretch - 1);
+        const qint64 end = std::min(last, cursor + plan.stretch - 1);
         icalrecurrencetype recurrence = rule.stretches->rule;
         recurrence.until = icalWall(wallFromSeconds(end), dates);
-        icalrecur_iterator *iterator =
-            icalrecur_iterator_new(recurrence, icalWall(wallFromSeconds(cursor + begin), dates));
+        icalrecur_iterator *iterator = icalrecur_iterator_new(
+            recurrence, icalWall(wallFromSeconds(cursor + plan.begin), dates));
         bool made = false;
         const bool finished = iterate(iterator, budget, [&](const icaltimetype &time) {
             const WallTime wall{dateOf(time), dates ? rule.secondOfDay : secondOfDayOf(time)};
@@ -508,9 +515,9 @@ void RecurrenceRule::walkStretches(const WallTime &from, const WallTime &to, Wal
             budget.cut = true;
             return;
         }
-        if (!made && !tried((end - cursor) / tryStep + 1))
+        if (!made && !tried((end - cursor) / plan.tryStep + 1))
             return;
-        cursor += stretch;
+        cursor += plan.stretch;
     }
 }
 
