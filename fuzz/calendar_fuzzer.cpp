@@ -146,12 +146,14 @@ void checkExpansion(const CalendarLines &lines, const EventTable &expanded)
     const EventTable table = buildTable(lines, once);
     expect(table.rowCount() == withStart, "without expansion every event with a start is a row");
     expect(!table.isCut(), "without expansion nothing is cut");
+    expect(!table.gaveUp(), "without expansion no rule stops looking");
     expect(expanded.rowCount() >= single, "every single event is a row");
     expect(qint64(expanded.rowCount()) <= qint64(single) + qint64(kMaxSeriesRows),
            "the series' rows stay within their limit");
     if (events.series().empty()) {
         expect(expanded.rowCount() == withStart, "without series every event is one row");
         expect(!expanded.isCut(), "without series nothing is cut");
+        expect(!expanded.gaveUp(), "without series no rule stops looking");
     }
 }
 

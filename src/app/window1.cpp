@@ -89,8 +89,8 @@ void Window1::updateStatusLine()
     QString text = QStringLiteral("%1 %2 \u00B7 %3 hours")
                        .arg(count, all == 1 ? QStringLiteral("event") : QStringLiteral("events"),
                             totalHours(table, decimalSeparator(m_app.decSep)));
-    if (table.isCut())
-        text += QStringLiteral(" \u00B7 ") + cutListNote();
+    for (const QString &note : listNotes(table))
+        text += QStringLiteral(" \u00B7 ") + note;
     if (!m_sourceNote.isEmpty())
         text += QStringLiteral(" \u00B7 ") + m_sourceNote;
     statusLine->setText(text);

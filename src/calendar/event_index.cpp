@@ -50,13 +50,13 @@ void matchOverrides(const std::vector<OverrideCandidate> &candidates, std::vecto
                     const QHash<QByteArrayView, int> &seriesByUid, EventTimeReader &times,
                     ChunkedList<ScannedEvent> &events)
 {
-    qint64 stallMsLeft = kStallBudgetMs;
+    qint64 triesLeft = kSearchTries;
     for (const OverrideCandidate &candidate : candidates) {
         const int index = seriesByUid.value(candidate.uid, -1);
         if (index < 0)
             continue;
         Series &owner = series[size_t(index)];
-        const auto replaces = findOccurrence(owner, candidate.recurrenceId, times, stallMsLeft);
+        const auto replaces = findOccurrence(owner, candidate.recurrenceId, times, triesLeft);
         if (!replaces)
             continue;
         const int zone = owner.start.zone;

@@ -2,6 +2,7 @@
 
 #include "calendar/event_time.h"
 #include "calendar/libical_setup.h"
+#include "calendar/rule_filter.h"
 #include "calendar/time_zones.h"
 
 #include <QByteArray>
@@ -9,10 +10,19 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <vector>
 
 namespace velloran {
+
+// A rule of days or shorter as libical makes it in stretches, the parts left to the filter, and
+// the value of its own unit that libical picks first (firstOwnPick).
+struct Stretches {
+    icalrecurrencetype rule;
+    RuleFilter filter;
+    int firstOwn;
+};
 
 struct RecurrenceRule::Rule {
     icalrecurrencetype recurrence;
@@ -23,11 +33,12 @@ struct RecurrenceRule::Rule {
     // cycle from DTSTART, as libical makes them. Empty for any other rule.
     int cycleDays;
     std::vector<WallTime> cycle;
+    // How a rule of days or shorter that does not repeat in cycles is walked; null otherwise.
+    std::unique_ptr<const Stretches> stretches;
 };
 
 namespace {
 
-// Between two looks at the deadline, libical makes at most this many occurrences.
 // Rules that repeat over more days than this are walked by libical.
 constexpr qint64 kLongestCycle = 7 * 53;
 // libical's first cycles that must repeat each other before the rest is made from the first.
@@ -173,20 +184,9 @@ std::vector<WallTime> firstCycle(icalrecurrencetype recurrence, const icaltimety
     return cycles[0];
 }
 
-// Whether a walk has made nothing for too long; the time it waited so is taken from the budget.
-bool stalled(QElapsedTimer &sinceProgress, WalkBudget &budget)
-{
-    const qint64 waited = sinceProgress.elapsed();
-    if (waited <= kLongestStallMs)
-        return false;
-    budget.stallMsLeft -= waited;
-    return true;
-}
-
-// Makes occurrences with libical until it has none or visit says stop. False when the budget
-// ran out first or libical made nothing for too long; sinceProgress is restarted by every
-// occurrence made.
-bool iterate(icalrecur_iterator *iterator, WalkBudget &budget, QElapsedTimer &sinceProgress,
+// Makes occurrences with libical until it has none or visit says stop. False when the budget's
+// steps ran out first.
+bool iterate(icalrecur_iterator *iterator, WalkBudget &budget,
              const std::function<bool(const icaltimetype &)> &visit)
 {
     if (!iterator)
@@ -196,14 +196,140 @@ bool iterate(icalrecur_iterator *iterator, WalkBudget &budget, QElapsedTimer &si
             return false;
         --budget.stepsLeft;
         const icaltimetype time = icalrecur_iterator_next(iterator);
-        if (stalled(sinceProgress, budget))
-            return false;
-        if (icaltime_is_null_time(time) || !dateOf(time).isValid())
-            return true;
-        sinceProgress.restart();
-        if (!visit(time))
+        if (icaltime_is_null_time(time) || !dateOf(time).isValid() || !visit(time))
             return true;
     }
+}
+
+void clearPart(short *parts)
+{
+    parts[0] = ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+// The time parts of a rule with the frequency from which each only picks among the times tried:
+// BYHOUR for rules of hours and shorter, and so on.
+struct TimePart {
+    short *parts;
+    icalrecurrencetype_frequency picksFrom;
+};
+
+std::array<TimePart, 3> timePartsOf(icalrecurrencetype &rule)
+{
+    return {{{rule.by_hour, ICAL_HOURLY_RECURRENCE},
+             {rule.by_minute, ICAL_MINUTELY_RECURRENCE},
+             {rule.by_second, ICAL_SECONDLY_RECURRENCE}}};
+}
+
+// Whether a rule is walked in stretches with its picking parts left to the filter: a rule of days
+// and shorter without BYSETPOS.
+bool isFiltered(const icalrecurrencetype &rule)
+{
+    return rule.freq <= ICAL_DAILY_RECURRENCE && isUnset(rule.by_set_pos);
+}
+
+// The first of the values that a rule of hours, minutes or seconds names of its own unit (BYMINUTE
+// of FREQ=MINUTELY), when libical may pick those itself, going from one to the next: with
+// INTERVAL=1 (libical passes over a larger one) and the values in rising order. -1 otherwise.
+int firstOwnPick(const icalrecurrencetype &rule)
+{
+    if (rule.freq > ICAL_HOURLY_RECURRENCE || rule.interval != 1 || !isFiltered(rule))
+        return -1;
+    const bool hours = rule.freq == ICAL_HOURLY_RECURRENCE;
+    const short *values = hours                                   ? rule.by_hour
+                          : rule.freq == ICAL_MINUTELY_RECURRENCE ? rule.by_minute
+                                                                  : rule.by_second;
+    const int size = hours ? ICAL_BY_HOUR_SIZE : ICAL_BY_MINUTE_SIZE;
+    if (isUnset(values))
+        return -1;
+    for (int i = 0; i < size && values[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        if (values[i] < 0 || values[i] >= (hours ? 24 : 60) ||
+            (i > 0 && values[i] <= values[i - 1]))
+            return -1;
+    }
+    return values[0];
+}
+
+// A rule of days or shorter as libical makes it in stretches: with the times of day it takes
+// from DTSTART written out, so that a stretch may begin at the start of any day, hour or minute
+// of the rule, and without the parts that only pick among the times it tries (the filter
+// applies those, as RFC 5545 reads them), but for those of its own unit that libical may pick.
+// COUNT is counted by the walk.
+icalrecurrencetype stretchRuleOf(icalrecurrencetype rule, const icaltimetype &start)
+{
+    const bool filtered = isFiltered(rule);
+    const bool ownPicked = firstOwnPick(rule) >= 0;
+    if (filtered) {
+        clearPart(rule.by_month);
+        clearPart(rule.by_month_day);
+        clearPart(rule.by_year_day);
+        clearPart(rule.by_day);
+    }
+    const int startParts[] = {start.hour, start.minute, start.second};
+    const std::array<TimePart, 3> parts = timePartsOf(rule);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (rule.freq <= parts[i].picksFrom) {
+            if (filtered && !(ownPicked && rule.freq == parts[i].picksFrom))
+                clearPart(parts[i].parts);
+        } else if (isUnset(parts[i].parts) && !start.is_date) {
+            parts[i].parts[0] = short(startParts[i]);
+            parts[i].parts[1] = ICAL_RECURRENCE_ARRAY_MAX;
+        }
+    }
+    rule.count = 0;
+    return rule;
+}
+
+// The parts that stretchRuleOf leaves to the filter.
+icalrecurrencetype filterPartsOf(icalrecurrencetype rule)
+{
+    if (!isFiltered(rule)) {
+        icalrecurrencetype_clear(&rule);
+        return rule;
+    }
+    for (const TimePart &part : timePartsOf(rule)) {
+        if (rule.freq > part.picksFrom)
+            clearPart(part.parts);
+    }
+    return rule;
+}
+
+// How a rule of days or shorter is walked in stretches, in wall seconds: the times it tries are
+// tryStep apart; stretches begin at origin and steps after it, last `stretch`, and libical is
+// started `begin` into each; the walk passes over what the filter rules out by the grain. A
+// stretch is a minute of a rule of seconds, an hour of minutes, a day of hours and a month of
+// days. When libical picks the values of the rule's own unit (firstOwnPick), a stretch is made
+// of whole minutes, hours or days, as many as a day has hours, and libical is started at the
+// first value, for it takes its start for that value.
+struct Stretching {
+    qint64 tryStep;
+    qint64 step;
+    qint64 stretch;
+    qint64 begin;
+    qint64 origin;
+    RuleFilter::Grain grain;
+};
+
+Stretching stretchingOf(const icalrecurrencetype &rule, int firstOwn, const WallTime &start)
+{
+    static constexpr qint64 kUnit[] = {1, 60, 3600, kSecondsPerDay};
+    static constexpr qint64 kStretch[] = {60, 3600, kSecondsPerDay, 31 * kSecondsPerDay};
+    static constexpr RuleFilter::Grain kGrain[] = {RuleFilter::Grain::Minute,
+                                                   RuleFilter::Grain::Hour, RuleFilter::Grain::Day,
+                                                   RuleFilter::Grain::Day};
+    const auto frequency = size_t(rule.freq);
+    const qint64 unit = kUnit[frequency];
+    Stretching plan{unit * rule.interval, 0, 0, 0, 0, kGrain[frequency]};
+    if (firstOwn >= 0) {
+        plan.step = kStretch[frequency];
+        plan.stretch = 24 * plan.step;
+        plan.begin = firstOwn * unit;
+    } else {
+        plan.step = plan.tryStep;
+        plan.stretch = std::max<qint64>(1, kStretch[frequency] / plan.step) * plan.step;
+    }
+    const qint64 grid = firstOwn >= 0 ? plan.step : unit;
+    plan.origin = floorDiv(wallSeconds(start), grid) * grid;
+    return plan;
 }
 
 }  // namespace
@@ -220,7 +346,8 @@ std::optional<RecurrenceRule> RecurrenceRule::parse(QByteArrayView value, const 
         free(recurrence.rscale);
         return std::nullopt;
     }
-    if (recurrence.freq == ICAL_NO_RECURRENCE || recurrence.interval < 1)
+    if (recurrence.freq == ICAL_NO_RECURRENCE || recurrence.interval < 1 ||
+        !namesAnyDay(recurrence, start.wall.date.day()))
         return std::nullopt;
     const icaltimetype startTime = icalWall(start.wall, start.isDate);
     if (!icaltime_is_valid_time(startTime))
@@ -233,9 +360,20 @@ std::optional<RecurrenceRule> RecurrenceRule::parse(QByteArrayView value, const 
         return std::nullopt;
     icalrecur_iterator_free(probe);
     const qint64 cycleDays = cycleDaysOf(recurrence);
+    std::vector<WallTime> cycle =
+        firstCycle(recurrence, startTime, start.isDate, start.wall.secondOfDay, cycleDays);
+    std::unique_ptr<const Stretches> stretches;
+    if (recurrence.freq <= ICAL_DAILY_RECURRENCE && cycle.empty()) {
+        stretches = std::make_unique<const Stretches>(
+            Stretches{stretchRuleOf(recurrence, startTime), RuleFilter(filterPartsOf(recurrence)),
+                      firstOwnPick(recurrence)});
+        // A rule whose parts allow no time at all has no occurrences to look for.
+        if (stretches->filter.allowsNothing())
+            return std::nullopt;
+    }
     return RecurrenceRule(std::make_shared<const Rule>(
         Rule{recurrence, startTime, start.isDate, start.wall.secondOfDay, int(cycleDays),
-             firstCycle(recurrence, startTime, start.isDate, start.wall.secondOfDay, cycleDays)}));
+             std::move(cycle), std::move(stretches)}));
 }
 
 bool RecurrenceRule::isBounded() const
@@ -253,18 +391,18 @@ void RecurrenceRule::walk(const WallTime &from, const WallTime &to, WalkBudget &
 {
     if (to < from)
         return;
-    if (budget.stallMsLeft <= 0) {
-        budget.cut = true;
-        return;
-    }
-    if (m_rule->recurrence.freq < ICAL_DAILY_RECURRENCE)
-        walkWithinDays(from, to, budget, visit);
-    else if (!m_rule->cycle.empty())
+    if (!m_rule->cycle.empty())
         walkCycles(from, to, budget, visit);
+    else if (m_rule->stretches)
+        walkStretches(from, to, budget, visit);
     else
         walkDays(from, to, budget, visit);
 }
 
+// Rules of weeks, months and years are made by one libical iterator. It moves on by whole
+// periods, so each of its calls does little, unless the rule's parts never meet: those that name
+// no day of any year are not read (namesAnyDay), and libical ends its own searches in the year
+// 20000.
 void RecurrenceRule::walkDays(const WallTime &from, const WallTime &to, WalkBudget &budget,
                               const std::function<bool(const WallTime &)> &visit) const
 {
@@ -274,9 +412,7 @@ void RecurrenceRule::walkDays(const WallTime &from, const WallTime &to, WalkBudg
     icalrecur_iterator *iterator = icalrecur_iterator_new(recurrence, rule.start);
     if (iterator && recurrence.count == 0 && wallSeconds(wallOf(rule.start)) < wallSeconds(from))
         icalrecur_iterator_set_start(iterator, icalWall(from, rule.isDate));
-    QElapsedTimer sinceProgress;
-    sinceProgress.start();
-    const bool finished = iterate(iterator, budget, sinceProgress, [&](const icaltimetype &time) {
+    const bool finished = iterate(iterator, budget, [&](const icaltimetype &time) {
         const WallTime wall{dateOf(time), rule.isDate ? rule.secondOfDay : secondOfDayOf(time)};
         return wall < from || visit(wall);
     });
@@ -322,45 +458,67 @@ void RecurrenceRule::walkCycles(const WallTime &from, const WallTime &to, WalkBu
     }
 }
 
-// Rules of seconds, minutes and hours are made in short stretches, each a fresh libical
-// iterator from a start in step with the rule's interval, with the COUNT that is left and a
-// UNTIL at the stretch's end: libical then never searches long, and a walk whose stretches
-// make nothing for a while is given up.
-void RecurrenceRule::walkWithinDays(const WallTime &from, const WallTime &to, WalkBudget &budget,
-                                    const std::function<bool(const WallTime &)> &visit) const
+// Rules of days and shorter are made in short stretches (see Stretching), each a fresh libical
+// iterator from the start of a day, hour or minute in step with the rule's interval, with a UNTIL
+// at the stretch's end: libical then never searches long. libical makes every time the frequency
+// and interval give (with the times of day the rule names), and the rule's filter picks among them;
+// days, hours and minutes that the filter rules out are passed over, so a rule whose parts seldom
+// meet is walked only where it may meet. Each time picked out counts as a try, as does a stretch
+// that makes nothing at all.
+void RecurrenceRule::walkStretches(const WallTime &from, const WallTime &to, WalkBudget &budget,
+                                   const std::function<bool(const WallTime &)> &visit) const
 {
-    static constexpr qint64 kUnit[] = {1, 60, 3600};
-    static constexpr qint64 kStretchUnits[] = {3600, 1440, 744};
     const Rule &rule = *m_rule;
-    const auto frequency = size_t(rule.recurrence.freq);
-    const qint64 step = kUnit[frequency] * rule.recurrence.interval;
-    const qint64 stretch =
-        std::max<qint64>(1, kStretchUnits[frequency] * kUnit[frequency] / step) * step;
-    const qint64 start = wallSeconds(wallOf(rule.start));
+    const RuleFilter &filter = rule.stretches->filter;
+    const WallTime startWall = wallOf(rule.start);
+    const Stretching plan = stretchingOf(rule.recurrence, rule.stretches->firstOwn, startWall);
     const qint64 last = std::min(wallSeconds(to), icaltime_is_null_time(rule.recurrence.until)
                                                       ? wallSeconds(to)
                                                       : wallSeconds(wallOf(rule.recurrence.until)));
-    qint64 cursor = start;
+    // A rule of days from a date makes dates; rules of hours and shorter make times.
+    const bool dates = rule.isDate && rule.recurrence.freq == ICAL_DAILY_RECURRENCE;
+    qint64 cursor = plan.origin;
     // Without COUNT the stretches may begin at the last interval before from.
-    if (rule.recurrence.count == 0 && start < wallSeconds(from))
-        cursor += (wallSeconds(from) - start) / step * step;
+    if (rule.recurrence.count == 0 && plan.origin < wallSeconds(from))
+        cursor += (wallSeconds(from) - plan.origin) / plan.step * plan.step;
     int countLeft = rule.recurrence.count;
-    bool more = true;
-    QElapsedTimer sinceProgress;
-    sinceProgress.start();
-    for (; more && cursor <= last; cursor += stretch) {
-        icalrecurrencetype recurrence = rule.recurrence;
-        recurrence.count = countLeft;
-        recurrence.until = icalWall(wallFromSeconds(std::min(last, cursor + stretch - 1)), false);
-        icalrecur_iterator *iterator =
-            icalrecur_iterator_new(recurrence, icalWall(wallFromSeconds(cursor), false));
-        const bool finished =
-            iterate(iterator, budget, sinceProgress, [&](const icaltimetype &time) {
-                const WallTime wall = wallOf(time);
-                const bool lastOfCount = rule.recurrence.count > 0 && --countLeft == 0;
-                more = (wall < from || visit(wall)) && !lastOfCount;
+    qint64 triesInARow = 0;
+    // Counts tries; false when the walk is to stop looking.
+    auto tried = [&](qint64 tries) {
+        triesInARow += tries;
+        budget.triesLeft -= tries;
+        if (triesInARow < kLongestSearch && budget.triesLeft >= 0)
+            return true;
+        budget.gaveUp = true;
+        return false;
+    };
+    for (bool more = true; more;) {
+        const qint64 allowed = filter.nextAllowed(cursor, last, plan.grain);
+        cursor += (allowed - cursor + plan.step - 1) / plan.step * plan.step;
+        if (cursor > last)
+            return;
+        const qint64 end = std::min(last, cursor + plan.stretch - 1);
+        icalrecurrencetype recurrence = rule.stretches->rule;
+        recurrence.until = icalWall(wallFromSeconds(end), dates);
+        icalrecur_iterator *iterator = icalrecur_iterator_new(
+            recurrence, icalWall(wallFromSeconds(cursor + plan.begin), dates));
+        bool made = false;
+        const bool finished = iterate(iterator, budget, [&](const icaltimetype &time) {
+            const WallTime wall{dateOf(time), dates ? rule.secondOfDay : secondOfDayOf(time)};
+            made = true;
+            if (wall < startWall)
+                return true;
+            if (!filter.allows(wall)) {
+                ++budget.stepsLeft;  // a try, not an occurrence
+                more = tried(1);
                 return more;
-            });
+            }
+            triesInARow = 0;
+            budget.triesLeft = std::min(kSearchTries, budget.triesLeft + kTriesPerOccurrence);
+            const bool lastOfCount = rule.recurrence.count > 0 && --countLeft == 0;
+            more = (wall < from || visit(wall)) && !lastOfCount;
+            return more;
+        });
         if (iterator)
             icalrecur_iterator_free(iterator);
         icalerror_clear_errno();
@@ -368,6 +526,9 @@ void RecurrenceRule::walkWithinDays(const WallTime &from, const WallTime &to, Wa
             budget.cut = true;
             return;
         }
+        if (!made && !tried((end - cursor) / plan.tryStep + 1))
+            return;
+        cursor += plan.stretch;
     }
 }
 

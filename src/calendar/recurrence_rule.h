@@ -3,7 +3,6 @@
 #include "calendar/date_time.h"
 
 #include <QByteArrayView>
-#include <QElapsedTimer>
 
 #include <functional>
 #include <memory>
@@ -14,22 +13,29 @@ namespace velloran {
 class TimeZones;
 struct WrittenTime;
 
-// How far walks over a series' occurrences may go. libical searches long on rules whose parts
-// seldom or never meet (FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30), making nothing meanwhile: a walk
-// that makes nothing for a while is given up, and once such walks have taken their share of
-// time, no more are started. A rule that keeps making occurrences is never cut for time, so a
-// file gives the same table on a busy machine.
+// How far walks over a series' occurrences may go, counted so that a file gives the same table
+// on any machine at any load. libical makes a rule by trying each time of its frequency (every
+// minute of FREQ=MINUTELY) and keeping those its parts allow; a rule whose parts seldom or never
+// meet (FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30) tries on without making anything. Such tries are
+// counted: a walk that tries kLongestSearch times in a row without an occurrence stops looking,
+// and once the walks of a table have used up triesLeft, a walk stops looking at its first try
+// without an occurrence.
 struct WalkBudget {
-    qint64 stepsLeft = 0;    // occurrences the rules may make, counted down
-    size_t maxMoments = 0;   // occurrences kept by one walk
-    qint64 stallMsLeft = 0;  // time walks may spend making nothing, counted down
-    bool cut = false;        // set when a limit stopped a walk
+    qint64 stepsLeft = 0;   // occurrences the rules may make, counted down
+    size_t maxMoments = 0;  // occurrences kept by one walk
+    qint64 triesLeft = 0;   // tries that made nothing, counted down
+    bool cut = false;       // set when the steps or maxMoments stopped a walk
+    bool gaveUp = false;    // set when a walk stopped looking
 };
 
-// A walk that makes nothing for this long is given up; such walks may take kStallBudgetMs in all
-// for one table (or for matching a file's overrides) before no more are started.
-inline constexpr qint64 kLongestStallMs = 100;
-inline constexpr qint64 kStallBudgetMs = 1000;
+// A walk stops looking after this many tries in a row without an occurrence; the walks of one
+// table (or of matching a file's overrides) may try kSearchTries times without an occurrence in
+// all, each occurrence giving kTriesPerOccurrence back, so that a rule that finds one time in a
+// hundred or more (every hour at minute 0, made minute by minute) never runs out. libical tries a
+// time in a few microseconds, so these are some hundredths of a second and some tenths.
+inline constexpr qint64 kLongestSearch = 20'000;
+inline constexpr qint64 kSearchTries = 200'000;
+inline constexpr qint64 kTriesPerOccurrence = 100;
 
 // One RRULE of a series, read and iterated by libical on the series' wall clock, so that a
 // 09:00 meeting stays at 09:00 across a change of daylight saving time.
@@ -48,9 +54,9 @@ public:
 
     // Calls visit(wall) for the rule's occurrences from `from` to `to` on the wall clock, in
     // order, until visit returns false. Every occurrence made counts down the budget's steps,
-    // those before `from` too (a rule with COUNT is made from its start); when the steps or the
-    // time run out, the budget is marked cut. A rule does not make its DTSTART unless the
-    // DTSTART fits it.
+    // those before `from` too (a rule with COUNT is made from its start); when they run out, the
+    // budget is marked cut, and when the walk stops looking, gaveUp. A rule does not make its
+    // DTSTART unless the DTSTART fits it.
     void walk(const WallTime &from, const WallTime &to, WalkBudget &budget,
               const std::function<bool(const WallTime &)> &visit) const;
 
@@ -61,8 +67,8 @@ private:
                   const std::function<bool(const WallTime &)> &visit) const;
     void walkCycles(const WallTime &from, const WallTime &to, WalkBudget &budget,
                     const std::function<bool(const WallTime &)> &visit) const;
-    void walkWithinDays(const WallTime &from, const WallTime &to, WalkBudget &budget,
-                        const std::function<bool(const WallTime &)> &visit) const;
+    void walkStretches(const WallTime &from, const WallTime &to, WalkBudget &budget,
+                       const std::function<bool(const WallTime &)> &visit) const;
 
     std::shared_ptr<const Rule> m_rule;
 };

@@ -148,7 +148,7 @@ OverrideCandidate readOverrideCandidate(size_t event, const RawEvent &raw, qint6
 }
 
 std::optional<qint64> findOccurrence(const Series &series, const WrittenTime &recurrenceId,
-                                     EventTimeReader &times, qint64 &stallMsLeft)
+                                     EventTimeReader &times, qint64 &triesLeft)
 {
     if (!recurrenceId.wall.date.isValid())
         return std::nullopt;
@@ -156,12 +156,11 @@ std::optional<qint64> findOccurrence(const Series &series, const WrittenTime &re
     const qint64 moment = times.toEpoch(recurrenceId);
     // By the day, any moment of that day on either side of the date line may be meant.
     const qint64 margin = sameForm ? 0 : 2 * kSecondsPerDay;
-    WalkBudget budget{kStepsToFindOccurrence, std::numeric_limits<size_t>::max(), stallMsLeft,
-                      false};
+    WalkBudget budget{kStepsToFindOccurrence, std::numeric_limits<size_t>::max(), triesLeft};
     std::vector<SeriesMoment> moments;
     seriesMoments(series, times.zones(), moment - margin, moment + margin,
                   std::numeric_limits<qint64>::max(), budget, moments);
-    stallMsLeft = budget.stallMsLeft;
+    triesLeft = budget.triesLeft;
     for (const SeriesMoment &candidate : moments) {
         if (sameForm ? candidate.epoch == moment : candidate.wall.date == recurrenceId.wall.date)
             return candidate.epoch;

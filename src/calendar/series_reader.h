@@ -36,8 +36,8 @@ OverrideCandidate readOverrideCandidate(size_t event, const RawEvent &raw, qint6
 
 // The moment of the series' occurrence that a RECURRENCE-ID names, if it names one: the same
 // moment, or the same day when one of the two is a date and the other a time.
-// Walks that make nothing take their time from stallMsLeft (see WalkBudget).
+// Tries that make nothing are counted down from triesLeft (see WalkBudget).
 std::optional<qint64> findOccurrence(const Series &series, const WrittenTime &recurrenceId,
-                                     EventTimeReader &times, qint64 &stallMsLeft);
+                                     EventTimeReader &times, qint64 &triesLeft);
 
 }  // namespace velloran

@@ -37,6 +37,8 @@ public:
     const std::vector<SeriesRow> &rowsOf(const Series &series);
     // Whether a limit cut a series' rows short.
     bool cut() const { return m_budget.cut; }
+    // Whether a rule stopped looking for its occurrences.
+    bool gaveUp() const { return m_budget.gaveUp; }
 
 private:
     void addOverrides(const Series &series);
@@ -50,7 +52,7 @@ private:
     qint64 m_from;
     qint64 m_to;
     qint64 m_ruleEnd;
-    WalkBudget m_budget{kMaxRuleSteps, kMaxRowsPerSeries, kStallBudgetMs, false};
+    WalkBudget m_budget{kMaxRuleSteps, kMaxRowsPerSeries, kSearchTries};
     size_t m_rowsLeft = kMaxSeriesRows;
     std::vector<SeriesMoment> m_moments;
     std::vector<std::pair<qint64, SeriesRow>> m_keyed;  // by the moment each row stands for

@@ -36,6 +36,7 @@ EventTable buildTable(const CalendarLines &lines, const TableOptions &options)
         }
     }
     table.setCut(options.expandSeries && (seriesRows.cut() || events.datesCut()));
+    table.setGaveUp(options.expandSeries && seriesRows.gaveUp());
     return table;
 }
 
@@ -58,6 +59,24 @@ QString cutListNote()
     return QStringLiteral(
         "the list was cut: a repeating event makes more occurrences than are "
         "listed");
+}
+
+QString gaveUpNote()
+{
+    return QStringLiteral(
+               "a repeating event stops looking after trying %L1 times without finding an "
+               "occurrence")
+        .arg(kLongestSearch);
+}
+
+QStringList listNotes(const EventTable &table)
+{
+    QStringList notes;
+    if (table.isCut())
+        notes.append(cutListNote());
+    if (table.gaveUp())
+        notes.append(gaveUpNote());
+    return notes;
 }
 
 int effectiveSortColumn(int sortCol, const EventTable &table)

@@ -6,6 +6,7 @@
 #include <QChar>
 #include <QDateTime>
 #include <QList>
+#include <QStringList>
 
 namespace velloran {
 
@@ -34,8 +35,12 @@ EventTable buildTable(const CalendarLines &lines, const TableOptions &options);
 // The table of a file that is not there or unreadable: the shown columns and no rows.
 EventTable emptyTable(const QList<int> &colStatus);
 
-// What the status line and velloran-cli say of a list that a limit on repeating events cut.
+// What the status line and velloran-cli say of a list that a limit on repeating events cut, and
+// of one where a repeating event stopped looking for its occurrences; listNotes gives those that
+// apply to a table.
 QString cutListNote();
+QString gaveUpNote();
+QStringList listNotes(const EventTable &table);
 
 // The list-box column to sort by: sortCol when it names a shown column, otherwise column 0.
 int effectiveSortColumn(int sortCol, const EventTable &table);

@@ -109,8 +109,8 @@ int run(const velloran::CliOptions &options)
         const velloran::FilterIndex index(table);
         table.showOnly(index.matches(velloran::parseRowFilter(options.filter)));
     }
-    if (table.isCut())
-        printTo(stderr, velloran::cutListNote());
+    for (const QString &note : velloran::listNotes(table))
+        printTo(stderr, note);
     if (options.mysql)
         return exportToMySql(table, options);
     std::optional<velloran::TotalsTable> totals;

@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 
 #include "app/menu_bar.h"
+#include "calendar/table_builder.h"
 #include "ui/file_dialogs.h"
 
 #include <QAbstractButton>
@@ -78,6 +79,16 @@ TEST_F(AppTest, OpeningAFileShowsItsEventsInRange)
     // "0001" fits the starting 56 pixels; the heading with its sort indicator does not.
     EXPECT_EQ(window().Listbox1->columnWidth(0),
               window().Listbox1->horizontalHeader()->sectionSizeHint(0));
+}
+
+// A rule that stops looking for its occurrences and a series cut for too many each add their
+// note to the line under the table.
+TEST_F(AppTest, StatusLineSaysWhenARuleStoppedLookingAndWhenTheListWasCut)
+{
+    open(copyFixture("cli/rules-that-stop.ics"));
+    const QString status = window().statusLine->text();
+    EXPECT_TRUE(status.contains(velloran::gaveUpNote())) << status.toStdString();
+    EXPECT_TRUE(status.contains(velloran::cutListNote())) << status.toStdString();
 }
 
 TEST_F(AppTest, CancellingTheOpenDialogKeepsTheTable)

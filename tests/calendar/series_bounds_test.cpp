@@ -8,7 +8,9 @@
 
 #include "test_support.h"
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace velloran;
@@ -118,8 +120,7 @@ QByteArray manyDates(int count)
 }
 
 // A series that would make more rows than a series may list is cut at the limit, in time order
-// from its first occurrence, and says so. Rules are also walked with a time limit, so on a slow
-// machine they may list fewer; RDATEs are not.
+// from its first occurrence, and says so.
 TEST(SeriesLimits, ARunawaySeriesIsListedUpToTheLimit)
 {
     const QByteArray dates = "DTSTART:20240301T000000\n" + manyDates(int(kMaxDatesPerSeries) + 1);
@@ -127,18 +128,18 @@ TEST(SeriesLimits, ARunawaySeriesIsListedUpToTheLimit)
         const char *name;
         QByteArray text;
         TableOptions options;
-        bool exact;
+        bool exact;  // not when hours that the clocks skip give a moment twice
     };
     const std::vector<Case> cases{
         {"every second without end",
          calendarOf(series("DTSTART:20240301T000000\nRRULE:FREQ=SECONDLY")),
-         vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 31, 23, 59, 59)), false},
+         vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 31, 23, 59, 59)), true},
         {"every hour, a huge COUNT",
          calendarOf(series("DTSTART:20240301T000000\nRRULE:FREQ=HOURLY;COUNT=2000000000")),
          vtest::wideOptions(), false},
         {"every seven seconds to the horizon",
          calendarOf(series("DTSTART:20240301T000000\nRRULE:FREQ=SECONDLY;INTERVAL=7")),
-         preset(kBeginAndEnd), false},
+         preset(kBeginAndEnd), true},
         {"more RDATEs than are read", calendarOf(series(dates)), vtest::wideOptions(), true},
     };
     for (const Case &c : cases) {
@@ -149,6 +150,8 @@ TEST(SeriesLimits, ARunawaySeriesIsListedUpToTheLimit)
         }
         EXPECT_LE(table.rowCount(), int(kMaxRowsPerSeries));
         EXPECT_TRUE(table.isCut());
+        EXPECT_FALSE(table.gaveUp());
+        EXPECT_EQ(listNotes(table), QStringList{cutListNote()});
         EXPECT_EQ(startTimes(table).value(0), u"2024-03-01 00:00"_s);
         int unordered = 0;  // the first row that does not start after the one before
         for (int row = 1; row < table.rowCount() && !unordered; ++row) {
@@ -202,7 +205,7 @@ TEST(SeriesLimits, RulesOfSecondsAreWalkedOnlyOverTheRange)
 }
 
 // Rules that cannot be read, or whose parts never meet, leave the series its DTSTART; nothing
-// breaks and nothing hangs. (A rule that never meets may run out of time and mark the list cut.)
+// breaks and nothing hangs.
 TEST(SeriesLimits, BadOrBarrenRulesLeaveTheStart)
 {
     const char *rules[] = {
@@ -248,6 +251,100 @@ TEST(SeriesLimits, ACountedRuleFarBeforeTheRangeIsCut)
         vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 31, 23, 59, 59)));
     EXPECT_TRUE(table.isCut());
     EXPECT_EQ(table.rowCount(), 0);
+}
+
+// A rule whose parts never meet stops looking after so many tries and says so, apart from a list
+// cut for too many occurrences; the series after it is still listed whole. Every other minute
+// from 09:00 never falls on minute 1. Rules that name no day (30 February, also by DTSTART's day)
+// are known to make nothing and are not searched at all.
+TEST(SeriesLimits, ARuleThatStopsLookingSaysSo)
+{
+    struct Case {
+        const char *lines;
+        bool searched;
+    };
+    const Case cases[] = {
+        {"DTSTART:20240304T090000\n"
+         "RRULE:FREQ=MINUTELY;INTERVAL=2;BYMINUTE=1;UNTIL=20250101T000000",
+         true},
+        {"DTSTART:20240304T090000\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30", false},
+        {"DTSTART:20240304T090000\nRRULE:FREQ=YEARLY;BYMONTH=2,4;BYMONTHDAY=31,-31", false},
+        {"DTSTART:20240130T090000\nRRULE:FREQ=MONTHLY;BYMONTH=2", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lines);
+        const EventTable table = vtest::build(calendarOf(series(c.lines) + series(kMondays)),
+                                              vtest::dayRange({2024, 1, 1}, {2024, 12, 31}));
+        EXPECT_EQ(table.rowCount(), 1 + 53);
+        EXPECT_FALSE(table.isCut());
+        EXPECT_EQ(table.gaveUp(), c.searched);
+        EXPECT_EQ(listNotes(table), c.searched ? QStringList{gaveUpNote()} : QStringList());
+    }
+    EXPECT_TRUE(gaveUpNote().contains(u"stops looking after trying 20,000 times"_s))
+        << gaveUpNote().toStdString();
+}
+
+// Tries that lead to occurrences do not use up the table's tries: minutes 24 and 45 of every
+// hour, made minute by minute, try 58 times for every two occurrences: in half a year, far more
+// than the table's tries.
+TEST(SeriesLimits, ARuleThatPicksFewOfItsTimesIsListedWhole)
+{
+    const EventTable table = vtest::build(
+        calendarOf(series("DTSTART:20240101T002400Z\nRRULE:FREQ=MINUTELY;BYMINUTE=24,45")),
+        vtest::rangeOptions(QDateTime(QDate(2024, 1, 1), QTime(0, 0), QTimeZone::utc()),
+                            QDateTime(QDate(2024, 6, 30), QTime(23, 59, 59), QTimeZone::utc())));
+    EXPECT_EQ(table.rowCount(), 182 * 24 * 2);
+    EXPECT_TRUE(listNotes(table).isEmpty());
+}
+
+// Keeps every core of the machine busy while it lives.
+class BusyCores {
+public:
+    BusyCores()
+    {
+        for (unsigned i = 0; i < std::max(2U, std::thread::hardware_concurrency()); ++i)
+            m_threads.emplace_back([this] {
+                while (!m_stop.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~BusyCores()
+    {
+        m_stop = true;
+        for (std::thread &thread : m_threads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+// What a file lists does not depend on how busy the machine is: a rule made minute by minute
+// whose parts meet once a year lists each of its occurrences, with the cores busy too.
+TEST(SeriesLimits, ARuleWhosePartsSeldomMeetListsTheSameOnABusyMachine)
+{
+    const QByteArray text =
+        calendarOf(series("DTSTART:20240101T090000\nDTEND:20240101T100000\n"
+                          "RRULE:FREQ=MINUTELY;BYMONTH=3;BYMONTHDAY=1;BYHOUR=9;BYMINUTE=0;"
+                          "UNTIL=20401231T235959"));
+    // DTSTART, then 1 March 09:00 of each year from 2024 to 2040.
+    QStringList expected{u"2024-01-01 09:00"_s};
+    for (int year = 2024; year <= 2040; ++year)
+        expected.append(QStringLiteral("%1-03-01 09:00").arg(year));
+    const EventTable quiet = vtest::build(text, vtest::wideOptions());
+    EXPECT_EQ(startTimes(quiet), expected);
+    EXPECT_TRUE(listNotes(quiet).isEmpty());
+
+    QStringList busyStarts, busyNotes;
+    {
+        const BusyCores busy;
+        const EventTable table = vtest::build(text, vtest::wideOptions());
+        busyStarts = startTimes(table);
+        busyNotes = listNotes(table);
+    }
+    EXPECT_EQ(busyStarts, expected);
+    EXPECT_TRUE(busyNotes.isEmpty());
 }
 
 }  // namespace

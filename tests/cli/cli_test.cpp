@@ -201,6 +201,30 @@ TEST(Cli, RepeatingEventsOnePerOccurrenceOrOnceWithNoExpand)
               (heading + "\"0001\";\"2024-03-20 01:00\";\"Ticker\";\"\";\n").toStdString());
 }
 
+// A rule whose parts never meet (every other minute from 00:00, on minute 1) stops looking and
+// says so on standard error, apart from the note of a list cut for too many occurrences.
+TEST(Cli, ARuleThatStopsLookingAndACutListEachSaySo)
+{
+    const QString file = fixture("rules-that-stop.ics");
+    const QStringList columns = {QStringLiteral("--columns"),
+                                 QStringLiteral("0.0.1.0.0.1.0.0.0.0.0")};
+    const QStringList spring = {QStringLiteral("--from"), QStringLiteral("2024-03-01"),
+                                QStringLiteral("--to"), QStringLiteral("2024-06-30")};
+    const CliRun run = runCli(columns + spring + QStringList{file});
+    EXPECT_EQ(run.status, 0);
+    const QList<QByteArray> notes = run.err.trimmed().split('\n');
+    ASSERT_EQ(notes.size(), 2) << run.err.toStdString();
+    EXPECT_TRUE(notes[0].contains("the list was cut")) << run.err.toStdString();
+    EXPECT_TRUE(
+        notes[1].startsWith("a repeating event stops looking after trying 20,000 times "
+                            "without finding an occurrence"))
+        << run.err.toStdString();
+    EXPECT_TRUE(
+        run.out.startsWith("\"Start at\";\"Summary\";\n"
+                           "\"2024-03-01 00:00\";\"Never on minute 1\";\n"
+                           "\"2024-03-20 01:00\";\"Ticker\";\n"));
+}
+
 TEST(Cli, BadUsageExitsWithOneAndSaysWhy)
 {
     const QString file = fixture("four-events.ics");
