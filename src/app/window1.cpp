@@ -91,6 +91,8 @@ void Window1::updateStatusLine()
                             totalHours(table, decimalSeparator(m_app.decSep)));
     if (table.isCut())
         text += QStringLiteral(" \u00B7 ") + cutListNote();
+    if (table.isZoneCut())
+        text += QStringLiteral(" \u00B7 ") + zoneCutNote();
     if (!m_sourceNote.isEmpty())
         text += QStringLiteral(" \u00B7 ") + m_sourceNote;
     statusLine->setText(text);

@@ -74,6 +74,9 @@ public:
     // Whether a limit on repeating events cut the list short.
     bool isCut() const { return m_cut; }
     void setCut(bool cut) { m_cut = cut; }
+    // Whether a time zone that the calendar defines was used past a bound on zones.
+    bool isZoneCut() const { return m_zoneCut; }
+    void setZoneCut(bool cut) { m_zoneCut = cut; }
 
 private:
     struct Row {
@@ -104,6 +107,7 @@ private:
     std::vector<bool> m_shown;  // per stored row; empty: all
     std::vector<int> m_order;   // shown row -> stored row
     bool m_cut = false;
+    bool m_zoneCut = false;
 };
 
 // The hours of the rows that have an end, added up from each row's rounded hundredths, as the

@@ -36,6 +36,7 @@ EventTable buildTable(const CalendarLines &lines, const TableOptions &options)
         }
     }
     table.setCut(options.expandSeries && (seriesRows.cut() || events.datesCut()));
+    table.setZoneCut(zones.usedCutZone());
     return table;
 }
 
@@ -58,6 +59,13 @@ QString cutListNote()
     return QStringLiteral(
         "the list was cut: a repeating event makes more occurrences than are "
         "listed");
+}
+
+QString zoneCutNote()
+{
+    return QStringLiteral(
+        "a time zone that the calendar defines is used only as far as it was read: some times "
+        "may be off");
 }
 
 int effectiveSortColumn(int sortCol, const EventTable &table)

@@ -37,6 +37,10 @@ EventTable emptyTable(const QList<int> &colStatus);
 // What the status line and velloran-cli say of a list that a limit on repeating events cut.
 QString cutListNote();
 
+// What the status line and velloran-cli say when a time zone that the calendar defines was used
+// past a bound on zones: read in part, or past the years worked out of it.
+QString zoneCutNote();
+
 // The list-box column to sort by: sortCol when it names a shown column, otherwise column 0.
 int effectiveSortColumn(int sortCol, const EventTable &table);
 

@@ -111,6 +111,8 @@ int run(const velloran::CliOptions &options)
     }
     if (table.isCut())
         printTo(stderr, velloran::cutListNote());
+    if (table.isZoneCut())
+        printTo(stderr, velloran::zoneCutNote());
     if (options.mysql)
         return exportToMySql(table, options);
     std::optional<velloran::TotalsTable> totals;
