@@ -136,7 +136,7 @@ std::optional<YearlyRule> yearlyRule(const icalrecurrencetype &rule, const WallT
         allWithin(yearly.monthDays, -31, 31, false) &&
         allWithin(yearly.setPositions, -366, 366, false) &&
         !(ordinals && !yearly.monthDays.isEmpty()) &&
-        (!yearly.months.isEmpty() || (yearly.monthDays.isEmpty() && yearly.weekdays.isEmpty()));
+        (!yearly.months.isEmpty() || yearly.weekdays.isEmpty());
     if (!sensible)
         return std::nullopt;
     if (yearly.months.isEmpty())

@@ -35,9 +35,9 @@ struct YearlyRule {
 
 // The rule as a time zone's yearly rule, or nothing when it is not one: another frequency
 // (a zone that changed its clock every minute, hour or day is no time zone), parts no zone
-// writer uses (weeks of the year, days of the year), several times of day, or days of the
-// month or weekdays without months. UNTIL written in UTC is read on the clock before the
-// change (offsetFrom) as the rule's onsets are.
+// writer uses (weeks of the year, days of the year), several times of day, or weekdays without
+// months. Days of the month without months fall in DTSTART's month, as libical reads them.
+// UNTIL written in UTC is read on the clock before the change (offsetFrom), as the onsets are.
 std::optional<YearlyRule> yearlyRule(const icalrecurrencetype &rule, const WallTime &start,
                                      int offsetFrom);
 
