@@ -104,6 +104,62 @@ void YearlyRule::onsetsInYear(int year, std::vector<WallTime> &onsets, qint64 &s
     onsets.insert(onsets.end(), picked.begin(), picked.end());
 }
 
+namespace {
+
+// The onsets' time of day: DTSTART's, or a single BYHOUR, BYMINUTE or BYSECOND in its stead.
+std::optional<int> onsetSecond(const icalrecurrencetype &rule, const WallTime &start)
+{
+    const QList<int> hours = byValues(rule.by_hour, ICAL_BY_HOUR_SIZE);
+    const QList<int> minutes = byValues(rule.by_minute, ICAL_BY_MINUTE_SIZE);
+    const QList<int> seconds = byValues(rule.by_second, ICAL_BY_SECOND_SIZE);
+    if (hours.size() > 1 || minutes.size() > 1 || seconds.size() > 1 || !allWithin(hours, 0, 23) ||
+        !allWithin(minutes, 0, 59) || !allWithin(seconds, 0, 59))
+        return std::nullopt;
+    return hours.value(0, start.secondOfDay / 3600) * 3600 +
+           minutes.value(0, start.secondOfDay / 60 % 60) * 60 +
+           seconds.value(0, start.secondOfDay % 60);
+}
+
+// BYDAY's weekdays with their ordinals in the month; false for one no month has.
+bool readWeekdays(const icalrecurrencetype &rule, YearlyRule &yearly)
+{
+    for (const int day : byValues(rule.by_day, ICAL_BY_DAY_SIZE)) {
+        const int weekday = icalrecurrencetype_day_day_of_week(short(day));
+        const int ordinal = icalrecurrencetype_day_position(short(day));
+        if (weekday < 1 || weekday > 7 || ordinal < -5 || ordinal > 5)
+            return false;
+        yearly.weekdays.append({ordinal, qtWeekday(weekday)});
+    }
+    return true;
+}
+
+bool hasZoneShape(const icalrecurrencetype &rule, const YearlyRule &yearly)
+{
+    const bool ordinals = std::any_of(yearly.weekdays.begin(), yearly.weekdays.end(),
+                                      [](const QPair<int, int> &day) { return day.first != 0; });
+    return byValues(rule.by_week_no, ICAL_BY_WEEKNO_SIZE).isEmpty() &&
+           byValues(rule.by_year_day, ICAL_BY_YEARDAY_SIZE).isEmpty() &&
+           allWithin(yearly.months, 1, 12) && allWithin(yearly.monthDays, -31, 31, false) &&
+           allWithin(yearly.setPositions, -366, 366, false) &&
+           !(ordinals && !yearly.monthDays.isEmpty()) &&
+           (!yearly.months.isEmpty() || yearly.weekdays.isEmpty());
+}
+
+// UNTIL on the clock of the onsets; false when its date does not exist.
+bool readUntil(const icalrecurrencetype &rule, int offsetFrom, YearlyRule &yearly)
+{
+    if (icaltime_is_null_time(rule.until))
+        return true;
+    const icaltimetype until = rule.until;
+    yearly.untilIsDate = until.is_date;
+    const int shift = icaltime_is_utc(until) && !until.is_date ? offsetFrom : 0;
+    yearly.until = carriedWallTime(until.year, until.month, until.day, until.hour, until.minute,
+                                   until.second + shift);
+    return yearly.until->date.isValid();
+}
+
+}  // namespace
+
 std::optional<YearlyRule> yearlyRule(const icalrecurrencetype &rule, const WallTime &start,
                                      int offsetFrom)
 {
@@ -116,49 +172,16 @@ std::optional<YearlyRule> yearlyRule(const icalrecurrencetype &rule, const WallT
     yearly.months = byValues(rule.by_month, ICAL_BY_MONTH_SIZE);
     yearly.monthDays = byValues(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE);
     yearly.setPositions = byValues(rule.by_set_pos, ICAL_BY_SETPOS_SIZE);
-    const QList<int> hours = byValues(rule.by_hour, ICAL_BY_HOUR_SIZE);
-    const QList<int> minutes = byValues(rule.by_minute, ICAL_BY_MINUTE_SIZE);
-    const QList<int> seconds = byValues(rule.by_second, ICAL_BY_SECOND_SIZE);
-    bool ordinals = false;
-    for (const int day : byValues(rule.by_day, ICAL_BY_DAY_SIZE)) {
-        const int weekday = icalrecurrencetype_day_day_of_week(short(day));
-        const int ordinal = icalrecurrencetype_day_position(short(day));
-        if (weekday < 1 || weekday > 7 || ordinal < -5 || ordinal > 5)
-            return std::nullopt;
-        ordinals = ordinals || ordinal != 0;
-        yearly.weekdays.append({ordinal, qtWeekday(weekday)});
-    }
-    const bool sensible =
-        byValues(rule.by_week_no, ICAL_BY_WEEKNO_SIZE).isEmpty() &&
-        byValues(rule.by_year_day, ICAL_BY_YEARDAY_SIZE).isEmpty() && hours.size() <= 1 &&
-        minutes.size() <= 1 && seconds.size() <= 1 && allWithin(hours, 0, 23) &&
-        allWithin(minutes, 0, 59) && allWithin(seconds, 0, 59) && allWithin(yearly.months, 1, 12) &&
-        allWithin(yearly.monthDays, -31, 31, false) &&
-        allWithin(yearly.setPositions, -366, 366, false) &&
-        !(ordinals && !yearly.monthDays.isEmpty()) &&
-        (!yearly.months.isEmpty() || yearly.weekdays.isEmpty());
-    if (!sensible)
+    const std::optional<int> second = onsetSecond(rule, start);
+    if (!second || !readWeekdays(rule, yearly) || !hasZoneShape(rule, yearly) ||
+        !readUntil(rule, offsetFrom, yearly))
         return std::nullopt;
+    yearly.secondOfDay = *second;
     if (yearly.months.isEmpty())
         yearly.months.append(start.date.month());
     std::sort(yearly.months.begin(), yearly.months.end());
     yearly.months.erase(std::unique(yearly.months.begin(), yearly.months.end()),
                         yearly.months.end());
-    const int startHour = start.secondOfDay / 3600;
-    const int startMinute = start.secondOfDay / 60 % 60;
-    const int startSecond = start.secondOfDay % 60;
-    yearly.secondOfDay = (hours.isEmpty() ? startHour : hours.first()) * 3600 +
-                         (minutes.isEmpty() ? startMinute : minutes.first()) * 60 +
-                         (seconds.isEmpty() ? startSecond : seconds.first());
-    if (!icaltime_is_null_time(rule.until)) {
-        const icaltimetype until = rule.until;
-        yearly.untilIsDate = until.is_date;
-        const int shift = icaltime_is_utc(until) && !until.is_date ? offsetFrom : 0;
-        yearly.until = carriedWallTime(until.year, until.month, until.day, until.hour, until.minute,
-                                       until.second + shift);
-        if (!yearly.until->date.isValid())
-            return std::nullopt;
-    }
     return yearly;
 }
 
