@@ -7,6 +7,7 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace velloran {
@@ -131,12 +132,41 @@ bool isObservanceStart(QByteArrayView line)
 
 }  // namespace
 
-ZoneDefinition readZoneDefinition(QByteArrayView vtimezone)
-{
-    setUpLibical();
+namespace {
+
+struct Reading {
     ZoneDefinition zone;
     qsizetype bytesLeft = kMaxObservanceBytes;
     qsizetype onsetsLeft = kMaxWrittenOnsets;
+};
+
+// Reads one STANDARD or DAYLIGHT block, BEGIN to END, as libical reads it; false past the
+// bound on bytes.
+bool readBlock(QByteArrayView block, Reading &reading)
+{
+    reading.bytesLeft -= block.size();
+    if (reading.bytesLeft < 0)
+        return false;
+    const QByteArray text = block.toByteArray();
+    icalcomponent *component = icalcomponent_new_from_string(text.constData());
+    if (!component)
+        return true;
+    const icalcomponent_kind kind = icalcomponent_isa(component);
+    if (kind == ICAL_XSTANDARD_COMPONENT || kind == ICAL_XDAYLIGHT_COMPONENT) {
+        if (auto observance = observanceOf(component, reading.onsetsLeft, reading.zone.readInPart))
+            reading.zone.observances.push_back(std::move(*observance));
+    }
+    icalcomponent_free(component);
+    return true;
+}
+
+}  // namespace
+
+ZoneDefinition readZoneDefinition(QByteArrayView vtimezone)
+{
+    setUpLibical();
+    Reading reading;
+    ZoneDefinition &zone = reading.zone;
     int depth = 0;
     qsizetype blockStart = -1;
     for (qsizetype offset = 0; offset < vtimezone.size();) {
@@ -157,24 +187,16 @@ ZoneDefinition readZoneDefinition(QByteArrayView vtimezone)
                 blockStart = lineStart;
             }
         } else if (startsWithNoCase(line, "END:") && --depth == 1 && blockStart >= 0) {
-            const QByteArray text = vtimezone.sliced(blockStart, offset - blockStart).toByteArray();
+            const QByteArrayView block =
+                vtimezone.sliced(blockStart, std::min(offset, vtimezone.size()) - blockStart);
             blockStart = -1;
-            bytesLeft -= text.size();
-            if (bytesLeft < 0) {
+            if (!readBlock(block, reading)) {
                 zone.readInPart = true;
                 break;
             }
-            if (icalcomponent *block = icalcomponent_new_from_string(text.constData())) {
-                const icalcomponent_kind kind = icalcomponent_isa(block);
-                if (kind == ICAL_XSTANDARD_COMPONENT || kind == ICAL_XDAYLIGHT_COMPONENT) {
-                    if (auto observance = observanceOf(block, onsetsLeft, zone.readInPart))
-                        zone.observances.push_back(std::move(*observance));
-                }
-                icalcomponent_free(block);
-            }
         }
     }
-    return zone;
+    return std::move(reading.zone);
 }
 
 }  // namespace velloran
