@@ -20,9 +20,9 @@ public:
     DefinedZone(const DefinedZone &) = delete;
     DefinedZone &operator=(const DefinedZone &) = delete;
 
-    // Seconds east of UTC at a wall time of the zone (secondOfDay from midnight). A wall time
-    // that a change repeats has the offset of standard time; one that a change skips, the
-    // offset before the change.
+    // Seconds east of UTC at a wall time of the zone (secondOfDay from midnight), as libical
+    // has always given it: a wall time that a change skips or repeats has the offset after the
+    // change, in a repeated hour standard time's where the change is to daylight time.
     int offsetAtWall(qint64 julianDay, int secondOfDay) const;
     // Seconds east of UTC at a moment.
     int offsetAtEpoch(qint64 epoch) const;
