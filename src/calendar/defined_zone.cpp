@@ -1,82 +1,114 @@
 #include "calendar/defined_zone.h"
 
 #include "calendar/date_time.h"
-#include "calendar/libical_setup.h"
+#include "calendar/zone_changes.h"
 
-#include <QByteArray>
 #include <QDate>
 
-#include <libical/ical.h>
+#include <algorithm>
 
 namespace velloran {
 
-struct DefinedZone::Zone {
-    icaltimezone *zone;
-};
-
 namespace {
 
-icaltimetype wallTime(qint64 julianDay, int secondOfDay)
+int yearOfDay(qint64 julianDay)
 {
-    const QDate date = QDate::fromJulianDay(julianDay);
-    icaltimetype time = icaltime_null_time();
-    time.year = date.year();
-    time.month = date.month();
-    time.day = date.day();
-    time.hour = secondOfDay / 3600;
-    time.minute = secondOfDay / 60 % 60;
-    time.second = secondOfDay % 60;
-    return time;
+    return QDate::fromJulianDay(julianDay).year();
 }
 
-bool hasObservance(icalcomponent *component)
+// The index of a change near the time, as libical's search finds it: the time is compared
+// with the changes' moments.
+qsizetype nearbyChange(const std::vector<ZoneChange> &changes, qint64 time)
 {
-    return icalcomponent_get_first_component(component, ICAL_XSTANDARD_COMPONENT) ||
-           icalcomponent_get_first_component(component, ICAL_XDAYLIGHT_COMPONENT);
+    qsizetype lower = 0;
+    qsizetype middle = 0;
+    qsizetype upper = qsizetype(changes.size());
+    while (lower < upper) {
+        middle = (lower + upper) / 2;
+        const qint64 moment = changes[size_t(middle)].moment;
+        if (time == moment)
+            break;
+        if (time < moment)
+            upper = middle;
+        else
+            lower = middle + 1;
+    }
+    return middle;
+}
+
+// The wall time from which a change applies: where the clock goes back, the later reading of
+// the hour it repeats, else the reading before the change.
+qint64 wallStart(const ZoneChange &change)
+{
+    return change.moment + std::min(change.offset, change.previous);
 }
 
 }  // namespace
 
 std::shared_ptr<DefinedZone> DefinedZone::fromText(QByteArrayView vtimezone)
 {
-    setUpLibical();
-    const QByteArray text = vtimezone.toByteArray();
-    icalcomponent *component = icalcomponent_new_from_string(text.constData());
-    if (!component)
+    ZoneDefinition definition = readZoneDefinition(vtimezone);
+    if (!definition.hasObservances)
         return nullptr;
-    if (icalcomponent_isa(component) != ICAL_VTIMEZONE_COMPONENT || !hasObservance(component)) {
-        icalcomponent_free(component);
-        return nullptr;
-    }
-    icaltimezone *zone = icaltimezone_new();
-    // The zone takes the component over.
-    if (!icaltimezone_set_component(zone, component)) {
-        icalcomponent_free(component);
-        icaltimezone_free(zone, 1);
-        return nullptr;
-    }
-    return std::shared_ptr<DefinedZone>(new DefinedZone(new Zone{zone}));
+    return std::shared_ptr<DefinedZone>(
+        new DefinedZone(std::make_unique<ZoneChanges>(std::move(definition))));
 }
 
-DefinedZone::~DefinedZone()
-{
-    icaltimezone_free(m_zone->zone, 1);
-    delete m_zone;
-}
+DefinedZone::DefinedZone(std::unique_ptr<ZoneChanges> changes) : m_changes(std::move(changes)) {}
 
+DefinedZone::~DefinedZone() = default;
+
+// As libical has always answered: from a change near the wall time, step to the last change
+// that applies; before the first, the offset before it; in the hour a change repeats, standard
+// time's offset.
 int DefinedZone::offsetAtWall(qint64 julianDay, int secondOfDay) const
 {
-    icaltimetype time = wallTime(julianDay, secondOfDay);
-    int daylight = 0;
-    return icaltimezone_get_utc_offset(m_zone->zone, &time, &daylight);
+    const std::vector<ZoneChange> &changes = m_changes->through(yearOfDay(julianDay) + 1);
+    if (changes.empty())
+        return 0;
+    const qint64 wall = (julianDay - kEpochJulianDay) * kSecondsPerDay + secondOfDay;
+    qsizetype index = nearbyChange(changes, wall);
+    qsizetype applies = -1;
+    int step = 1;
+    for (;;) {
+        const ZoneChange &change = changes[size_t(index)];
+        if (wall >= wallStart(change))
+            applies = index;
+        else
+            step = -1;
+        if (step == -1 && applies >= 0)
+            break;
+        if (index == 0 && step < 0)
+            return change.previous;
+        index += step;
+        if (index >= qsizetype(changes.size()))
+            break;
+    }
+    const ZoneChange *change = &changes[size_t(applies)];
+    if (change->offset < change->previous && applies > 0 &&
+        wall < change->moment + change->previous) {
+        const ZoneChange &before = changes[size_t(applies - 1)];
+        if (change->daylight && !before.daylight)
+            change = &before;
+    }
+    return change->offset;
 }
 
 int DefinedZone::offsetAtEpoch(qint64 epoch) const
 {
-    const qint64 day = floorDiv(epoch, kSecondsPerDay);
-    icaltimetype time = wallTime(day + kEpochJulianDay, int(epoch - day * kSecondsPerDay));
-    int daylight = 0;
-    return icaltimezone_get_utc_offset_of_utc_time(m_zone->zone, &time, &daylight);
+    const int year = yearOfDay(floorDiv(epoch, kSecondsPerDay) + kEpochJulianDay);
+    const std::vector<ZoneChange> &changes = m_changes->through(year + 1);
+    if (changes.empty())
+        return 0;
+    const auto after = std::upper_bound(
+        changes.begin(), changes.end(), epoch,
+        [](qint64 moment, const ZoneChange &change) { return moment < change.moment; });
+    return after == changes.begin() ? changes.front().previous : std::prev(after)->offset;
+}
+
+bool DefinedZone::isWholeAt(qint64 epoch) const
+{
+    return m_changes->isWholeAt(epoch);
 }
 
 }  // namespace velloran

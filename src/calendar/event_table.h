@@ -77,6 +77,9 @@ public:
     // Whether a repeating event stopped looking for its occurrences.
     bool gaveUp() const { return m_gaveUp; }
     void setGaveUp(bool gaveUp) { m_gaveUp = gaveUp; }
+    // Whether a time zone that the calendar defines was used past a bound on zones.
+    bool isZoneCut() const { return m_zoneCut; }
+    void setZoneCut(bool cut) { m_zoneCut = cut; }
 
 private:
     struct Row {
@@ -108,6 +111,7 @@ private:
     std::vector<int> m_order;   // shown row -> stored row
     bool m_cut = false;
     bool m_gaveUp = false;
+    bool m_zoneCut = false;
 };
 
 // The hours of the rows that have an end, added up from each row's rounded hundredths, as the

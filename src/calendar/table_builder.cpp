@@ -37,6 +37,7 @@ EventTable buildTable(const CalendarLines &lines, const TableOptions &options)
     }
     table.setCut(options.expandSeries && (seriesRows.cut() || events.datesCut()));
     table.setGaveUp(options.expandSeries && seriesRows.gaveUp());
+    table.setZoneCut(zones.usedCutZone());
     return table;
 }
 
@@ -69,6 +70,13 @@ QString gaveUpNote()
         .arg(kLongestSearch);
 }
 
+QString zoneCutNote()
+{
+    return QStringLiteral(
+        "a time zone that the calendar defines is used only as far as it was read: some times "
+        "may be off");
+}
+
 QStringList listNotes(const EventTable &table)
 {
     QStringList notes;
@@ -76,6 +84,8 @@ QStringList listNotes(const EventTable &table)
         notes.append(cutListNote());
     if (table.gaveUp())
         notes.append(gaveUpNote());
+    if (table.isZoneCut())
+        notes.append(zoneCutNote());
     return notes;
 }
 

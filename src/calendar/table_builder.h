@@ -42,6 +42,10 @@ QString cutListNote();
 QString gaveUpNote();
 QStringList listNotes(const EventTable &table);
 
+// What the status line and velloran-cli say when a time zone that the calendar defines was used
+// past a bound on zones: read in part, or past the years worked out of it.
+QString zoneCutNote();
+
 // The list-box column to sort by: sortCol when it names a shown column, otherwise column 0.
 int effectiveSortColumn(int sortCol, const EventTable &table);
 

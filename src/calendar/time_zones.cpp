@@ -57,15 +57,24 @@ int TimeZones::exactOffsetAtEpoch(qint64 epoch, int zone) const
                               : QDateTime::fromSecsSinceEpoch(epoch, Qt::LocalTime).offsetFromUtc();
 }
 
+bool TimeZones::isWholeAt(qint64 epoch, int zone) const
+{
+    const Zone &z = m_zones.at(zone);
+    return !z.defined || z.defined->isWholeAt(epoch);
+}
+
 TimeZones::DayOffsets TimeZones::wallDayOffsets(QDate date, int zone)
 {
     const auto key = qMakePair(zone, date.toJulianDay());
     auto found = m_wallDays.constFind(key);
     if (found == m_wallDays.constEnd()) {
+        const qint64 dayStart = (date.toJulianDay() - kEpochJulianDay) * kSecondsPerDay;
         const DayOffsets offsets{exactOffsetAtWall(date, 0, zone),
-                                 exactOffsetAtWall(date, int(kSecondsPerDay) - 1, zone)};
+                                 exactOffsetAtWall(date, int(kSecondsPerDay) - 1, zone),
+                                 isWholeAt(dayStart, zone)};
         found = m_wallDays.insert(key, offsets);
     }
+    m_usedCutZone = m_usedCutZone || !found->whole;
     return *found;
 }
 
@@ -94,9 +103,11 @@ int TimeZones::offsetAtEpoch(qint64 epoch, int zone)
     if (found == m_utcDays.constEnd()) {
         const qint64 dayStart = utcDay * kSecondsPerDay;
         const DayOffsets offsets{exactOffsetAtEpoch(dayStart, zone),
-                                 exactOffsetAtEpoch(dayStart + kSecondsPerDay - 1, zone)};
+                                 exactOffsetAtEpoch(dayStart + kSecondsPerDay - 1, zone),
+                                 isWholeAt(dayStart, zone)};
         found = m_utcDays.insert(key, offsets);
     }
+    m_usedCutZone = m_usedCutZone || !found->whole;
     return found->atStart == found->atEnd ? found->atStart : exactOffsetAtEpoch(epoch, zone);
 }
 

@@ -42,6 +42,9 @@ public:
     {
         return epochToLocal(wallToEpoch(date, secondOfDay, zone));
     }
+    // Whether a time was converted in a zone that the calendar defines where the zone is cut:
+    // read in part, or past the changes worked out of it (see DefinedZone::isWholeAt).
+    bool usedCutZone() const { return m_usedCutZone; }
 
 private:
     struct Zone {
@@ -51,15 +54,18 @@ private:
     struct DayOffsets {
         int atStart;
         int atEnd;
+        bool whole;  // as the zone's definition says (see usedCutZone)
     };
     DayOffsets wallDayOffsets(QDate date, int zone);
     int offsetAtEpoch(qint64 epoch, int zone);
     int exactOffsetAtWall(QDate date, int secondOfDay, int zone) const;
     int exactOffsetAtEpoch(qint64 epoch, int zone) const;
+    bool isWholeAt(qint64 epoch, int zone) const;
 
     QList<Zone> m_zones;
     QHash<QPair<int, qint64>, DayOffsets> m_wallDays;  // (zone, julian day)
     QHash<QPair<int, qint64>, DayOffsets> m_utcDays;   // (zone, UTC day since 1970)
+    bool m_usedCutZone = false;
 };
 
 }  // namespace velloran

@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 
 #include "../support/generated_calendar.h"
+#include "calendar/table_builder.h"
 #include "ui/file_dialogs.h"
 #include "ui/modal.h"
 #include "ui/wait_cursor.h"
@@ -12,6 +13,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QStringEncoder>
 #include <QTableView>
@@ -149,7 +151,7 @@ TEST_F(AppTest, AFileThatHoldsNoCalendarIsRefusedAndTheCalendarOpenStays)
 {
     const QString notes = writeFile(QStringLiteral("notes.txt"), "Call Acme on Monday.\n");
     const QString picture = writeFile(QStringLiteral("photo.ics"),
-                                      QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01", 21));
+                                      QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01", 19));
     const QString page = writeFile(QStringLiteral("saved.ics"),
                                    "<!DOCTYPE html>\n<html><body>Sign in</body></html>\n");
     // A calendar in UTF-32: read as UTF-8 it would give no events and no word.
@@ -228,6 +230,35 @@ TEST_F(AppTest, FolderOrPipeChosenSaysWhyAndShowsAnEmptyTable)
         }
     }
     velloran::modalRunner() = answer;
+}
+
+// Calendars whose zone would run on forever or fill the memory open at once, the line under
+// the table saying that the zone was cut.
+TEST_F(AppTest, ZoneBombsOpenWithANoteUnderTheTable)
+{
+    const QByteArray event =
+        "BEGIN:VEVENT\nUID:1\nSUMMARY:Work\nDTSTART;TZID=Zone:20240304T090000\n"
+        "DTEND;TZID=Zone:20240304T100000\nEND:VEVENT\nEND:VCALENDAR\n";
+    QByteArray many;
+    for (int i = 0; i < 10'000; ++i)
+        many +=
+            "BEGIN:DAYLIGHT\nDTSTART:16010101T020000\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\n"
+            "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=" +
+            QByteArray::number(i % 12 + 1) + "\nEND:DAYLIGHT\n";
+    const std::vector<std::pair<const char *, QByteArray>> zones{
+        {"minutely.ics",
+         "BEGIN:STANDARD\nDTSTART:16010101T000000\nTZOFFSETFROM:+0100\n"
+         "TZOFFSETTO:+0100\nRRULE:FREQ=MINUTELY\nEND:STANDARD\n"},
+        {"many-observances.ics", many},
+    };
+    for (const auto &[name, observances] : zones) {
+        SCOPED_TRACE(name);
+        open(writeFile(QString::fromUtf8(name), "BEGIN:VCALENDAR\nBEGIN:VTIMEZONE\nTZID:Zone\n" +
+                                                    observances + "END:VTIMEZONE\n" + event));
+        EXPECT_TRUE(window().statusLine->text().contains(velloran::zoneCutNote()))
+            << window().statusLine->text().toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    }
 }
 
 }  // namespace

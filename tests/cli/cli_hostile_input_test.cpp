@@ -232,6 +232,66 @@ TEST_F(CliHostileInput, FileLargerThanTheMemoryGivesAMessage)
     EXPECT_TRUE(error.contains(QStringLiteral("too large"))) << error.toStdString();
 }
 
+// Zones a calendar defines that would run on forever or fill the memory: each file lists its
+// events, within a small share of memory, and says on standard error that the zone was cut.
+TEST_F(CliHostileInput, ZoneBombsListTheirEventsWithANote)
+{
+    const auto calendar = [](const QByteArray &observances, int events, const char *day) {
+        QByteArray text =
+            "BEGIN:VCALENDAR\nBEGIN:VTIMEZONE\nTZID:Zone\n" + observances + "END:VTIMEZONE\n";
+        for (int i = 0; i < events; ++i)
+            text += "BEGIN:VEVENT\nUID:" + QByteArray::number(i) +
+                    "\nSUMMARY:Work\nDTSTART;TZID=Zone:" + day + "T090000\nDTEND;TZID=Zone:" + day +
+                    "T100000\nEND:VEVENT\n";
+        return text + "END:VCALENDAR\n";
+    };
+    const auto byRule = [](const char *rule) {
+        return "BEGIN:STANDARD\nDTSTART:16010101T000000\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\n"
+               "RRULE:" +
+               QByteArray(rule) + "\nEND:STANDARD\n";
+    };
+    QByteArray many;
+    for (int i = 0; i < 100'000; ++i)
+        many += "BEGIN:DAYLIGHT\nDTSTART:" + QByteArray::number(1601 + i % 400) +
+                "0101T020000\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nRRULE:FREQ=YEARLY;BYMONTH=" +
+                QByteArray::number(i % 12 + 1) + ";BYDAY=-1SU\nEND:DAYLIGHT\n";
+    const QByteArray outlook =
+        "BEGIN:STANDARD\nDTSTART:16010101T030000\nTZOFFSETFROM:+0200\nTZOFFSETTO:+0100\n"
+        "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\nEND:STANDARD\n"
+        "BEGIN:DAYLIGHT\nDTSTART:16010101T020000\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\n"
+        "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\nEND:DAYLIGHT\n";
+    struct Case {
+        const char *name;
+        QByteArray text;
+        qint64 rows;
+    };
+    const std::vector<Case> cases{
+        {"zone-secondly.ics", calendar(byRule("FREQ=SECONDLY"), 1, "20240304"), 1},
+        {"zone-minutely.ics", calendar(byRule("FREQ=MINUTELY"), 1, "20240304"), 1},
+        {"zone-hourly.ics", calendar(byRule("FREQ=HOURLY"), 1, "20240304"), 1},
+        {"zone-100000-observances.ics", calendar(many, 1, "20240304"), 1},
+        {"zone-events-in-2600.ics", calendar(outlook, 2000, "26000304"), 2000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(path(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(c.text) == c.text.size());
+        file.close();
+        const ChildRun run = runCli({QStringLiteral("--from"), QStringLiteral("2024-01-01"),
+                                     QStringLiteral("--to"), QStringLiteral("2600-12-31"),
+                                     QStringLiteral("--output"), path("out.csv"), file.fileName()},
+                                    path("stderr.txt"));
+        EXPECT_FALSE(run.hung);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(digestOf(path("out.csv")).lines, c.rows + 1);
+        EXPECT_TRUE(contentOf(path("stderr.txt")).contains("time zone that the calendar defines"))
+            << contentOf(path("stderr.txt")).constData();
+        if (!sanitized()) {
+            EXPECT_LE(run.peakKiB, 64 * 1024 + 8 * c.text.size() / 1024);
+        }
+    }
+}
+
 struct DamagedCase {
     const char *fixture;
     QStringList summaries;  // the Summary column, read back as UTF-8

@@ -174,6 +174,25 @@ step_edit_on_check_box() {
 step_undo_after_label_click() {
     click "${label[@]}" && keys ctrl+z ctrl+c
 }
+# A calendar whose zone would change its clock every minute opens in a window of its own at once,
+# its event listed.
+step_zone_bomb_opens() {
+    local bomb=$XDG_CONFIG_HOME/zone-bomb.ics bomb_pid bomb_window listed
+    printf '%s\n' BEGIN:VCALENDAR BEGIN:VTIMEZONE TZID:Zone BEGIN:STANDARD \
+        DTSTART:16010101T000000 TZOFFSETFROM:+0100 TZOFFSETTO:+0100 RRULE:FREQ=MINUTELY \
+        END:STANDARD END:VTIMEZONE BEGIN:VEVENT UID:bomb SUMMARY:bomb \
+        DTSTART\;TZID=Zone:20240304T090000 DTEND\;TZID=Zone:20240304T100000 END:VEVENT \
+        END:VCALENDAR >"$bomb"
+    "$program" "$bomb" &
+    bomb_pid=$!
+    bomb_window=$(wait_for_window zone-bomb.ics) &&
+        xdotool mousemove --window "$bomb_window" "${row1[@]}" click 1 && sleep 0.3 &&
+        forget_clipboard && keys ctrl+a ctrl+c && listed=$(clipboard)
+    kill "$bomb_pid" 2>/dev/null
+    wait "$bomb_pid" 2>/dev/null
+    focus_window
+    [ "$(printf '%s\n' "$listed" | wc -l)" -eq 2 ] && printf '%s\n' "$listed" | grep -q $'\tbomb\t'
+}
 step_ctrl_w_quits_and_saves() {
     focus_window && keys ctrl+w
     for _ in $(seq 50); do
@@ -189,7 +208,7 @@ step_ctrl_w_quits_and_saves() {
 steps=(open copy_one_row copy_all_rows selection_follows_sort filter_from_the_keyboard
     filter_sees_hidden_columns picker_escape_keeps_the_date totals_copy_and_close tab_leaves_the_table open_cancelled open_url_refused
     reload_reads_again preferences_escape about_close edit_on_read_only_field edit_on_check_box
-    undo_after_label_click ctrl_w_quits_and_saves)
+    undo_after_label_click zone_bomb_opens ctrl_w_quits_and_saves)
 passed=0
 failed=0
 for step in "${steps[@]}"; do

@@ -138,7 +138,7 @@ TEST(CalendarShape, TellsACalendarFromAPageAndACutOffBody)
         {"", CalendarShape::NotCalendar},
         // A stray line before the calendar does not hide it.
         {" orphan\r\nBEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n", CalendarShape::Whole},
-        {QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0", 20), CalendarShape::NotCalendar},
+        {QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0", 18), CalendarShape::NotCalendar},
         // UTF-32 is not read: its BEGIN:VCALENDAR is no line the reader knows.
         {QByteArray("B\0\0\0E\0\0\0G\0\0\0", 12), CalendarShape::NotCalendar},
     };
