@@ -4,9 +4,10 @@
 #include "calendar/property_line.h"
 #include "calendar/series_moments.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <limits>
-#include <unordered_set>
 
 namespace velloran {
 
@@ -68,12 +69,12 @@ std::optional<SeriesMoment> readDate(QByteArrayView value, int zone, const Writt
 // so the limit counts distinct moments.
 void readDates(Series &series, const RawEvent &raw, EventTimeReader &times, bool &datesCut)
 {
-    std::unordered_set<qint64> seen;
+    QSet<qint64> seen;
     for (QByteArrayView line : raw.dates) {
         const int zone = times.zoneOfLine(line);
         forEachValue(line, [&](QByteArrayView value) {
             const auto moment = readDate(value, zone, series.start, times);
-            if (!moment || seen.count(moment->epoch))
+            if (!moment || seen.contains(moment->epoch))
                 return true;
             if (series.dates.size() >= kMaxDatesPerSeries) {
                 datesCut = true;
