@@ -52,24 +52,27 @@ int mostWeekdays(const icalrecurrencetype &rule, int days)
     return named * (days / 7) + std::min(named, days % 7) + positioned;
 }
 
-// The most days libical puts in the set of one month of a rule of months. Without BYDAY and
-// BYMONTHDAY, it takes the day of DTSTART; BYDAY alone names its own days, and with BYMONTHDAY
-// it keeps those of its days that BYMONTHDAY names. Each value counts, as libical counts them.
+// The size libical gives the set of one month of a rule of months, at most. Each BYMONTHDAY
+// value counts, twice when written twice, as libical counts them; without one, the day of DTSTART
+// does. With BYDAY, libical counts the days of its weekdays, or of those the days BYMONTHDAY
+// names.
 int largestMonthSet(const icalrecurrencetype &rule)
 {
     const int days = longestMonth(rule);
     const int monthDays = countOf(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE);
     const bool byDay = rule.by_day[0] != ICAL_RECURRENCE_ARRAY_MAX;
-    int most = monthDays > 0 ? std::min(days, monthDays) : byDay ? days : 1;
+    if (byDay && monthDays > 0)
+        return std::min(mostWeekdays(rule, days), monthDays);
     if (byDay)
-        most = std::min(most, mostWeekdays(rule, days));
-    return most;
+        return mostWeekdays(rule, days);
+    return monthDays > 0 ? monthDays : 1;
 }
 
-// The same for one year of a rule of years: from BYYEARDAY, from BYWEEKNO (a day of each week
-// named, or with BYDAY its days of those weekdays), or from BYMONTHDAY in each BYMONTH month
-// (DTSTART's day and month standing in for those not written); BYDAY without BYYEARDAY or
-// BYMONTHDAY names its own days in the year, or in each BYMONTH month.
+// The same for one year of a rule of years. Without BYDAY, libical counts each BYYEARDAY, else
+// each BYWEEKNO (a day of each week), else each BYMONTHDAY in each BYMONTH month (DTSTART's day
+// and month standing in for those not written). With BYDAY, it counts the days of its weekdays
+// in each BYMONTH month (a month written twice counting twice), else in the weeks BYWEEKNO names,
+// else in the year.
 int largestYearSet(const icalrecurrencetype &rule)
 {
     const int yearDays = countOf(rule.by_year_day, ICAL_BY_YEARDAY_SIZE);
@@ -77,18 +80,16 @@ int largestYearSet(const icalrecurrencetype &rule)
     const int months = countOf(rule.by_month, ICAL_BY_MONTH_SIZE);
     const int monthDays = countOf(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE);
     const bool byDay = rule.by_day[0] != ICAL_RECURRENCE_ARRAY_MAX;
-    int most = kLongestYear;
-    if (yearDays > 0)
-        most = yearDays;
-    else if (weeks > 0)
-        most = byDay ? weeks * mostWeekdays(rule, 7) : weeks;
-    else if (monthDays > 0 || !byDay)
-        most = std::max(months, 1) * std::max(monthDays, 1);
-    if (byDay) {
-        most = std::min(most, months > 0 ? months * mostWeekdays(rule, longestMonth(rule))
-                                         : mostWeekdays(rule, kLongestYear));
-    }
-    return std::min(most, kLongestYear);
+    const int namedDays = yearDays > 0 ? yearDays
+                          : weeks > 0  ? weeks
+                                       : std::max(months, 1) * std::max(monthDays, 1);
+    if (!byDay)
+        return namedDays;
+    const int weekdays = months > 0  ? months * mostWeekdays(rule, longestMonth(rule))
+                         : weeks > 0 ? weeks * mostWeekdays(rule, 7)
+                                     : mostWeekdays(rule, kLongestYear);
+    // BYDAY keeps only those of its days that BYYEARDAY or BYMONTHDAY name, when either is written.
+    return yearDays > 0 || monthDays > 0 ? std::min(weekdays, namedDays) : weekdays;
 }
 
 }  // namespace

@@ -224,6 +224,8 @@ TEST(SeriesLimits, PositionsBeyondEverySetAreNotLookedFor)
         "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6",
         "FREQ=MONTHLY;BYMONTH=2;BYDAY=SA,SU;BYSETPOS=10",
         "FREQ=MONTHLY;BYMONTHDAY=1,2;BYHOUR=9,17;BYSETPOS=3",
+        "FREQ=MONTHLY;BYDAY=TU,WE,FR,SA;BYMONTHDAY=31;BYSETPOS=2",
+        "FREQ=YEARLY;BYDAY=MO;BYMONTHDAY=-2;BYSETPOS=2",
         "FREQ=YEARLY;BYSETPOS=2",
         "FREQ=YEARLY;BYDAY=MO;BYSETPOS=54",
         "FREQ=YEARLY;BYMONTH=1,2;BYDAY=MO;BYSETPOS=-11",
@@ -241,6 +243,8 @@ TEST(SeriesLimits, PositionsBeyondEverySetAreNotLookedFor)
         "FREQ=YEARLY;BYMONTH=1,2;BYDAY=MO;BYSETPOS=-9",
         "FREQ=YEARLY;BYWEEKNO=1,2;BYDAY=MO,TU;BYSETPOS=4",
         "FREQ=YEARLY;BYDAY=MO,TU,WE,TH,FR,SA,SU;BYSETPOS=366",
+        // libical counts a day written twice twice: -2 is the 1st of the month.
+        "FREQ=MONTHLY;BYMONTHDAY=1,1;BYSETPOS=-2",
     };
     for (const char *rule : reachable) {
         SCOPED_TRACE(rule);
