@@ -3,6 +3,8 @@
 #include "calendar/event_time.h"
 #include "calendar/libical_setup.h"
 #include "calendar/rule_filter.h"
+#include "calendar/rule_text.h"
+#include "calendar/set_positions.h"
 #include "calendar/time_zones.h"
 
 #include <QByteArray>
@@ -77,6 +79,26 @@ WallTime wallOf(const icaltimetype &time)
 qint64 epochOf(const icaltimetype &utc)
 {
     return (dateOf(utc).toJulianDay() - kEpochJulianDay) * kSecondsPerDay + secondOfDayOf(utc);
+}
+
+// A UNTIL on a day or at a time that does not exist (37 March, 31 February, 24:00) carried over
+// as a DTSTART there is: 6 April, 2 March, 00:00 of the next day. False when it names no day
+// even so (the year 0).
+bool carryUntil(icaltimetype &until)
+{
+    if (icaltime_is_null_time(until))
+        return true;
+    const WallTime wall =
+        carriedWallTime(until.year, until.month, until.day, until.hour, until.minute, until.second);
+    if (!wall.date.isValid())
+        return false;
+    until.year = wall.date.year();
+    until.month = wall.date.month();
+    until.day = wall.date.day();
+    until.hour = wall.secondOfDay / 3600;
+    until.minute = wall.secondOfDay / 60 % 60;
+    until.second = wall.secondOfDay % 60;
+    return true;
 }
 
 // UNTIL on the start's wall clock: a UTC one converted, a date for a timed start taken as the
@@ -338,7 +360,7 @@ std::optional<RecurrenceRule> RecurrenceRule::parse(QByteArrayView value, const 
                                                     TimeZones &zones, int calendarZone)
 {
     setUpLibical();
-    const QByteArray text = value.toByteArray();
+    const QByteArray text = withCountInRange(value);
     icalrecurrencetype recurrence = icalrecurrencetype_from_string(text.constData());
     icalerror_clear_errno();
     if (recurrence.rscale) {
@@ -346,8 +368,11 @@ std::optional<RecurrenceRule> RecurrenceRule::parse(QByteArrayView value, const 
         free(recurrence.rscale);
         return std::nullopt;
     }
+    // A rule makes nothing whose parts name no day, whose BYSETPOS lies beyond every set, or
+    // whose UNTIL lies in the year 0.
     if (recurrence.freq == ICAL_NO_RECURRENCE || recurrence.interval < 1 ||
-        !namesAnyDay(recurrence, start.wall.date.day()))
+        !namesAnyDay(recurrence, start.wall.date.day()) || !keepReachablePositions(recurrence) ||
+        !carryUntil(recurrence.until))
         return std::nullopt;
     const icaltimetype startTime = icalWall(start.wall, start.isDate);
     if (!icaltime_is_valid_time(startTime))

@@ -4,6 +4,8 @@
 #include "calendar/property_line.h"
 #include "calendar/series_moments.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <limits>
 
@@ -63,17 +65,23 @@ std::optional<SeriesMoment> readDate(QByteArrayView value, int zone, const Writt
     return moment;
 }
 
+// Each moment is kept once, as written first (the same moment written again adds no occurrence),
+// so the limit counts distinct moments.
 void readDates(Series &series, const RawEvent &raw, EventTimeReader &times, bool &datesCut)
 {
+    QSet<qint64> seen;
     for (QByteArrayView line : raw.dates) {
         const int zone = times.zoneOfLine(line);
         forEachValue(line, [&](QByteArrayView value) {
+            const auto moment = readDate(value, zone, series.start, times);
+            if (!moment || seen.contains(moment->epoch))
+                return true;
             if (series.dates.size() >= kMaxDatesPerSeries) {
                 datesCut = true;
                 return false;
             }
-            if (const auto moment = readDate(value, zone, series.start, times))
-                series.dates.push_back(*moment);
+            seen.insert(moment->epoch);
+            series.dates.push_back(*moment);
             return true;
         });
     }

@@ -11,7 +11,7 @@ namespace velloran {
 class EventTimeReader;
 struct RawEvent;
 
-// At most this many RDATE values are read per series; a file with more is cut.
+// At most this many distinct RDATE moments are read per series; a file with more is cut.
 inline constexpr size_t kMaxDatesPerSeries = 1'000'000;
 
 // Reads a series from its VEVENT: the rules, RDATEs and EXDATEs. The start is the event's

@@ -423,6 +423,56 @@ TEST(RecurrenceRules, StartIsAlwaysTheFirstOccurrence)
     });
 }
 
+// A UNTIL on a day or at a time that does not exist is carried over as such a DTSTART is: 37 March
+// is 6 April, 31 February is 2 March, day 0 the last of the month before, 24:00 the next midnight.
+TEST(RecurrenceRules, UntilOnADayThatDoesNotExistIsCarriedOver)
+{
+    expectCases({
+        {"37 March in UTC is 6 April, 04:00 in New York",
+         "20240304T090000",
+         "RRULE:FREQ=WEEKLY;UNTIL=20240337T080000Z",
+         QDate(2024, 12, 31),
+         {"2024-03-04", "2024-03-11", "2024-03-18", "2024-03-25", "2024-04-01"}},
+        {"31 February as a date is the whole of 2 March", "20240226T090000",
+         "RRULE:FREQ=DAILY;UNTIL=20240231", QDate(2024, 12, 31),
+         everyDay(QDate(2024, 2, 26), QDate(2024, 3, 2))},
+        {"day 0 of April is 31 March",
+         "20240328T090000",
+         "RRULE:FREQ=DAILY;BYHOUR=9,21;UNTIL=20240400T235959",
+         QDate(2024, 12, 31),
+         {"2024-03-28", "2024-03-28 21:00", "2024-03-29", "2024-03-29 21:00", "2024-03-30",
+          "2024-03-30 21:00", "2024-03-31", "2024-03-31 21:00"}},
+        {"24:00 is midnight of the next day",
+         "20240304T090000",
+         "RRULE:FREQ=HOURLY;INTERVAL=5;UNTIL=20240304T240000",
+         QDate(2024, 12, 31),
+         {"2024-03-04", "2024-03-04 14:00", "2024-03-04 19:00", "2024-03-05 00:00"}},
+    });
+}
+
+// BYSETPOS picks up to the last day of the largest set a month or year of the rule can have;
+// positions beyond it never match and leave those within it as they are.
+TEST(RecurrenceRules, SetPositionsUpToTheLargestSet)
+{
+    expectCases({
+        {"the 23rd weekday, of months that have so many",
+         "20240101T090000",
+         "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=23",
+         QDate(2024, 12, 31),
+         {"2024-01-01", "2024-01-31", "2024-05-31", "2024-07-31", "2024-10-31"}},
+        {"the last weekday, beside a position no month has",
+         "20240101T090000",
+         "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1,-24,366;COUNT=4",
+         QDate(2024, 12, 31),
+         {"2024-01-01", "2024-01-31", "2024-02-29", "2024-03-29"}},
+        {"the 53rd Monday, of years that have so many",
+         "20240101T090000",
+         "RRULE:FREQ=YEARLY;BYDAY=MO;BYSETPOS=53",
+         QDate(2030, 12, 31),
+         {"2024-01-01", "2024-12-30", "2029-12-31"}},
+    });
+}
+
 // A range that begins after the start lists the same occurrences of a counted rule as a range
 // from the start does.
 TEST(RecurrenceRules, CountedOccurrencesAreTheSameInALaterRange)

@@ -2,9 +2,12 @@
 // by today and by the file; and the limits that keep a hostile file's table bounded.
 
 #include "calendar/date_range.h"
+#include "calendar/event_time.h"
+#include "calendar/recurrence_rule.h"
 #include "calendar/series_reader.h"
 #include "calendar/series_rows.h"
 #include "calendar/table_builder.h"
+#include "calendar/time_zones.h"
 
 #include "test_support.h"
 
@@ -137,6 +140,14 @@ TEST(SeriesLimits, ARunawaySeriesIsListedUpToTheLimit)
         {"every hour, a huge COUNT",
          calendarOf(series("DTSTART:20240301T000000\nRRULE:FREQ=HOURLY;COUNT=2000000000")),
          vtest::wideOptions(), false},
+        // libical holds COUNT in an int: 4294967297 would be 1 there, 3000000000 negative.
+        {"every hour, a COUNT beyond what an int holds",
+         calendarOf(series("DTSTART:20240301T000000\nRRULE:FREQ=HOURLY;COUNT=4294967297")),
+         vtest::wideOptions(), false},
+        {"every day, a COUNT of twenty digits",
+         calendarOf(series("DTSTART:20240301T000000\n"
+                           "RRULE:FREQ=DAILY;count= +00099999999999999999999;BYHOUR=9,17")),
+         vtest::wideOptions(), true},
         {"every seven seconds to the horizon",
          calendarOf(series("DTSTART:20240301T000000\nRRULE:FREQ=SECONDLY;INTERVAL=7")),
          preset(kBeginAndEnd), true},
@@ -183,6 +194,64 @@ TEST(SeriesLimits, AllSeriesTogetherAreListedUpToTheTableLimit)
     EXPECT_EQ(vtest::cell(table, table.rowCount() - 1, Summary), u"after"_s);
 }
 
+// The same moment written again and again is one occurrence, and counts once against the limits:
+// more RDATE values than a series reads, holding three moments, list those three.
+TEST(SeriesLimits, RepeatedDatesCountOnce)
+{
+    const QByteArray three[] = {",20240305T090000Z", ",20240306T090000Z", ",20240307T090000Z"};
+    QByteArray dates = "RDATE:20240305T090000Z";
+    dates.reserve(qsizetype(kMaxDatesPerSeries + 1) * three[0].size() + 8);
+    for (size_t i = 1; i <= kMaxDatesPerSeries; ++i)
+        dates += three[i % 3];
+    const EventTable table = vtest::build(calendarOf(series("DTSTART:20240304T090000Z\n" + dates)),
+                                          vtest::wideOptions());
+    EXPECT_EQ(table.rowCount(), 4);
+    EXPECT_TRUE(listNotes(table).isEmpty());
+}
+
+// libical picks BYSETPOS from the days of each month or year; a rule whose positions all lie
+// beyond the most days its parts give a month or year makes nothing, and is known to before
+// libical would look for it month by month up to the year 20000.
+TEST(SeriesLimits, PositionsBeyondEverySetAreNotLookedFor)
+{
+    TimeZones zones;
+    const WrittenTime start{{QDate(2024, 3, 4), 9 * 3600}, TimeZones::kUtc, false};
+    const char *beyond[] = {
+        "FREQ=MONTHLY;BYSETPOS=366",
+        "FREQ=MONTHLY;BYSETPOS=-366",
+        "FREQ=MONTHLY;BYSETPOS=2",  // the day of DTSTART alone
+        "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=24,-24",
+        "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6",
+        "FREQ=MONTHLY;BYMONTH=2;BYDAY=SA,SU;BYSETPOS=10",
+        "FREQ=MONTHLY;BYMONTHDAY=1,2;BYHOUR=9,17;BYSETPOS=3",
+        "FREQ=MONTHLY;BYDAY=TU,WE,FR,SA;BYMONTHDAY=31;BYSETPOS=2",
+        "FREQ=YEARLY;BYDAY=MO;BYMONTHDAY=-2;BYSETPOS=2",
+        "FREQ=YEARLY;BYSETPOS=2",
+        "FREQ=YEARLY;BYDAY=MO;BYSETPOS=54",
+        "FREQ=YEARLY;BYMONTH=1,2;BYDAY=MO;BYSETPOS=-11",
+        "FREQ=YEARLY;BYWEEKNO=1,2;BYDAY=MO,TU;BYSETPOS=5",
+    };
+    for (const char *rule : beyond) {
+        SCOPED_TRACE(rule);
+        EXPECT_FALSE(RecurrenceRule::parse(rule, start, zones, TimeZones::kUtc).has_value());
+    }
+    const char *reachable[] = {
+        "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=23",
+        "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=5,366",
+        "FREQ=MONTHLY;BYMONTH=2;BYDAY=SA,SU;BYSETPOS=9",
+        "FREQ=YEARLY;BYDAY=MO;BYSETPOS=-53",
+        "FREQ=YEARLY;BYMONTH=1,2;BYDAY=MO;BYSETPOS=-9",
+        "FREQ=YEARLY;BYWEEKNO=1,2;BYDAY=MO,TU;BYSETPOS=4",
+        "FREQ=YEARLY;BYDAY=MO,TU,WE,TH,FR,SA,SU;BYSETPOS=366",
+        // libical counts a day written twice twice: -2 is the 1st of the month.
+        "FREQ=MONTHLY;BYMONTHDAY=1,1;BYSETPOS=-2",
+    };
+    for (const char *rule : reachable) {
+        SCOPED_TRACE(rule);
+        EXPECT_TRUE(RecurrenceRule::parse(rule, start, zones, TimeZones::kUtc).has_value());
+    }
+}
+
 // Rules of seconds are walked only over the range, not a day beyond either end: so many of them
 // neither run out of steps nor say the list was cut.
 TEST(SeriesLimits, RulesOfSecondsAreWalkedOnlyOverTheRange)
@@ -226,6 +295,12 @@ TEST(SeriesLimits, BadOrBarrenRulesLeaveTheStart)
         "RRULE:FREQ=YEARLY;BYWEEKNO=60;BYDAY=MO",
         "RRULE:FREQ=YEARLY;BYYEARDAY=400",
         "RRULE:FREQ=DAILY;BYHOUR=99;BYMINUTE=99;BYSECOND=99",
+        "RRULE:FREQ=MONTHLY;BYSETPOS=366",
+        "RRULE:FREQ=MONTHLY;BYSETPOS=-366",
+        "RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=24",
+        "RRULE:FREQ=YEARLY;BYDAY=MO;BYSETPOS=54,-54",
+        "RRULE:FREQ=DAILY;UNTIL=00000301",
+        "RRULE:FREQ=DAILY;COUNT=-3000000000",
     };
     for (const TableOptions &options :
          {vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 31, 23, 59, 59)),

@@ -292,6 +292,65 @@ TEST_F(CliHostileInput, ZoneBombsListTheirEventsWithANote)
     }
 }
 
+// Writes a calendar of the given VEVENT bodies (CRLF line ends added).
+bool writeEvents(const QString &path, const QList<QByteArray> &bodies)
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    int uid = 0;
+    for (const QByteArray &body : bodies) {
+        text +=
+            "BEGIN:VEVENT\r\nUID:" + QByteArray::number(++uid) + "@example.com\r\nSUMMARY:s\r\n";
+        text += body + "END:VEVENT\r\n";
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(text + "END:VCALENDAR\r\n") == text.size() + 15;
+}
+
+// Rules and dates that libical misreads or searches for long: each lists what it means, and
+// none says the list was cut. A million RDATE lines holding three moments list those three.
+TEST_F(CliHostileInput, RuleShapesThatLibicalMisreadsGiveTheirRows)
+{
+    const QByteArray start = "DTSTART:20240304T090000Z\r\nDTEND:20240304T100000Z\r\n";
+    QList<QByteArray> positions;
+    for (const char *rule :
+         {"FREQ=MONTHLY;BYSETPOS=366", "FREQ=MONTHLY;BYSETPOS=-366",
+          "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=24", "FREQ=YEARLY;BYDAY=MO;BYSETPOS=54"}) {
+        for (int i = 0; i < 5; ++i)
+            positions << start + "RRULE:" + rule + "\r\n";
+    }
+    QByteArray repeats = start;
+    if (!sanitized()) {
+        const QByteArray three[] = {"RDATE:20240305T090000Z\r\n", "RDATE:20240306T090000Z\r\n",
+                                    "RDATE:20240307T090000Z\r\n"};
+        repeats.reserve(1'000'000 * three[0].size() + start.size());
+        for (int i = 0; i < 1'000'000; ++i)
+            repeats += three[i % 3];
+    }
+    struct Case {
+        const char *name;
+        QList<QByteArray> events;
+        qint64 rows;
+    };
+    const std::vector<Case> cases{
+        {"BYSETPOS beyond every set", positions, 20},
+        {"UNTIL on 37 March", {start + "RRULE:FREQ=WEEKLY;UNTIL=20240337T080000Z\r\n"}, 5},
+        {"UNTIL on 31 February",
+         {"DTSTART:20240204T090000Z\r\nRRULE:FREQ=DAILY;UNTIL=20240231\r\n"},
+         28},
+        // Daily from 4 March 2024 to the end of 2099, where the range ends.
+        {"COUNT beyond an int", {start + "RRULE:FREQ=DAILY;COUNT=3000000000\r\n"}, 27'696},
+        {"repeated RDATEs", {repeats}, sanitized() ? 1 : 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeEvents(path("rules.ics"), c.events));
+        table(path("rules.ics"), path("rules.csv"), 3);
+        EXPECT_EQ(digestOf(path("rules.csv")).lines, c.rows + 1);
+        EXPECT_EQ(contentOf(path("stderr.txt")), QByteArray());
+    }
+}
+
 struct DamagedCase {
     const char *fixture;
     QStringList summaries;  // the Summary column, read back as UTF-8
