@@ -128,7 +128,8 @@ protected:
     QString path(const char *name) const { return dir.filePath(QString::fromUtf8(name)); }
 
     // Runs velloran-cli on calendar with every column and every date; the table goes to
-    // output. Checks that it finished well and within its share of memory.
+    // output. Checks that it finished well and, outside a sanitizer build, within its share of
+    // memory.
     ChildRun table(const QString &calendar, const QString &output, double memoryPerByte)
     {
         const ChildRun run = runCli({QStringLiteral("--range"), QStringLiteral("all"),
@@ -142,8 +143,10 @@ protected:
         std::printf("[ memory   ] %s: %lld MB file, %lld MB peak\n",
                     qPrintable(QFile(calendar).fileName().section(u'/', -1)), size >> 20,
                     run.peakKiB >> 10);
-        EXPECT_LE(run.peakKiB, qint64(memoryPerByte * double(size) / 1024) + baseKiB)
-            << "peak " << run.peakKiB << " KiB for a file of " << size << " bytes";
+        if (!sanitized()) {
+            EXPECT_LE(run.peakKiB, qint64(memoryPerByte * double(size) / 1024) + baseKiB)
+                << "peak " << run.peakKiB << " KiB for a file of " << size << " bytes";
+        }
         return run;
     }
 
