@@ -1,9 +1,9 @@
 // Reads any bytes as a calendar file and builds tables from them as the data window does: with
-// every column, once over all time with each event as written and once over the years 1900 to
-// 2200 with one row per occurrence of a repeating event, and with the columns, range, separator,
-// locale and sort that the first four bytes choose. The reader skips whatever stands before
-// BEGIN:VEVENT, so a seed may start with four bytes of its own. Every cell is read both ways the
-// program reads it, and what holds for any file is checked.
+// every column, once over all time with each event as written and once over the widest range
+// the window offers with one row per occurrence of a repeating event, and with the columns,
+// range, separator, locale and sort that the first four bytes choose. The reader skips whatever
+// stands before BEGIN:VEVENT, so a seed may start with four bytes of its own. Every cell is read
+// both ways the program reads it, and what holds for any file is checked.
 
 #include "calendar/calendar_lines.h"
 #include "calendar/columns.h"
