@@ -1,11 +1,13 @@
 // Reads any bytes as a calendar file and builds tables from them as the data window does: with
-// every column over all time, with and without one row per occurrence of a repeating event, and
-// with the columns, range, separator, locale and sort that the first four bytes choose. The
-// reader skips whatever stands before BEGIN:VEVENT, so a seed may start with four bytes of its
-// own. Every cell is read both ways the program reads it, and what holds for any file is checked.
+// every column, once over all time with each event as written and once over the widest range
+// the window offers with one row per occurrence of a repeating event, and with the columns,
+// range, separator, locale and sort that the first four bytes choose. The reader skips whatever
+// stands before BEGIN:VEVENT, so a seed may start with four bytes of its own. Every cell is read
+// both ways the program reads it, and what holds for any file is checked.
 
 #include "calendar/calendar_lines.h"
 #include "calendar/columns.h"
+#include "calendar/date_range.h"
 #include "calendar/series_rows.h"
 #include "calendar/table_builder.h"
 #include "calendar/utf8_space.h"
@@ -47,6 +49,18 @@ TableOptions allTime()
     return options;
 }
 
+// The widest range the window offers, 1904 to 2099, where series without end run to a year
+// after now or to the last date the file writes: so that a rule by the day or the hour makes
+// thousands of rows rather than its series' limit, and every input is read in little time.
+TableOptions widestRange()
+{
+    TableOptions options = allTime();
+    options.dateFrom = QDateTime(QDate(kFirstYear, 1, 1), QTime(0, 0));
+    options.dateTo = QDateTime(lastRangeDay(), QTime(23, 59, 59));
+    options.now = QDateTime(QDate(2024, 6, 15), QTime(12, 0));
+    return options;
+}
+
 QLocale localeNumbered(int n)
 {
     switch (n) {
@@ -79,8 +93,8 @@ Variant variantOf(const uint8_t *data, size_t size)
     const QTime lastSecond(23, 59, 59);
     switch (b[2] & 3) {
     case 0:
-        v.options.dateFrom = allTime().dateFrom;
-        v.options.dateTo = allTime().dateTo;
+        v.options.dateFrom = widestRange().dateFrom;
+        v.options.dateTo = widestRange().dateTo;
         break;
     case 1:  // a month, as the start-up preset gives it
         v.options.dateFrom = QDateTime(QDate(2024, 3, 1), midnight);
@@ -129,29 +143,32 @@ void checkRows(const EventTable &table, const TableOptions &options)
     }
 }
 
-// Over all time: without expansion every event with a start is one row; with it, every event
-// that neither repeats nor replaces an occurrence is one row, and the series add rows up to
-// their limit. A file without series gives the same table both ways.
-void checkExpansion(const CalendarLines &lines, const EventTable &expanded)
+// Whether an event starts inside a table's range.
+bool startsIn(const ScannedEvent &event, const TableOptions &options)
+{
+    return event.start && event.start->epoch >= options.dateFrom.toSecsSinceEpoch() &&
+           event.start->epoch <= options.dateTo.toSecsSinceEpoch();
+}
+
+// With one row per occurrence: every event in the range that neither repeats nor replaces an
+// occurrence is one row, and the series add rows up to their limit. A file without series
+// lists each event in the range once.
+void checkExpansion(const CalendarLines &lines, const EventTable &expanded,
+                    const TableOptions &options)
 {
     const EventIndex &events = lines.events();
-    int withStart = 0;
+    int inRange = 0;
     int single = 0;
     for (size_t i = 0; i < events.size(); ++i) {
-        withStart += events[i].start.has_value();
-        single += events[i].start && events[i].series < 0 && !events[i].replacesOccurrence;
+        const bool starts = startsIn(events[i], options);
+        inRange += starts;
+        single += starts && events[i].series < 0 && !events[i].replacesOccurrence;
     }
-    TableOptions once = allTime();
-    once.expandSeries = false;
-    const EventTable table = buildTable(lines, once);
-    expect(table.rowCount() == withStart, "without expansion every event with a start is a row");
-    expect(!table.isCut(), "without expansion nothing is cut");
-    expect(!table.gaveUp(), "without expansion no rule stops looking");
     expect(expanded.rowCount() >= single, "every single event is a row");
     expect(qint64(expanded.rowCount()) <= qint64(single) + qint64(kMaxSeriesRows),
            "the series' rows stay within their limit");
     if (events.series().empty()) {
-        expect(expanded.rowCount() == withStart, "without series every event is one row");
+        expect(expanded.rowCount() == inRange, "without series every event is one row");
         expect(!expanded.isCut(), "without series nothing is cut");
         expect(!expanded.gaveUp(), "without series no rule stops looking");
     }
@@ -208,11 +225,23 @@ void checkSort(EventTable &table, int column, Qt::SortOrder order)
     }
 }
 
-// Reads every cell as the screen does and as the exports do, and measures the columns.
+// The rows whose cells are read: all of a table of up to 2,048 rows; of a longer one, which a
+// rule by the second or minute makes in any range, the first 1,024, about 1,024 spread over
+// the rest and the last, so that no input takes long on reading alone.
+int nextReadRow(int row, int rowCount)
+{
+    constexpr int kFirst = 1024;
+    if (row + 1 < kFirst || rowCount <= 2 * kFirst)
+        return row + 1;
+    const int next = row + (rowCount - kFirst) / kFirst;
+    return next < rowCount || row == rowCount - 1 ? next : rowCount - 1;  // the last row too
+}
+
+// Reads the cells as the screen does and as the exports do, and measures the columns.
 void readCells(const EventTable &table)
 {
     std::string utf8;
-    for (int row = 0; row < table.rowCount(); ++row) {
+    for (int row = 0; row < table.rowCount(); row = nextReadRow(row, table.rowCount())) {
         for (int column = 0; column < table.columnCount(); ++column) {
             utf8.assign("|");
             table.appendCellUtf8(row, column, utf8);
@@ -232,6 +261,24 @@ void readCells(const EventTable &table)
     expect(table.headings().size() == table.columnCount(), "one heading per column");
 }
 
+// Over all time, each event as written: every event with a start is one row, nothing is cut
+// and no rule is walked; the cells of any year read both ways.
+void checkAsWritten(const CalendarLines &lines)
+{
+    const EventIndex &events = lines.events();
+    int withStart = 0;
+    for (size_t i = 0; i < events.size(); ++i)
+        withStart += events[i].start.has_value();
+    TableOptions once = allTime();
+    once.expandSeries = false;
+    const EventTable table = buildTable(lines, once);
+    expect(table.rowCount() == withStart, "without expansion every event with a start is a row");
+    expect(!table.isCut(), "without expansion nothing is cut");
+    expect(!table.gaveUp(), "without expansion no rule stops looking");
+    checkRows(table, once);
+    readCells(table);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -243,10 +290,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkLines(lines);
     const Variant variant = variantOf(data, size);
 
-    const TableOptions everything = allTime();
-    EventTable all = buildTable(lines, everything);
-    checkExpansion(lines, all);
-    checkRows(all, everything);
+    checkAsWritten(lines);
+    const TableOptions listed = widestRange();
+    EventTable all = buildTable(lines, listed);
+    checkExpansion(lines, all, listed);
+    checkRows(all, listed);
     checkSort(all, effectiveSortColumn(variant.sortColumn, all), variant.order);
     readCells(all);
 
