@@ -1,9 +1,9 @@
 // Reads any bytes as a calendar file and builds tables from them as the data window does: with
-// every column, once over all time with each event as written and once over the widest range
-// the window offers with one row per occurrence of a repeating event, and with the columns,
-// range, separator, locale and sort that the first four bytes choose. The reader skips whatever
-// stands before BEGIN:VEVENT, so a seed may start with four bytes of its own. Every cell is read
-// both ways the program reads it, and what holds for any file is checked.
+// every column, once over all time with each event as written and once over thirty years with
+// one row per occurrence of a repeating event, and with the columns, range, separator, locale and
+// sort that the first four bytes choose. The reader skips whatever stands before BEGIN:VEVENT, so a
+// seed may start with four bytes of its own. Every cell is read both ways the program reads it, and
+// what holds for any file is checked.
 
 #include "calendar/calendar_lines.h"
 #include "calendar/columns.h"
@@ -49,15 +49,15 @@ TableOptions allTime()
     return options;
 }
 
-// The widest range the window offers, 1904 to 2099, where series without end run to a year
-// after now or to the last date the file writes: so that a rule by the day or the hour makes
-// thousands of rows rather than its series' limit, and every input is read in little time.
-TableOptions widestRange()
+// The years the series are listed over with every column: 2000 to 2029, where a rule by the day
+// makes some 11,000 rows. A row of a day of its own takes some 60 microseconds under the
+// sanitizers, so that over the window's widest range, 1904 to 2099, a daily rule from 1904 (44,000
+// rows) took longer than the fuzzer's time limit.
+TableOptions listedYears()
 {
     TableOptions options = allTime();
-    options.dateFrom = QDateTime(QDate(kFirstYear, 1, 1), QTime(0, 0));
-    options.dateTo = QDateTime(lastRangeDay(), QTime(23, 59, 59));
-    options.now = QDateTime(QDate(2024, 6, 15), QTime(12, 0));
+    options.dateFrom = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
+    options.dateTo = QDateTime(QDate(2029, 12, 31), QTime(23, 59, 59));
     return options;
 }
 
@@ -92,9 +92,9 @@ Variant variantOf(const uint8_t *data, size_t size)
     const QTime midnight(0, 0);
     const QTime lastSecond(23, 59, 59);
     switch (b[2] & 3) {
-    case 0:
-        v.options.dateFrom = widestRange().dateFrom;
-        v.options.dateTo = widestRange().dateTo;
+    case 0:  // the last year the window offers, where series without end stop a year after now
+        v.options.dateFrom = QDateTime(QDate(lastRangeDay().year(), 1, 1), midnight);
+        v.options.dateTo = QDateTime(lastRangeDay(), lastSecond);
         break;
     case 1:  // a month, as the start-up preset gives it
         v.options.dateFrom = QDateTime(QDate(2024, 3, 1), midnight);
@@ -291,7 +291,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Variant variant = variantOf(data, size);
 
     checkAsWritten(lines);
-    const TableOptions listed = widestRange();
+    const TableOptions listed = listedYears();
     EventTable all = buildTable(lines, listed);
     checkExpansion(lines, all, listed);
     checkRows(all, listed);
