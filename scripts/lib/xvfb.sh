@@ -1,33 +1,56 @@
 # Starts a private X server when there is no display, for showing the real window headless.
-# Sourced; sets DISPLAY and XVFB_PID, and stop_xvfb ends the server.
+# Sourced; sets DISPLAY, XVFB_PID and XVFB_LOG (the server's own messages), and stop_xvfb ends
+# the server.
 
-# The server picks a free display number itself and tells it (-displayfd): two scripts starting
-# at once (the smoke and real-input tests run side by side) never share, or lose, one server.
+# The display number is drawn at random from 100–999 rather than taken as the first free one:
+# other programs on a shared machine start servers on :0, :1, … and some clear them away again.
+# A number already in use makes the server end at once, and the next is tried. The server says
+# it is ready by writing its number to descriptor 3 (-displayfd).
 start_xvfb() {
-    local number_file display tries
+    local attempt
+    XVFB_LOG=$(mktemp)
+    for attempt in 1 2 3 4 5 6 7 8 9 10; do
+        start_xvfb_on $((100 + RANDOM % 900)) && return 0
+    done
+    echo "Could not start Xvfb:" >&2
+    cat "$XVFB_LOG" >&2
+    return 1
+}
+
+# start_xvfb_on NUMBER: starts the server on :NUMBER and waits until it answers.
+start_xvfb_on() {
+    local number_file ready tries
     number_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    Xvfb ":$1" -displayfd 3 -screen 0 1280x800x24 -nolisten tcp \
+        3>"$number_file" >>"$XVFB_LOG" 2>&1 &
     XVFB_PID=$!
     for tries in $(seq 100); do
-        display=$(tr -dc '0-9' <"$number_file")
-        [ -n "$display" ] && break
+        ready=$(tr -dc '0-9' <"$number_file")
+        [ -n "$ready" ] && break
         kill -0 "$XVFB_PID" 2>/dev/null || break
         sleep 0.1
     done
     rm -f "$number_file"
-    if [ -n "$display" ]; then
-        export DISPLAY=":$display"
+    if [ -n "$ready" ]; then
+        export DISPLAY=":$1"
         for tries in $(seq 50); do
             xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
             kill -0 "$XVFB_PID" 2>/dev/null || break
             sleep 0.1
         done
     fi
-    echo "Could not start Xvfb" >&2
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
     return 1
+}
+
+# True while the server started last is running.
+xvfb_running() {
+    [ -n "${XVFB_PID:-}" ] && kill -0 "$XVFB_PID" 2>/dev/null
 }
 
 stop_xvfb() {
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
-    wait "${XVFB_PID:-}" 2>/dev/null || true
+    wait "${XVFB_PID:-}" 2>/dev/null
+    rm -f "${XVFB_LOG:-}"
 }

@@ -15,7 +15,7 @@ start_real_program_session
 app_pid=$!
 title=$(basename "$calendar")
 if ! window=$(wait_for_window "$title" 150); then
-    kill -0 "$app_pid" 2>/dev/null || { echo "FAIL: the program ended early"; exit 1; }
+    kill -0 "$app_pid" 2>/dev/null || { report_early_end; exit 1; }
     echo "FAIL: no window titled $title"
     exit 1
 fi

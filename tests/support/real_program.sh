@@ -25,3 +25,14 @@ wait_for_window() {
     done
     return 1
 }
+
+# Says why the program in app_pid ended before showing its window: a program that cannot reach
+# its display ends too, and then the X server's own messages tell why.
+report_early_end() {
+    if xvfb_running; then
+        echo "FAIL: the program ended early"
+    else
+        echo "FAIL: the X server ended, and the program with it; its messages:"
+        cat "$XVFB_LOG"
+    fi
+}
