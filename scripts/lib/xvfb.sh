@@ -7,9 +7,9 @@
 # A number already in use makes the server end at once, and the next is tried. The server says
 # it is ready by writing its number to descriptor 3 (-displayfd).
 start_xvfb() {
-    local attempt
+
     XVFB_LOG=$(mktemp)
-    for attempt in 1 2 3 4 5 6 7 8 9 10; do
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
         start_xvfb_on $((100 + RANDOM % 900)) && return 0
     done
     echo "Could not start Xvfb:" >&2
@@ -19,12 +19,12 @@ start_xvfb() {
 
 # start_xvfb_on NUMBER: starts the server on :NUMBER and waits until it answers.
 start_xvfb_on() {
-    local number_file ready tries
+    local number_file ready
     number_file=$(mktemp)
     Xvfb ":$1" -displayfd 3 -screen 0 1280x800x24 -nolisten tcp \
         3>"$number_file" >>"$XVFB_LOG" 2>&1 &
     XVFB_PID=$!
-    for tries in $(seq 100); do
+    for _ in $(seq 100); do
         ready=$(tr -dc '0-9' <"$number_file")
         [ -n "$ready" ] && break
         kill -0 "$XVFB_PID" 2>/dev/null || break
@@ -33,7 +33,7 @@ start_xvfb_on() {
     rm -f "$number_file"
     if [ -n "$ready" ]; then
         export DISPLAY=":$1"
-        for tries in $(seq 50); do
+        for _ in $(seq 50); do
             xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
             kill -0 "$XVFB_PID" 2>/dev/null || break
             sleep 0.1
