@@ -7,7 +7,6 @@
 # A number already in use makes the server end at once, and the next is tried. The server says
 # it is ready by writing its number to descriptor 3 (-displayfd).
 start_xvfb() {
-
     XVFB_LOG=$(mktemp)
     for _ in 1 2 3 4 5 6 7 8 9 10; do
         start_xvfb_on $((100 + RANDOM % 900)) && return 0
