@@ -1,7 +1,7 @@
 #include "app/wprefs.h"
 
 #include "calendar/date_range.h"
-#include "export/mysql_mapping.h"
+#include "settings/column_mapping.h"
 #include "ui/colon_refusal.h"
 #include "ui/window_look.h"
 
