@@ -24,7 +24,7 @@ struct ColumnChoice {
     // name. Kept as written, as a hand-edited file may hold any text here.
     QString row;
     // The chooser's text: a column of the table, "summary (varchar(200))", or a typed name.
-    QString text;
+    QString text = {};
 
     // The choice of the row numbered row, showing text.
     static ColumnChoice ofRow(int row, const QString &text);
@@ -54,7 +54,7 @@ struct MappedColumn {
 // any colons. The column's text ends at the next colon.
 struct UnitColumn {
     ColumnChoice choice;
-    QString unit;
+    QString unit = {};
     int fields = 3;
 
     bool operator==(const UnitColumn &) const = default;
@@ -66,9 +66,9 @@ struct UnitColumn {
 // a colon there.
 struct ExtraField {
     ColumnChoice choice;
-    QString description;
-    QString data;  // a fixed text or a query giving the values to choose from
-    QString chosenValue;
+    QString description = {};
+    QString data = {};  // a fixed text or a query giving the values to choose from
+    QString chosenValue = {};
     int fields = 4;        // 5 with a chosen value
     int endingFields = 0;  // the empty fields after the chosen value
 
@@ -83,17 +83,14 @@ struct ExtraField {
     bool operator==(const ExtraField &) const = default;
 };
 
+// The mapping. As constructed, that of a new file: "0:", "H::" at 11, "0:::" at 15 to 17.
 struct ColumnMapping {
-    QList<MappedColumn> columns =
-        QList<MappedColumn>(kMappedColumnCount, {{QStringLiteral("0"), {}}, 2});
-    UnitColumn unit = {{QStringLiteral("H"), {}}, {}, 3};
+    QList<MappedColumn> columns = QList<MappedColumn>(kMappedColumnCount, {{QStringLiteral("0")}});
+    UnitColumn unit = {{QStringLiteral("H")}};
     QString implicitDecimalsSwitch = QStringLiteral("0:");  // entry 14 as written
-    QList<ExtraField> extras =
-        QList<ExtraField>(kExtraFieldCount, {{QStringLiteral("0"), {}}, {}, {}, {}, 4, 0});
+    QList<ExtraField> extras = QList<ExtraField>(kExtraFieldCount, {{QStringLiteral("0")}});
     // Entries 12, 13 and 18 to 20, which no part of the program reads, as written.
     QStringList unread = QStringList(5, QStringLiteral("0:"));
-
-    // A new file's mapping is the default: "0:", "H::" at 11, "0:::" at 15 to 17.
 
     // The entries as the file holds them, read exactly; missing ones keep the default.
     static ColumnMapping fromEntries(const QStringList &entries);

@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 
 #include "app/wprefs.h"
+#include "export/mysql_mapping.h"
 #include "settings/stored_preferences.h"
 #include "ui/colon_refusal.h"
 
