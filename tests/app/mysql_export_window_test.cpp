@@ -280,6 +280,33 @@ TEST_F(MySqlExportWindowTest, FixedTextsDisabledFieldsAndFailingQueries)
               (QStringList{u"Workshop \"Alpha\""_s, u"ACME"_s, QString(), QString()}));
 }
 
+// A field without a database column (its chooser's text cleared, or none chosen) has nowhere to
+// put its value: it adds nothing, and the rows still go in.
+TEST_F(MySqlExportWindowTest, FieldsWithoutAColumnAddNothing)
+{
+    openMarch();
+    setExtraFields(
+        {u"2:customer (varchar(40)):Customer:ACME"_s, u"0::Project:P-7"_s, u"5::Task:T-9"_s});
+    inExtraDataWindow([](wMySQL &w) {
+        EXPECT_EQ(rowsOf(w.MySQLExtraPopup2), QStringList{u"P-7"_s});
+        w.btnExportMySQL->click();
+    });
+    window().btnExportMySQL->click();
+    EXPECT_EQ(dialogs, QStringList{u"wMySQL"_s});
+    EXPECT_EQ(messages, QStringList{u"Export to MySQL successful!"_s});
+    EXPECT_EQ(billed().value(0),
+              (QStringList{u"Workshop \"Alpha\""_s, u"ACME"_s, QString(), QString()}));
+
+    // Without a column for field 1 the window is not needed at all.
+    setExtraFields({u"2::Customer:ACME"_s});
+    dialogs.clear();
+    messages.clear();
+    window().btnExportMySQL->click();
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_EQ(messages, QStringList{u"Export to MySQL successful!"_s});
+    EXPECT_EQ(billed().size(), 6);
+}
+
 TEST_F(MySqlExportWindowTest, Field1QueryRulesAndEmptyResults)
 {
     openMarch();
