@@ -26,9 +26,9 @@ void checkComplete(const StoredPreferences &p)
     expect(p.decSep == u"," || p.decSep == u".", "the separator is \",\" or \".\"");
     expect(p.sortCol >= 0 && p.sortCol < kColumnCount, "the sorted column is a column");
     expect(p.MySQL.size() == kMySqlSettingCount, "six connection settings");
-    expect(p.MySQLmatch.size() == kMySqlMatchCount, "21 mapping entries");
+    expect(p.MySQLmatch.entries().size() == kMySqlMatchCount, "21 mapping entries");
     for (int i = 15; i <= 17; ++i)
-        expect(p.MySQLmatch[i].endsWith(u"::"), "extra fields end with two empty fields");
+        expect(p.MySQLmatch.entry(i).endsWith(u"::"), "extra fields end with two empty fields");
 }
 
 bool isUpperHex(char c)
