@@ -15,6 +15,7 @@
 #include "export/mysql_connection.h"
 #include "export/mysql_export.h"
 #include "export/query_placeholders.h"
+#include "settings/column_mapping.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -116,7 +117,7 @@ int main(int argc, char **argv)
     options.dateTo = QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59));
     options.decSep = u',';
     const EventTable table = buildTable(lines, options);
-    const QStringList mapping = benchMapping();
+    const ColumnMapping mapping = ColumnMapping::fromEntries(benchMapping());
     if (!writeInserts(table, MySqlExportPlan(shown, mapping), QString::fromLocal8Bit(sqlOut))) {
         std::fprintf(stderr, "mysql_bench: cannot write %s\n", sqlOut);
         return 1;
