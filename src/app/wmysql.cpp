@@ -1,6 +1,7 @@
 #include "app/wmysql.h"
 
-#include "app/app.h"
+#include "app/app_operations.h"
+#include "app/app_state.h"
 #include "export/mysql_connection.h"
 #include "export/mysql_mapping.h"
 #include "export/query_placeholders.h"
@@ -57,7 +58,8 @@ void addRow(QComboBox *popup, const QString &text)
 
 }  // namespace
 
-wMySQL::wMySQL(App &app, QWidget *parent) : TabbedDialog("wMySQL", u"Untitled"_s, parent), app_(app)
+wMySQL::wMySQL(AppState &state, AppOperations &operations, QWidget *parent)
+    : TabbedDialog("wMySQL", u"Untitled"_s, parent), m_state(state), m_operations(operations)
 {
     QWidget *page = addPage(u"MySQL Extra Data"_s);
     Label9 = heading(page, "Label9", u"Column Description"_s, {144, 49, 133, 20},
@@ -122,7 +124,7 @@ void wMySQL::fill(int index)
     std::optional<QStringList> rows;
     {
         const WaitCursor wait;
-        MySqlConnection connection(MySqlSettings::fromList(app_.MySQL));
+        MySqlConnection connection(MySqlSettings::fromList(m_state.MySQL()));
         if (connection.connect())
             rows = describeAndFetch(index, connection, message);
         else
@@ -132,7 +134,7 @@ void wMySQL::fill(int index)
     if (rows && !rows->isEmpty())
         offer(extraField(index).popup, *rows);
     if (!message.isEmpty())
-        app_.showMessage(message);
+        m_operations.showMessage(message);
 }
 
 std::optional<QStringList> wMySQL::describeAndFetch(int index, MySqlConnection &connection,
@@ -144,7 +146,7 @@ std::optional<QStringList> wMySQL::describeAndFetch(int index, MySqlConnection &
         popup->clear();
     }
     const QStringList fields =
-        mappingFields(app_.MySQLmatch.value(kFirstExtraEntry + index), kDataField + 1);
+        mappingFields(m_state.MySQLmatch().value(kFirstExtraEntry + index), kDataField + 1);
     QString description = fields[kDescriptionField];
     QString data = fields[kDataField];
     if (description.isEmpty()) {
@@ -238,13 +240,13 @@ void wMySQL::btnExportMySQL_Action()
         const auto [label, popup] = extraField(index);
         const QString value = choiceValue(selectedRowText(popup));
         if (label->isEnabled() && !canStoreChosenValue(value)) {
-            app_.showMessage(
+            m_operations.showMessage(
                 u"The value \"%1\" of %2 ends with a colon, which the settings "
                 u"file cannot keep. Choose another value."_s.arg(value, label->text()));
             return;
         }
     }
-    QStringList &match = app_.MySQLmatch;
+    QStringList match = m_state.MySQLmatch();
     while (match.size() < kFirstExtraEntry + kExtraFieldCount)
         match.append(QString());
     for (int index = 0; index < kExtraFieldCount; ++index)
@@ -261,9 +263,9 @@ void wMySQL::btnExportMySQL_Action()
         QString &entry = match[kFirstExtraEntry + index];
         entry = withChosenValue(entry, choiceValue(chosen));
     }
-    app_.preferencesChanged();
+    m_state.setMySQLmatch(match);
     accept();
-    app_.ExportDataMySQL();
+    m_operations.ExportDataMySQL();
 }
 
 }  // namespace velloran
