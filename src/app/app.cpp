@@ -24,10 +24,10 @@
 #include "ui/wait_cursor.h"
 #include "ui/wmessage.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QAction>
 #include <QFileOpenEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,9 +209,9 @@ void App::ProcessFile()
         if (read.ok) {
             title = calendarTitle(state.file(), state.calLines());
             m_window->showTable(
-                buildTable(state.calLines(),
-                           {state.colStatus(), state.dateFrom(), state.dateTo(),
-                            QChar::fromLatin1(decimalSeparator(state.decSep())), true, state.now()}),
+                buildTable(state.calLines(), {state.colStatus(), state.dateFrom(), state.dateTo(),
+                                              QChar::fromLatin1(decimalSeparator(state.decSep())),
+                                              true, state.now()}),
                 title);
         }
     }
@@ -271,8 +271,7 @@ void App::takeSavedPreferences()
     const std::optional<StoredPreferences> onDisk = preferencesOnDisk(preferencesFilePath());
     if (!onDisk)
         return;
-    const StoredPreferences merged =
-        withChangesOver(*onDisk, m_knownPreferences, m_state.stored());
+    const StoredPreferences merged = withChangesOver(*onDisk, m_knownPreferences, m_state.stored());
     // The values this window changed differ from the file's still, and stay to be saved.
     m_knownPreferences.dateRange = onDisk->dateRange;
     m_knownPreferences.MySQL = onDisk->MySQL;
@@ -295,9 +294,8 @@ void App::ExportDataCSV()
 void App::saveTableAsCsv(const ShownTable &table, const QString &kind, QWidget *parent)
 {
     const QDate today = m_state.now().date();
-    const QString name = m_state.file().isEmpty()
-                             ? QString()
-                             : calendarTitle(m_state.file(), m_state.calLines());
+    const QString name =
+        m_state.file().isEmpty() ? QString() : calendarTitle(m_state.file(), m_state.calLines());
     const QString suggested = QDir(desktopFolder())
                                   .filePath(today.toString(QStringLiteral("yyyy-MM-dd")) + u'_' +
                                             name + u'_' + kind + QStringLiteral(".csv"));

@@ -121,7 +121,8 @@ void wPrefs::setPopupMenus()
     prefUnit->setEditText(unitText(m_state.MySQLmatch().value(kUnitEntry)));
     for (int i = 0; i < m_extras.size(); ++i) {
         const ExtraField &extra = m_extras[i];
-        const QStringList fields = mappingFields(m_state.MySQLmatch().value(kFirstExtraEntry + i), 4);
+        const QStringList fields =
+            mappingFields(m_state.MySQLmatch().value(kFirstExtraEntry + i), 4);
         extra.description->setText(fields[2]);
         extra.data->setPlainText(fields[3]);
         showTest(extra, startsLikeQuery(fields[3]));

@@ -37,8 +37,8 @@ TEST_F(AppTest, StartsWithAnEmptyDisabledTableAndTheRangeOfThePreset)
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Untitled"));
     EXPECT_FALSE(window().Listbox1->isEnabled());
     EXPECT_EQ(table().rowCount(), 0);
-    EXPECT_EQ(app().dateFrom, QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
-    EXPECT_EQ(app().dateTo, QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59)));
+    EXPECT_EQ(app().state().dateFrom(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(app().state().dateTo(), QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59)));
     EXPECT_EQ(window().editDateFrom->text(), QStringLiteral("1 Mar 2024"));
     EXPECT_EQ(window().editDateTo->text(), QStringLiteral("31 Mar 2024"));
     EXPECT_EQ(window().PopupMenu1->currentText(), QStringLiteral(","));
@@ -98,7 +98,7 @@ TEST_F(AppTest, CancellingTheOpenDialogKeepsTheTable)
     EXPECT_EQ(table().rowCount(), 3);
     window().cbHours->click();  // a rebuild still shows the file
     EXPECT_EQ(table().rowCount(), 3);
-    EXPECT_EQ(app().file,
+    EXPECT_EQ(app().state().file(),
               QDir::toNativeSeparators(folder.filePath(QStringLiteral("four-events.ics"))));
 }
 
@@ -109,13 +109,13 @@ TEST_F(AppTest, ColumnSwitchesAndSeparatorRebuildFromTheLinesInMemory)
     QFile::remove(path);  // a rebuild never reads the file again
 
     window().cbTimeF->click();
-    EXPECT_EQ(app().colStatus.at(2), 0);
+    EXPECT_EQ(app().state().colStatus().at(2), 0);
     EXPECT_FALSE(headings().contains(QStringLiteral("Start at")));
     EXPECT_EQ(table().rowCount(), 3);
 
     window().PopupMenu1->setCurrentIndex(1);
     Q_EMIT window().PopupMenu1->activated(1);
-    EXPECT_EQ(app().decSep, QStringLiteral("."));
+    EXPECT_EQ(app().state().decSep(), QStringLiteral("."));
     EXPECT_EQ(column(table().columnCount() - 1).first(), QStringLiteral("1.50"));
     EXPECT_EQ(window().statusLine->text(), QStringLiteral("3 events \u00B7 26.75 hours"));
 
@@ -134,7 +134,7 @@ TEST_F(AppTest, HeadingClickSortsAndRemembersTheShownColumn)
     window().cbDateF->click();
     // Start at, To date, End at, Summary...: "Summary" is shown column 3.
     window().Listbox1_SortColumn(3);
-    EXPECT_EQ(app().sortCol, 3);
+    EXPECT_EQ(app().state().sortCol(), 3);
     EXPECT_EQ(column(3),
               (QStringList{QStringLiteral("Billing day"), QStringLiteral("call with berlin"),
                            QStringLiteral("Workshop \"Alpha\"")}));
@@ -142,7 +142,7 @@ TEST_F(AppTest, HeadingClickSortsAndRemembersTheShownColumn)
     EXPECT_EQ(column(3).first(), QStringLiteral("Workshop \"Alpha\""));
     // A rebuild sorts by the remembered column again.
     window().cbHours->click();
-    EXPECT_EQ(app().sortCol, 3);
+    EXPECT_EQ(app().state().sortCol(), 3);
     EXPECT_EQ(table().heading(3), QStringLiteral("Summary"));
 }
 
@@ -165,7 +165,7 @@ TEST_F(AppTest, HiddenSortedColumnGivesWayToTheFirstAndComesBackAscending)
     ASSERT_EQ(table().columnCount(), 3);
     EXPECT_EQ(header->sortIndicatorSection(), 0);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
-    EXPECT_EQ(app().sortCol, 3);
+    EXPECT_EQ(app().state().sortCol(), 3);
 
     window().cbSummary->click();
     EXPECT_EQ(header->sortIndicatorSection(), 3);
@@ -324,7 +324,7 @@ TEST_F(AppTest, DatePickerButtonsMoveTheRangeAndRebuild)
     };
     window().PushButton2_Action();
     ASSERT_EQ(dialogs, QStringList{QStringLiteral("wCalendar")});
-    EXPECT_EQ(app().dateFrom, QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(app().state().dateFrom(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
     EXPECT_EQ(window().editDateFrom->text(), QStringLiteral("5 Mar 2024"));
     EXPECT_EQ(table().rowCount(), 2);
 }
@@ -333,8 +333,8 @@ TEST_F(AppTest, DatePickerClosedWithoutADayKeepsTheRangeAndTheTable)
 {
     open(copyFixture("cli/four-events.ics"));
     window().Listbox1->selectRow(1);
-    const QDateTime from = app().dateFrom;
-    const QDateTime to = app().dateTo;
+    const QDateTime from = app().state().dateFrom();
+    const QDateTime to = app().state().dateTo();
     // The user browses to another month, then closes the picker: by Escape, or its close box.
     driveDialog = [this](QDialog &dialog) {
         dialog.show();
@@ -349,8 +349,8 @@ TEST_F(AppTest, DatePickerClosedWithoutADayKeepsTheRangeAndTheTable)
     window().PushButton2_Action();
     window().PushButton3_Action();
     EXPECT_EQ(dialogs, (QStringList{QStringLiteral("wCalendar"), QStringLiteral("wCalendar")}));
-    EXPECT_EQ(app().dateFrom, from);
-    EXPECT_EQ(app().dateTo, to);
+    EXPECT_EQ(app().state().dateFrom(), from);
+    EXPECT_EQ(app().state().dateTo(), to);
     EXPECT_EQ(window().editDateFrom->text(), QStringLiteral("1 Mar 2024"));
     EXPECT_EQ(window().editDateTo->text(), QStringLiteral("31 Mar 2024"));
     EXPECT_EQ(rebuilt.size(), 0);
