@@ -127,6 +127,35 @@ TEST_F(AppTest, ColumnSwitchesAndSeparatorRebuildFromTheLinesInMemory)
     EXPECT_EQ(table().rowCount(), 0);
 }
 
+// Each box is named for its column, captioned as the user knows it ("Time start" for the
+// column headed "Start at") and switches its own column and no other.
+TEST_F(AppTest, EachColumnBoxSwitchesItsOwnColumn)
+{
+    const char *const boxes[][2] = {
+        {"cbLineNo", "Line No"},        {"cbDateF", "From date"},   {"cbTimeF", "Time start"},
+        {"cbDateT", "To date"},         {"cbTimeT", "Time end"},    {"cbSummary", "Summary"},
+        {"cbCategories", "Categories"}, {"cbDescr", "Description"}, {"cbLocation", "Location"},
+        {"cbAttendees", "Attendees"},   {"cbHours", "Hours"}};
+    open(copyFixture("cli/four-events.ics"));
+    for (int column = 0; column < 11; ++column) {
+        SCOPED_TRACE(column);
+        QCheckBox *box =
+            window().GroupBox1->findChild<QCheckBox *>(QString::fromLatin1(boxes[column][0]));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box, window().columnBox(column));
+        EXPECT_EQ(box->text(), QString::fromLatin1(boxes[column][1]));
+        box->click();
+        QList<int> flags(11, 1);
+        flags[column] = 0;
+        EXPECT_EQ(app().state().colStatus(), flags);
+        QStringList shown = kAllHeadings;
+        shown.removeAt(column);
+        EXPECT_EQ(headings(), shown);
+        box->click();
+        EXPECT_EQ(headings(), kAllHeadings);
+    }
+}
+
 TEST_F(AppTest, HeadingClickSortsAndRemembersTheShownColumn)
 {
     open(copyFixture("cli/four-events.ics"));

@@ -27,19 +27,6 @@ TEST(ColumnModel, HeadingsAndStartingWidthsInIndexOrder)
     }
 }
 
-TEST(ColumnModel, CheckBoxesAndCaptions)
-{
-    const char *names[kColumnCount] = {"cbLineNo",   "cbDateF",     "cbTimeF",      "cbDateT",
-                                       "cbTimeT",    "cbSummary",   "cbCategories", "cbDescr",
-                                       "cbLocation", "cbAttendees", "cbHours"};
-    for (int i = 0; i < kColumnCount; ++i)
-        EXPECT_STREQ(columnModel()[size_t(i)].checkBoxName, names[i]) << i;
-    // Only columns 2 and 4 have captions that differ from their headings.
-    EXPECT_STREQ(columnModel()[StartAt].checkBoxCaption, "Time start");
-    EXPECT_STREQ(columnModel()[EndAt].checkBoxCaption, "Time end");
-    EXPECT_STREQ(columnModel()[Summary].checkBoxCaption, "Summary");
-}
-
 TEST(ColumnModel, EnumIndexes)
 {
     EXPECT_EQ(LineNo, 0);
