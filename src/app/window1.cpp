@@ -10,6 +10,7 @@
 #include "calendar/table_builder.h"
 #include "export/mysql_export.h"
 #include "export/mysql_mapping.h"
+#include "ui/column_widths.h"
 #include "ui/event_selection.h"
 #include "ui/event_table_model.h"
 #include "ui/modal.h"
@@ -26,6 +27,8 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
+
+#include <numeric>
 
 namespace velloran {
 
@@ -71,7 +74,8 @@ void Window1::showTable(EventTable table, const QString &fileName)
     if (column != m_state.sortCol())
         m_state.setSort(m_state.sortCol(), Qt::AscendingOrder);
     table.sortBy(column, m_state.sortOrder());
-    const int total = 70 + table.totalWidth();
+    const QList<int> widths = columnWidths(table);
+    const int total = 70 + std::accumulate(widths.cbegin(), widths.cend(), 0);
     m_model->setTable(std::move(table));
     applyWidths();
     Listbox1->setEnabled(true);
@@ -91,7 +95,7 @@ void Window1::showTable(EventTable table, const QString &fileName)
 
 void Window1::applyWidths()
 {
-    const QList<int> &widths = m_model->table().widths();
+    const QList<int> widths = columnWidths(m_model->table());
     // A column is never narrower than its heading with the sort indicator beside it.
     const QHeaderView *header = Listbox1->horizontalHeader();
     for (int column = 0; column < widths.size(); ++column)

@@ -9,17 +9,17 @@ namespace velloran {
 const std::array<ColumnInfo, kColumnCount> &columnModel()
 {
     static const std::array<ColumnInfo, kColumnCount> model{{
-        {"Line No", 56},
-        {"From date", 72},
-        {"Start at", 64},
-        {"To date", 56},
-        {"End at", 50},
-        {"Summary", 50},
-        {"Categories", 100},
-        {"Description", 100},
-        {"Location", 100},
-        {"Attendees", 100},
-        {"Hours", 50},
+        {"Line No"},
+        {"From date"},
+        {"Start at"},
+        {"To date"},
+        {"End at"},
+        {"Summary"},
+        {"Categories"},
+        {"Description"},
+        {"Location"},
+        {"Attendees"},
+        {"Hours"},
     }};
     return model;
 }

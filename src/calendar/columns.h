@@ -27,7 +27,6 @@ inline constexpr int kColumnCount = 11;
 
 struct ColumnInfo {
     const char *heading;  // list-box heading and CSV heading
-    int startingWidth;    // pixels; a column is never narrower
 };
 
 const std::array<ColumnInfo, kColumnCount> &columnModel();
