@@ -20,8 +20,8 @@ class UpdateCheck;
 class Window1;
 
 // The application object: owns the shared state and the data window, and runs the program's
-// main operations. The windows follow the state's signals and ask it to change; what the table
-// is built from changing makes the table be built again.
+// main operations. The windows follow the state's signals and ask it to change; when what the
+// table is built from changes, the table is built again, and a changed setting is saved.
 class App : public QApplication, public AppOperations {
     Q_OBJECT
 
@@ -72,9 +72,6 @@ public:
     // wrong is left in lastPreferencesError (empty after success): the preferences window shows
     // it, start-up and shut-down carry on with the settings in memory.
     void Preferences(const QString &mode) override;
-    // A stored setting changed in a window: it is saved once the event loop has turned, so the
-    // window answers first and the changes of one turn make one save.
-    void preferencesChanged();
     // Takes the preset, the connection settings and the mapping as the file holds them now,
     // where this window has not changed them itself: what another running window saved.
     void takeSavedPreferences();
@@ -94,12 +91,16 @@ public:
     // answer is also left in msgOK, which the code that asked never reads: a message answered
     // before must not answer the question.
     bool askQuestion(const QString &text);
+    // The range of the stored preset, as the clock reads now.
     void setDateRange();
 
 protected:
     bool event(QEvent *event) override;
 
 private:
+    // A stored setting changed: it is saved once the event loop has turned, so the window that
+    // changed it answers first and the changes of one turn make one save.
+    void preferencesChanged();
     bool showInMessageWindow(const QString &text, bool question);
     void startUpdateCheck();
     // Asks whether to open the download page; an offer that comes while a message is up waits
