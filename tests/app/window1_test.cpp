@@ -6,6 +6,8 @@
 #include "app/menu_bar.h"
 #include "calendar/table_builder.h"
 #include "ui/file_dialogs.h"
+#include "ui/wabout.h"
+#include "ui/wcalendar.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 using vtest::AppTest;
 
@@ -338,6 +341,34 @@ TEST_F(AppTest, AppleOpenDocumentEventOpensTheFirstFileOnly)
                                      QStringLiteral("aevt"), QStringLiteral("odoc")));
     EXPECT_EQ(window().windowTitle(), QStringLiteral("first.ics"));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// The application's clock stands on 15 March 2024: the picker's "-" and the About window's
+// year read it, not the machine's.
+TEST_F(AppTest, ThePickerAndTheAboutWindowReadTheApplicationsClock)
+{
+    driveDialog = [](QDialog &dialog) {
+        auto *calendar = qobject_cast<velloran::wCalendar *>(&dialog);
+        ASSERT_NE(calendar, nullptr);
+        QTest::mouseClick(calendar->PushButton1, Qt::LeftButton);  // ">": April
+        QTest::mouseClick(calendar->PushButton3, Qt::LeftButton);  // "-": the clock's month
+        for (QAbstractButton *button : calendar->BevelButton1) {
+            if (button->text() == u"20")
+                return QTest::mouseClick(button, Qt::LeftButton);
+        }
+        FAIL() << "no day button 20";
+    };
+    window().PushButton3_Action();
+    EXPECT_EQ(app().state().dateTo(), QDateTime(QDate(2024, 3, 20), QTime(23, 59, 59)));
+
+    QString heading;
+    driveDialog = [&heading](QDialog &dialog) {
+        dialog.show();  // the window reads the day as it opens
+        heading = dialog.findChild<QLabel *>(QStringLiteral("Label1"))->text();
+        dialog.close();
+    };
+    app()._HelpAboutVelloran_Action();
+    EXPECT_EQ(heading, velloran::wAbout::heading(QDate(2024, 3, 15)).replace(u'\r', u'\n'));
 }
 
 TEST_F(AppTest, DatePickerButtonsMoveTheRangeAndRebuild)
