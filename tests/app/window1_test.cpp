@@ -371,6 +371,20 @@ TEST_F(AppTest, ThePickerAndTheAboutWindowReadTheApplicationsClock)
     EXPECT_EQ(heading, velloran::wAbout::heading(QDate(2024, 3, 15)).replace(u'\r', u'\n'));
 }
 
+// A series without end runs, in a range to the end of 2099, to a year after the application's
+// clock (15 March 2024): weekly from Monday 1 January 2024 that is 63 Mondays, the last on
+// 10 March 2025.
+TEST_F(AppTest, AnEndlessSeriesRunsToAYearAfterTheApplicationsClock)
+{
+    app().state().setDateRangePreset(4);  // "Begin and end in ICS-file"
+    app().setDateRange();
+    open(writeFile(QStringLiteral("weekly.ics"),
+                   "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20240101T090000\n"
+                   "DTEND:20240101T100000\nRRULE:FREQ=WEEKLY\nSUMMARY:Standup\nEND:VEVENT\n"
+                   "END:VCALENDAR\n"));
+    EXPECT_EQ(table().rowCount(), 63);
+}
+
 TEST_F(AppTest, DatePickerButtonsMoveTheRangeAndRebuild)
 {
     open(copyFixture("cli/four-events.ics"));
