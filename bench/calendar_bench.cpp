@@ -153,7 +153,7 @@ int main(int argc, char **argv)
             const long faultsBefore = selfUsage().ru_minflt;
             const auto start = Clock::now();
             const EventTable table = buildTable(lines, options);
-            table.widths();  // the window sizes its columns from them
+            table.longestTexts();  // the window sizes its columns from them
             const double ms = msSince(start);
             faults.push_back(selfUsage().ru_minflt - faultsBefore);
             rows = table.rowCount();

@@ -164,8 +164,9 @@ int main(int argc, char **argv)
     // Messages ("Export to CSV successful!") are answered at once instead of waiting.
     modalRunner() = [](QDialog &) { return 0; };
     app.Event_Open();
-    app.dateFrom = QDateTime(QDate(1904, 1, 1), QTime(0, 0, 0));
-    app.dateTo = QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59));
+    AppState &state = app.state();
+    state.setRange({QDateTime(QDate(1904, 1, 1), QTime(0, 0, 0)),
+                    QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59))});
 
     Window1 &window = *app.window();
     PaintWatch watch(window.Listbox1->viewport());
@@ -174,13 +175,13 @@ int main(int argc, char **argv)
     // Each open starts from no file, as the first open after start-up does; one untimed open
     // first brings the file into the page cache and lets the window grow to the table's width.
     auto open = [&] {
-        app.file = path;
+        state.setFile(path);
         app.ProcessFile();
     };
     auto closeFile = [&] {
-        app.file.clear();
-        app.filesv.clear();
-        app.calLines.clear();
+        state.setFile({});
+        state.setFilesv({});
+        state.setCalLines({});
         app.ProcessFile();
         waitForPaint(watch);
     };
@@ -216,9 +217,9 @@ int main(int argc, char **argv)
     const QString csv = folder.filePath(QStringLiteral("export.csv"));
     const double exportMs = medianMs(runs, [&] {
         FileDialogs::presetNextAnswer(csv);
-        const auto start = Clock::now();
+        const auto start = bench::Clock::now();
         window.btnExportCSV->click();
-        return msBetween(start, Clock::now());
+        return msBetween(start, bench::Clock::now());
     });
     if (QFileInfo(csv).size() == 0) {
         std::fprintf(stderr, "gui_bench: the CSV export wrote nothing\n");

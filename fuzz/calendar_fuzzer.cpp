@@ -240,6 +240,8 @@ int nextReadRow(int row, int rowCount)
 // Reads the cells as the screen does and as the exports do, and measures the columns.
 void readCells(const EventTable &table)
 {
+    const QList<int> &longest = table.longestTexts();
+    expect(longest.size() == table.columnCount(), "one longest text per column");
     std::string utf8;
     for (int row = 0; row < table.rowCount(); row = nextReadRow(row, table.rowCount())) {
         for (int column = 0; column < table.columnCount(); ++column) {
@@ -249,14 +251,12 @@ void readCells(const EventTable &table)
             expect(table.cellText(row, column) ==
                        QString::fromUtf8(utf8.data() + 1, qsizetype(utf8.size() - 1)),
                    "the exports write what the screen shows");
+            const auto characters = std::count_if(utf8.begin() + 1, utf8.end(), [](char byte) {
+                return (uchar(byte) & 0xC0) != 0x80;  // not a UTF-8 continuation byte
+            });
+            expect(characters <= longest.value(column),
+                   "no cell is longer than its column's longest text");
         }
-    }
-    const QList<int> &widths = table.widths();
-    expect(widths.size() == table.columnCount(), "one width per column");
-    for (int column = 0; column < table.columnCount(); ++column) {
-        const int starting = columnModel().at(size_t(table.columns().at(column))).startingWidth;
-        expect(widths[column] >= starting && widths[column] <= std::max(starting, 350),
-               "widths stay within their bounds");
     }
     expect(table.headings().size() == table.columnCount(), "one heading per column");
 }

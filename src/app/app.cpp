@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/menu_bar.h"
 #include "app/window1.h"
 #include "app/wprefs.h"
 #include "calendar/columns.h"
@@ -18,10 +19,12 @@
 #include "ui/file_dialogs.h"
 #include "ui/modal.h"
 #include "ui/pictures.h"
+#include "ui/recent_menu.h"
 #include "ui/wabout.h"
 #include "ui/wait_cursor.h"
 #include "ui/wmessage.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -66,24 +69,21 @@ QString csvSavedMessage(const CsvFileSaved &saved, const QString &path)
     return QStringLiteral("Export to CSV successful!");
 }
 
-// The settings of the preferences file as the application holds them now.
-StoredPreferences storedSettings(const App &app)
-{
-    return {app.colStatus, app.decSep, app.sortCol, app.dateRange, app.MySQL, app.MySQLmatch};
-}
-
 }  // namespace
 
-App::App(int &argc, char **argv)
+App::App(int &argc, char **argv, Clock clock)
     : QApplication(argc, argv),
       downloadServer(defaultDownloadServer()),
-      updateCheckTimeLimitMs(UpdateCheck::defaultTimeLimitMs)
+      updateCheckTimeLimitMs(UpdateCheck::defaultTimeLimitMs),
+      m_state(std::move(clock))
 {
     setApplicationName(QStringLiteral("Velloran"));
     setApplicationVersion(QStringLiteral(VELLORAN_VERSION));
     openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
-    m_window = new Window1(*this);
+    m_window = new Window1(m_state, *this);
     m_window->setAttribute(Qt::WA_DeleteOnClose);
+    connectMenu();
+    followState();
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
     // A file written again on disk is read again, quietly, once it has settled.
     connect(&m_watch, &CalendarFileWatch::changed, this,
@@ -121,6 +121,7 @@ void App::Event_Open()
     // Decoding the icon's three sizes can wait until the window is on screen.
     QTimer::singleShot(0, this, [] { setWindowIcon(icon()); });
     m_window->Event_Open();
+    m_tableFollowsState = true;
     startUpdateCheck();
 }
 
@@ -162,7 +163,7 @@ bool App::_Preferences_Action()
 {
     // The window shows, and "OK" stores, what is saved now.
     takeSavedPreferences();
-    wPrefs prefs(*this, m_window);
+    wPrefs prefs(m_state, *this, m_window);
     prefs.Event_Open();
     showModal(prefs);
     return true;
@@ -170,12 +171,15 @@ bool App::_Preferences_Action()
 
 QString App::chkMySQL(bool discover)
 {
-    return checkMySqlSettings(MySQL, discover, MySQLtable);
+    QStringList columns = m_state.MySQLtable();
+    const QString message = checkMySqlSettings(m_state.MySQL(), discover, columns);
+    m_state.setMySQLtable(columns);
+    return message;
 }
 
 bool App::_HelpAboutVelloran_Action()
 {
-    wAbout about(m_window);
+    wAbout about(m_state.clock(), m_window);
     showModal(about);
     return true;
 }
@@ -192,8 +196,9 @@ void App::ProcessFile()
 {
     if (!m_window)
         return;
-    if (file.isEmpty()) {
-        m_window->showEmptyTable(emptyTable(colStatus));
+    const AppState &state = m_state;
+    if (state.file().isEmpty()) {
+        m_window->showEmptyTable(emptyTable(state.colStatus()));
         return;
     }
     ReadOutcome read;
@@ -202,16 +207,17 @@ void App::ProcessFile()
         const WaitCursor wait;
         read = readSource();
         if (read.ok) {
-            title = calendarTitle(file, calLines);
-            m_window->showTable(buildTable(calLines, {colStatus, dateFrom, dateTo,
-                                                      QChar::fromLatin1(decimalSeparator(decSep)),
-                                                      true, QDateTime::currentDateTime()}),
-                                title);
+            title = calendarTitle(state.file(), state.calLines());
+            m_window->showTable(
+                buildTable(state.calLines(), {state.colStatus(), state.dateFrom(), state.dateTo(),
+                                              QChar::fromLatin1(decimalSeparator(state.decSep())),
+                                              true, state.now()}),
+                title);
         }
     }
     if (!read.ok) {
         followSource();
-        m_window->showEmptyTable(emptyTable(colStatus));
+        m_window->showEmptyTable(emptyTable(state.colStatus()));
         showMessage(read.error);
         return;
     }
@@ -225,26 +231,17 @@ void App::Preferences(const QString &mode)
     const QString path = preferencesFilePath();
     if (mode == u"R") {
         const PreferencesRead read = readPreferencesFile(path, MissingFile::Create);
-        lastPreferencesError = read.error;
-        const StoredPreferences &stored = read.preferences;
-        // Reading runs once per run, into empty lists; a second reading replaces the lists
-        // rather than appending behind values that would stay in effect.
-        colStatus.clear();
-        colStatus.append(stored.colStatus);
-        decSep = stored.decSep;
-        sortCol = stored.sortCol;
-        sortOrder = Qt::AscendingOrder;
-        dateRange = stored.dateRange;
-        MySQL.clear();
-        MySQL.append(stored.MySQL);
-        MySQLmatch = stored.MySQLmatch;
-        m_knownPreferences = stored;
+        m_lastPreferencesError = read.error;
+        // Reading runs once per run; a second reading replaces the settings rather than
+        // appending behind values that would stay in effect.
+        m_knownPreferences = read.preferences;
+        m_state.takeStored(read.preferences);
         m_savePending = false;
     } else if (mode == u"S") {
-        const StoredPreferences mine = storedSettings(*this);
-        lastPreferencesError = savePreferenceChanges(path, m_knownPreferences, mine);
+        const StoredPreferences mine = m_state.stored();
+        m_lastPreferencesError = savePreferenceChanges(path, m_knownPreferences, mine);
         // After a failure the changes stay unsaved, and the next save tries them again.
-        if (lastPreferencesError.isEmpty())
+        if (m_lastPreferencesError.isEmpty())
             m_knownPreferences = mine;
         m_savePending = false;
     }
@@ -261,7 +258,7 @@ void App::preferencesChanged()
         [this] {
             if (!m_savePending)
                 return;  // saved meanwhile
-            if (storedSettings(*this) == m_knownPreferences)
+            if (m_state.stored() == m_knownPreferences)
                 m_savePending = false;  // changed and changed back: nothing to write
             else
                 Preferences(QStringLiteral("S"));
@@ -274,26 +271,19 @@ void App::takeSavedPreferences()
     const std::optional<StoredPreferences> onDisk = preferencesOnDisk(preferencesFilePath());
     if (!onDisk)
         return;
-    const StoredPreferences merged =
-        withChangesOver(*onDisk, m_knownPreferences, storedSettings(*this));
-    dateRange = merged.dateRange;
-    MySQL = merged.MySQL;
-    MySQLmatch = merged.MySQLmatch;
+    const StoredPreferences merged = withChangesOver(*onDisk, m_knownPreferences, m_state.stored());
     // The values this window changed differ from the file's still, and stay to be saved.
     m_knownPreferences.dateRange = onDisk->dateRange;
     m_knownPreferences.MySQL = onDisk->MySQL;
     m_knownPreferences.MySQLmatch = onDisk->MySQLmatch;
+    m_state.setDateRangePreset(merged.dateRange);
+    m_state.setMySQL(merged.MySQL);
+    m_state.setMySQLmatch(merged.MySQLmatch);
 }
 
 void App::setDateRange()
 {
-    const DateRange range = dateRangeForPreset(dateRange, now());
-    dateFrom = range.from;
-    dateTo = range.to;
-    if (m_window) {
-        m_window->editDateFrom->setText(abbreviatedDate(dateFrom.date()));
-        m_window->editDateTo->setText(abbreviatedDate(dateTo.date()));
-    }
+    m_state.setDateRange();
 }
 
 void App::ExportDataCSV()
@@ -303,8 +293,9 @@ void App::ExportDataCSV()
 
 void App::saveTableAsCsv(const ShownTable &table, const QString &kind, QWidget *parent)
 {
-    const QDate today = now().date();
-    const QString name = file.isEmpty() ? QString() : calendarTitle(file, calLines);
+    const QDate today = m_state.now().date();
+    const QString name =
+        m_state.file().isEmpty() ? QString() : calendarTitle(m_state.file(), m_state.calLines());
     const QString suggested = QDir(desktopFolder())
                                   .filePath(today.toString(QStringLiteral("yyyy-MM-dd")) + u'_' +
                                             name + u'_' + kind + QStringLiteral(".csv"));
@@ -330,7 +321,8 @@ void App::ExportDataMySQL()
         if (table.rowCount() > kRowsWithoutProgress)
             progress.emplace(QStringLiteral("Export to MySQL"), table.rowCount(), m_window);
         message = exportToMySql(
-                      table, colStatus, MySQLmatch, MySqlSettings::fromList(MySQL),
+                      table, m_state.colStatus(), m_state.MySQLmatch(),
+                      MySqlSettings::fromList(m_state.MySQL()),
                       [&progress](int done, int) { return !progress || progress->update(done); })
                       .message;
     }
@@ -344,12 +336,14 @@ bool App::showInMessageWindow(const QString &text, bool question)
     std::optional<OverrideCursor> arrow;
     if (QGuiApplication::overrideCursor())
         arrow.emplace(Qt::ArrowCursor);
-    auto *window = new wMessage(msgOK, m_window);  // deletes itself when closed
+    qint64 answer = m_state.msgOK();
+    auto *window = new wMessage(answer, m_window);  // deletes itself when closed
     window->setQuestion(question);
     window->setText(text);
     ++m_messagesUp;
     const bool ok = showModal(*window) == QDialog::Accepted;
     --m_messagesUp;
+    m_state.setMsgOK(answer);
     if (m_messagesUp == 0 && m_waitingOffer) {
         // Asked once the code that showed this message has gone on.
         QTimer::singleShot(0, this, [this] {
@@ -358,6 +352,33 @@ bool App::showInMessageWindow(const QString &text, bool question)
         });
     }
     return ok;
+}
+
+void App::followState()
+{
+    const auto rebuild = [this] {
+        if (m_tableFollowsState)
+            ProcessFile();
+    };
+    connect(&m_state, &AppState::columnsChanged, this, rebuild);
+    connect(&m_state, &AppState::decSepChanged, this, rebuild);
+    connect(&m_state, &AppState::rangeChanged, this, rebuild);
+    connect(&m_state, &AppState::storedSettingsChanged, this, &App::preferencesChanged);
+}
+
+void App::connectMenu()
+{
+    const MenuBar1 &menu = *m_window->menuBar1;
+    connect(menu.FileOpen, &QAction::triggered, this, &App::_FileOpen_Action);
+    connect(menu.FileOpenURL, &QAction::triggered, this, &App::_FileOpenURL_Action);
+    connect(menu.FileOpenRecent, &RecentMenu::chosen, this, &App::openCalendar);
+    connect(menu.FileOpenRecent, &RecentMenu::clearRequested, this, &App::clearRecent);
+    connect(menu.FileReload, &QAction::triggered, this, &App::_FileReload_Action);
+    connect(menu.FileClose, &QAction::triggered, this, &App::_FileClose_Action);
+    connect(menu.FileQuit, &QAction::triggered, this, &QCoreApplication::quit,
+            Qt::QueuedConnection);
+    connect(menu.Preferences, &QAction::triggered, this, &App::_Preferences_Action);
+    connect(menu.HelpAboutVelloran, &QAction::triggered, this, &App::_HelpAboutVelloran_Action);
 }
 
 void App::showMessage(const QString &text)

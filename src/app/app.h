@@ -1,15 +1,13 @@
 #pragma once
 
+#include "app/app_operations.h"
+#include "app/app_state.h"
 #include "calendar/calendar_file_watch.h"
 #include "calendar/calendar_lines.h"
-#include "settings/recent_calendars.h"
 #include "settings/stored_preferences.h"
 
 #include <QApplication>
-#include <QDateTime>
-#include <QList>
 #include <QPointer>
-#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -18,44 +16,26 @@
 namespace velloran {
 
 class OpenUrlWindow;
-class ShownTable;
 class UpdateCheck;
 class Window1;
 
-// The application object: the program's shared state, which the windows it hands itself to read
-// and write directly, and its main operations.
-class App : public QApplication {
+// The application object: owns the shared state and the data window, and runs the program's
+// main operations. The windows follow the state's signals and ask it to change; when what the
+// table is built from changes, the table is built again, and a changed setting is saved.
+class App : public QApplication, public AppOperations {
     Q_OBJECT
 
 public:
-    App(int &argc, char **argv);
+    App(int &argc, char **argv, Clock clock = systemClock());
     ~App() override;
 
-    // --- state -----------------------------------------------------------------------------
-    QString file;                  // native path or web address of the calendar; empty: none
-    qint64 msgOK = 0;              // answer of the message window: 1 = OK, 0 = Cancel
-    QList<int> colStatus;          // show flags of the eleven columns
-    QString decSep;                // decimal separator of "Hours": "," or "."
-    QStringList MySQL;             // connection settings
-    QStringList MySQLtable;        // the target table's columns
-    ColumnMapping MySQLmatch;      // mapping of the table's columns and the extra fields
-    int sortCol = 0;               // sorted column, counted among the shown columns
-    CalendarLines calLines;        // the lines of the file read last
-    QString filesv;                // native path or web address calLines came from
-    int dateRange = 0;             // start-up date-range preset
-    QDateTime dateFrom;            // first moment listed
-    QDateTime dateTo;              // last moment listed
-    QString lastPreferencesError;  // why the last Preferences() failed; empty: it worked
-    // The order of sortCol's rows: ascending until its heading is clicked again; not stored.
-    Qt::SortOrder sortOrder = Qt::AscendingOrder;
-    // File > Open Recent, latest first; kept in the program's own settings, not in ics-prefs.ini.
-    QList<RecentCalendar> recentCalendars;
+    AppState &state() { return m_state; }
+    QString lastPreferencesError() const override { return m_lastPreferencesError; }
 
     // Where the outside world is reached; tests point these elsewhere.
     QUrl downloadServer;
     // How long the update check at start-up may take.
     int updateCheckTimeLimitMs;
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     std::function<void(const QUrl &)> openUrl;
 
     Window1 *window() const;
@@ -85,41 +65,42 @@ public:
     void openCalendar(const QString &location);
     // Opens the calendar file at path; a file that holds no calendar is refused with a message,
     // and the calendar open before stays.
-    void openFile(const QString &path);
+    void openFile(const QString &path) override;
     void clearRecent();
     void ProcessFile();
     // "R" reads the preferences file (creating it on a first start), "S" saves it. What went
     // wrong is left in lastPreferencesError (empty after success): the preferences window shows
     // it, start-up and shut-down carry on with the settings in memory.
-    void Preferences(const QString &mode);
-    // A stored setting changed in a window: it is saved once the event loop has turned, so the
-    // window answers first and the changes of one turn make one save.
-    void preferencesChanged();
+    void Preferences(const QString &mode) override;
     // Takes the preset, the connection settings and the mapping as the file holds them now,
     // where this window has not changed them itself: what another running window saved.
     void takeSavedPreferences();
-    void ExportDataCSV();
+    void ExportDataCSV() override;
     // Asks where to save a table as CSV (suggesting "DATE_FILE_KIND.csv" on the desktop), saves
     // it and reports the outcome.
-    void saveTableAsCsv(const ShownTable &table, const QString &kind, QWidget *parent);
+    void saveTableAsCsv(const ShownTable &table, const QString &kind, QWidget *parent) override;
     // Checks the stored connection settings against the server; with discover set, a working
     // table's columns replace MySQLtable. Returns the message for the user, empty when all is well.
-    QString chkMySQL(bool discover);
+    QString chkMySQL(bool discover) override;
     // Inserts the shown rows into the MySQL table as the mapping says and reports the outcome.
-    void ExportDataMySQL();
+    void ExportDataMySQL() override;
     // Each message and question is a window of its own, shown on top of one that is up, so
     // none is ever shown twice or changed while it waits for its answer.
-    void showMessage(const QString &text);
+    void showMessage(const QString &text) override;
     // The one question the program asks: true when its own window was answered with "OK". The
     // answer is also left in msgOK, which the code that asked never reads: a message answered
     // before must not answer the question.
     bool askQuestion(const QString &text);
+    // The range of the stored preset, as the clock reads now.
     void setDateRange();
 
 protected:
     bool event(QEvent *event) override;
 
 private:
+    // A stored setting changed: it is saved once the event loop has turned, so the window that
+    // changed it answers first and the changes of one turn make one save.
+    void preferencesChanged();
     bool showInMessageWindow(const QString &text, bool question);
     void startUpdateCheck();
     // Asks whether to open the download page; an offer that comes while a message is up waits
@@ -141,7 +122,13 @@ private:
     void fileDisappeared();
     // What the line under the table says of a calendar file that ends before its calendar does.
     QString cutFileNote() const;
+    void connectMenu();
+    void followState();
 
+    AppState m_state;
+    QString m_lastPreferencesError;  // why the last Preferences() failed; empty: it worked
+    // The table follows the columns, the separator and the range once start-up has set them.
+    bool m_tableFollowsState = false;
     // The stored settings as this window last read or saved them: a save writes only what
     // differs from these over the file as it is then.
     StoredPreferences m_knownPreferences;

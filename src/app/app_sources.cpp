@@ -3,19 +3,14 @@
 
 #include "app/app.h"
 
-#include "app/menu_bar.h"
 #include "app/window1.h"
 #include "net/calendar_address.h"
-#include "ui/event_selection.h"
-#include "ui/event_table_model.h"
 #include "ui/modal.h"
 #include "ui/open_url_window.h"
-#include "ui/recent_menu.h"
 #include "ui/wait_cursor.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScrollBar>
 
 namespace velloran {
 
@@ -63,9 +58,10 @@ void App::openFile(const QString &path)
         showMessage(read.error);
         return;
     }
-    file = chosen;
-    filesv = read.ok ? file : QString();  // a file that cannot be read is tried again, and named
-    calLines = std::move(lines);
+    m_state.setFile(chosen);
+    // A file that cannot be read is tried again, and named.
+    m_state.setFilesv(read.ok ? chosen : QString());
+    m_state.setCalLines(std::move(lines));
     ProcessFile();
     if (read.cut && m_window)
         m_window->setSourceNote(cutFileNote());
@@ -73,7 +69,7 @@ void App::openFile(const QString &path)
 
 void App::clearRecent()
 {
-    recentCalendars.clear();
+    m_state.setRecentCalendars({});
     storeRecentCalendars();
 }
 
@@ -81,25 +77,29 @@ ReadOutcome App::readSource()
 {
     // A calendar from the web is read when it arrives; a rebuild starts from those lines, and
     // nothing ever tries the address as a file name (whose message would show it whole).
+    const QString &file = m_state.file();
     if (isWebAddress(file))
-        return file == filesv
+        return file == m_state.filesv()
                    ? ReadOutcome{}
                    : ReadOutcome{false, QStringLiteral("The calendar at %1 is not loaded.")
                                             .arg(shownAddress(file))};
-    return refreshLineCache(file, filesv, calLines);
+    return m_state.refreshCalLines();
 }
 
 void App::calendarRead(const QString &title)
 {
     followSource();
-    if (!recentCalendars.isEmpty() && recentCalendars.first() == RecentCalendar{file, title})
+    const QList<RecentCalendar> &recent = m_state.recentCalendars();
+    const RecentCalendar opened{m_state.file(), title};
+    if (!recent.isEmpty() && recent.first() == opened)
         return;
-    recentCalendars = withRecentCalendar(recentCalendars, {file, title});
+    m_state.setRecentCalendars(withRecentCalendar(recent, opened));
     storeRecentCalendars();
 }
 
 void App::followSource()
 {
+    const QString &file = m_state.file();
     const QString followed = isWebAddress(file) ? QString() : file;
     if (m_watch.path() == followed)
         return;
@@ -110,17 +110,13 @@ void App::followSource()
 
 void App::loadRecentCalendars()
 {
-    recentCalendars = readRecentCalendars(programSettingsPath());
-    if (m_window)
-        m_window->menuBar1->FileOpenRecent->setEntries(recentCalendars);
+    m_state.setRecentCalendars(readRecentCalendars(programSettingsPath()));
 }
 
 void App::storeRecentCalendars()
 {
     // Like the preferences at shut-down, a list that cannot be kept never stops the program.
-    writeRecentCalendars(programSettingsPath(), recentCalendars);
-    if (m_window)
-        m_window->menuBar1->FileOpenRecent->setEntries(recentCalendars);
+    writeRecentCalendars(programSettingsPath(), m_state.recentCalendars());
 }
 
 bool App::fetchCalendar(const QString &location)
@@ -140,9 +136,9 @@ bool App::openFetched(OpenUrlWindow &window)
             showMessage(result.error);
         return false;
     }
-    file = window.location();
-    filesv = file;
-    calLines = result.lines;
+    m_state.setFile(window.location());
+    m_state.setFilesv(window.location());
+    m_state.setCalLines(result.lines);
     ProcessFile();
     return true;
 }
@@ -153,7 +149,7 @@ bool App::rereadFile(Reread why)
     ReadOutcome read;
     {
         const WaitCursor wait;
-        read = readCalendarFile(file, lines);
+        read = readCalendarFile(m_state.file(), lines);
     }
     if (!read.ok) {
         // The table of the file as it was read last stays.
@@ -162,7 +158,7 @@ bool App::rereadFile(Reread why)
         else
             m_window->setSourceNote(QStringLiteral("%1 cannot be read again; the table shows it "
                                                    "as read before")
-                                        .arg(QFileInfo(file).fileName()));
+                                        .arg(QFileInfo(m_state.file()).fileName()));
         return false;
     }
     if (read.cut && why == Reread::FileChanged) {
@@ -171,8 +167,8 @@ bool App::rereadFile(Reread why)
         m_watch.waitForRest();
         return false;
     }
-    calLines = std::move(lines);
-    filesv = file;
+    m_state.setCalLines(std::move(lines));
+    m_state.setFilesv(m_state.file());
     m_window->setSourceNote(read.cut ? cutFileNote() : QString());
     ProcessFile();
     return true;
@@ -180,16 +176,13 @@ bool App::rereadFile(Reread why)
 
 void App::reloadCalendar(Reread why)
 {
+    const QString file = m_state.file();
     if (file.isEmpty() || !m_window)
         return;
-    CopyingTableView &view = *m_window->Listbox1;
-    const QList<EventMark> selected = selectedEvents(view, m_window->model().table());
-    const int scrolled = view.verticalScrollBar()->value();
+    const Window1::TablePlace place = m_window->tablePlace();
     const bool read = isWebAddress(file) ? fetchCalendar(file) : rereadFile(why);
-    if (!read || !m_window)
-        return;
-    view.verticalScrollBar()->setValue(scrolled);
-    selectEvents(view, m_window->model().table(), selected);
+    if (read && m_window)
+        m_window->returnToPlace(place);
 }
 
 QString App::cutFileNote() const
@@ -197,7 +190,7 @@ QString App::cutFileNote() const
     return QStringLiteral(
                "%1 ends before its calendar does (no END:VCALENDAR); the table shows "
                "what it holds")
-        .arg(QFileInfo(file).fileName());
+        .arg(QFileInfo(m_state.file()).fileName());
 }
 
 void App::fileDisappeared()
@@ -205,7 +198,7 @@ void App::fileDisappeared()
     if (m_window)
         m_window->setSourceNote(
             QStringLiteral("%1 is no longer there; the table shows it as read before")
-                .arg(QFileInfo(file).fileName()));
+                .arg(QFileInfo(m_state.file()).fileName()));
 }
 
 }  // namespace velloran

@@ -1,6 +1,6 @@
 #include "app/menu_bar.h"
 
-#include "app/app.h"
+#include "app/app_state.h"
 #include "ui/edit_commands.h"
 #include "ui/recent_menu.h"
 
@@ -32,7 +32,7 @@ QAction *addEditItem(QMenu *menu, const char *name, const QString &caption, Edit
 
 }  // namespace
 
-MenuBar1::MenuBar1(App &app, QWidget *parent) : QMenuBar(parent)
+MenuBar1::MenuBar1(const AppState &state, QWidget *parent) : QMenuBar(parent)
 {
     setObjectName(QStringLiteral("MenuBar1"));
     FileMenu = addMenu(QStringLiteral("&File"));
@@ -83,15 +83,8 @@ MenuBar1::MenuBar1(App &app, QWidget *parent) : QMenuBar(parent)
     HelpAboutVelloran = addItem(HelpMenu, "HelpAboutVelloran", QStringLiteral("About Velloran..."));
     HelpAboutVelloran->setMenuRole(QAction::AboutRole);
 
-    connect(FileOpen, &QAction::triggered, &app, &App::_FileOpen_Action);
-    connect(FileOpenURL, &QAction::triggered, &app, &App::_FileOpenURL_Action);
-    connect(FileOpenRecent, &RecentMenu::chosen, &app, &App::openCalendar);
-    connect(FileOpenRecent, &RecentMenu::clearRequested, &app, &App::clearRecent);
-    connect(FileReload, &QAction::triggered, &app, &App::_FileReload_Action);
-    connect(FileClose, &QAction::triggered, &app, &App::_FileClose_Action);
-    connect(FileQuit, &QAction::triggered, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    connect(Preferences, &QAction::triggered, &app, &App::_Preferences_Action);
-    connect(HelpAboutVelloran, &QAction::triggered, &app, &App::_HelpAboutVelloran_Action);
+    connect(&state, &AppState::recentCalendarsChanged, FileOpenRecent,
+            [this, &state] { FileOpenRecent->setEntries(state.recentCalendars()); });
 }
 
 }  // namespace velloran

@@ -7,17 +7,18 @@ class QMenu;
 
 namespace velloran {
 
-class App;
+class AppState;
 class RecentMenu;
 
-// File, Edit, View and Help. The File and Help commands and Preferences are App's; the Edit
-// commands act on the control that has the keyboard focus; the View commands open the data
-// window's companions, which the data window connects.
+// File, Edit, View and Help. The File and Help commands and Preferences are the application's,
+// which connects them; the Edit commands act on the control that has the keyboard focus; the
+// View commands open the data window's companions, which the data window connects. Open Recent
+// follows the state's list of recent calendars.
 class MenuBar1 : public QMenuBar {
     Q_OBJECT
 
 public:
-    explicit MenuBar1(App &app, QWidget *parent = nullptr);
+    explicit MenuBar1(const AppState &state, QWidget *parent = nullptr);
 
     QMenu *FileMenu;
     QAction *FileOpen;

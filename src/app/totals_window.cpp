@@ -1,6 +1,7 @@
 #include "app/totals_window.h"
 
-#include "app/app.h"
+#include "app/app_operations.h"
+#include "app/app_state.h"
 #include "calendar/decimal_separator.h"
 #include "calendar/event_table.h"
 #include "ui/copying_table_view.h"
@@ -37,8 +38,13 @@ QString severalGroupsText(TotalsGrouping grouping)
 
 }  // namespace
 
-TotalsWindow::TotalsWindow(App &app, EventTableModel &rows, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_app(app), m_rows(rows), m_model(new TotalsModel(this))
+TotalsWindow::TotalsWindow(const AppState &state, AppOperations &operations, EventTableModel &rows,
+                           QWidget *parent)
+    : QWidget(parent, Qt::Window),
+      m_state(state),
+      m_operations(operations),
+      m_rows(rows),
+      m_model(new TotalsModel(this))
 {
     setObjectName(QStringLiteral("TotalsWindow"));
     setWindowTitle(QStringLiteral("Totals"));
@@ -129,7 +135,7 @@ void TotalsWindow::sum()
 {
     m_stale = false;
     const TotalsGrouping grouping = this->grouping();
-    m_model->setTotals(TotalsTable(m_rows.table(), grouping, decimalSeparator(m_app.decSep)));
+    m_model->setTotals(TotalsTable(m_rows.table(), grouping, decimalSeparator(m_state.decSep())));
     const TotalsTable &totals = *m_model->totals();
     // The group takes the room the numbers leave (a column the model has, now it has totals).
     totalsView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -146,7 +152,7 @@ void TotalsWindow::sum()
 void TotalsWindow::exportCsv()
 {
     if (const TotalsTable *totals = m_model->totals())
-        m_app.saveTableAsCsv(*totals, QStringLiteral("totals"), this);
+        m_operations.saveTableAsCsv(*totals, QStringLiteral("totals"), this);
 }
 
 }  // namespace velloran

@@ -11,7 +11,8 @@ class QSplitter;
 
 namespace velloran {
 
-class App;
+class AppOperations;
+class AppState;
 class CopyingTableView;
 class EventTableModel;
 class TotalsChart;
@@ -24,7 +25,8 @@ class TotalsWindow : public QWidget {
     Q_OBJECT
 
 public:
-    TotalsWindow(App &app, EventTableModel &rows, QWidget *parent = nullptr);
+    TotalsWindow(const AppState &state, AppOperations &operations, EventTableModel &rows,
+                 QWidget *parent = nullptr);
 
     QComboBox *groupingBox;
     QLabel *severalGroupsNote;  // shown where an event counts in several groups
@@ -48,7 +50,8 @@ private:
     void buildControls();
     void sum();
 
-    App &m_app;
+    const AppState &m_state;
+    AppOperations &m_operations;
     EventTableModel &m_rows;
     TotalsModel *m_model;
     QSplitter *m_splitter;

@@ -1,6 +1,7 @@
 #include "app/window1.h"
 
-#include "app/app.h"
+#include "app/app_operations.h"
+#include "app/app_state.h"
 #include "app/totals_window.h"
 #include "app/wmysql.h"
 #include "calendar/columns.h"
@@ -8,6 +9,8 @@
 #include "calendar/decimal_separator.h"
 #include "calendar/table_builder.h"
 #include "export/mysql_export.h"
+#include "ui/column_widths.h"
+#include "ui/event_selection.h"
 #include "ui/event_table_model.h"
 #include "ui/modal.h"
 #include "ui/wait_cursor.h"
@@ -22,16 +25,37 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
+
+#include <numeric>
 
 namespace velloran {
 
 void Window1::Event_Open()
 {
-    m_app.setDateRange();
+    m_state.setDateRange();
     setAcceptDrops(true);
-    PopupMenu1->setCurrentIndex(decimalSeparator(m_app.decSep) == '.' ? 1 : 0);
+    showColumnsAndSeparator();
+}
+
+void Window1::followState()
+{
+    connect(&m_state, &AppState::rangeChanged, this, &Window1::showRange);
+    connect(&m_state, &AppState::columnsChanged, this, &Window1::showColumnsAndSeparator);
+    connect(&m_state, &AppState::decSepChanged, this, &Window1::showColumnsAndSeparator);
+}
+
+void Window1::showColumnsAndSeparator()
+{
+    PopupMenu1->setCurrentIndex(decimalSeparator(m_state.decSep()) == '.' ? 1 : 0);
     for (int column = 0; column < kColumnCount; ++column)
-        columnBox(column)->setChecked(m_app.colStatus.value(column) > 0);
+        columnBox(column)->setChecked(m_state.colStatus().value(column) > 0);
+}
+
+void Window1::showRange()
+{
+    editDateFrom->setText(abbreviatedDate(m_state.dateFrom().date()));
+    editDateTo->setText(abbreviatedDate(m_state.dateTo().date()));
 }
 
 void Window1::showEmptyTable(EventTable table)
@@ -43,17 +67,18 @@ void Window1::showEmptyTable(EventTable table)
 
 void Window1::showTable(EventTable table, const QString &fileName)
 {
-    const int column = effectiveSortColumn(m_app.sortCol, table);
+    const int column = effectiveSortColumn(m_state.sortCol(), table);
     // The order belongs to the stored column: while another one stands in for it, and so when
     // it comes back, the rows go up.
-    if (column != m_app.sortCol)
-        m_app.sortOrder = Qt::AscendingOrder;
-    table.sortBy(column, m_app.sortOrder);
-    const int total = 70 + table.totalWidth();
+    if (column != m_state.sortCol())
+        m_state.setSort(m_state.sortCol(), Qt::AscendingOrder);
+    table.sortBy(column, m_state.sortOrder());
+    const QList<int> widths = columnWidths(table);
+    const int total = 70 + std::accumulate(widths.cbegin(), widths.cend(), 0);
     m_model->setTable(std::move(table));
     applyWidths();
     Listbox1->setEnabled(true);
-    Listbox1->horizontalHeader()->setSortIndicator(column, m_app.sortOrder);
+    Listbox1->horizontalHeader()->setSortIndicator(column, m_state.sortOrder());
     Listbox1->horizontalHeader()->show();
     setWindowTitle(fileName);
     if (total > 711) {
@@ -69,7 +94,7 @@ void Window1::showTable(EventTable table, const QString &fileName)
 
 void Window1::applyWidths()
 {
-    const QList<int> &widths = m_model->table().widths();
+    const QList<int> widths = columnWidths(m_model->table());
     // A column is never narrower than its heading with the sort indicator beside it.
     const QHeaderView *header = Listbox1->horizontalHeader();
     for (int column = 0; column < widths.size(); ++column)
@@ -87,7 +112,7 @@ void Window1::updateStatusLine()
         all == rows ? QString::number(rows) : QStringLiteral("%1 of %2").arg(rows).arg(all);
     QString text = QStringLiteral("%1 %2 \u00B7 %3 hours")
                        .arg(count, all == 1 ? QStringLiteral("event") : QStringLiteral("events"),
-                            totalHours(table, decimalSeparator(m_app.decSep)));
+                            totalHours(table, decimalSeparator(m_state.decSep())));
     for (const QString &note : listNotes(table))
         text += QStringLiteral(" \u00B7 ") + note;
     if (!m_sourceNote.isEmpty())
@@ -99,6 +124,17 @@ void Window1::setSourceNote(const QString &note)
 {
     m_sourceNote = note;
     updateStatusLine();
+}
+
+Window1::TablePlace Window1::tablePlace() const
+{
+    return {selectedEvents(*Listbox1, m_model->table()), Listbox1->verticalScrollBar()->value()};
+}
+
+void Window1::returnToPlace(const TablePlace &place)
+{
+    Listbox1->verticalScrollBar()->setValue(place.scrolled);
+    selectEvents(*Listbox1, m_model->table(), place.selected);
 }
 
 void Window1::filterField_Change(const QString &text)
@@ -120,7 +156,7 @@ TotalsWindow *Window1::totalsWindow() const
 void Window1::showTotalsWindow()
 {
     if (!m_totals) {
-        m_totals = new TotalsWindow(m_app, *m_model, this);
+        m_totals = new TotalsWindow(m_state, m_operations, *m_model, this);
         // Beside the data window where the screen leaves room, else over its right part.
         QRect place(frameGeometry().topRight() + QPoint(8, 0), m_totals->size());
         if (const QScreen *screen = this->screen()) {
@@ -144,141 +180,81 @@ void Window1::Listbox1_SortColumn(int column)
     if (column < 0 || column >= m_model->table().columnCount())
         return;
     // A second click on the sorted heading reverses the order.
-    const bool sorted = column == effectiveSortColumn(m_app.sortCol, m_model->table());
-    m_app.sortOrder =
-        sorted && m_app.sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    m_app.sortCol = column;
+    const bool sorted = column == effectiveSortColumn(m_state.sortCol(), m_model->table());
+    const Qt::SortOrder order = sorted && m_state.sortOrder() == Qt::AscendingOrder
+                                    ? Qt::DescendingOrder
+                                    : Qt::AscendingOrder;
+    m_state.setSort(column, order);
     {
         const WaitCursor wait;
-        m_model->sort(column, m_app.sortOrder);
+        m_model->sort(column, order);
     }
-    Listbox1->horizontalHeader()->setSortIndicator(column, m_app.sortOrder);
-    m_app.preferencesChanged();
+    Listbox1->horizontalHeader()->setSortIndicator(column, order);
 }
 
 void Window1::PopupMenu1_Change(int index)
 {
-    m_app.decSep = PopupMenu1->itemText(index);
-    m_app.ProcessFile();
-    m_app.preferencesChanged();
+    m_state.setDecSep(PopupMenu1->itemText(index));
 }
 
-void Window1::columnSwitched(int column)
+void Window1::columnBox_Action(int column)
 {
-    while (m_app.colStatus.size() < kColumnCount)
-        m_app.colStatus.append(1);
-    m_app.colStatus[column] = columnBox(column)->checkState() == Qt::Unchecked ? 0 : 1;
-    m_app.ProcessFile();
-    m_app.preferencesChanged();
-}
-
-void Window1::cbLineNo_Action()
-{
-    columnSwitched(LineNo);
-}
-void Window1::cbDateF_Action()
-{
-    columnSwitched(FromDate);
-}
-void Window1::cbTimeF_Action()
-{
-    columnSwitched(StartAt);
-}
-void Window1::cbDateT_Action()
-{
-    columnSwitched(ToDate);
-}
-void Window1::cbTimeT_Action()
-{
-    columnSwitched(EndAt);
-}
-void Window1::cbSummary_Action()
-{
-    columnSwitched(Summary);
-}
-void Window1::cbCategories_Action()
-{
-    columnSwitched(Categories);
-}
-void Window1::cbDescr_Action()
-{
-    columnSwitched(Description);
-}
-void Window1::cbLocation_Action()
-{
-    columnSwitched(Location);
-}
-void Window1::cbAttendees_Action()
-{
-    columnSwitched(Attendees);
-}
-void Window1::cbHours_Action()
-{
-    columnSwitched(Hours);
+    m_state.setColumnShown(column, columnBox(column)->checkState() != Qt::Unchecked);
 }
 
 // The day the user picks in the date picker, which opens on the month of the given date;
 // nothing when the picker was closed without picking one.
 std::optional<QDateTime> Window1::pickDate(const QDateTime &date)
 {
-    wCalendar picker(this);
+    wCalendar picker(m_state.clock(), this);
     const double seconds = picker.GetDate(date);
     if (!picker.dayPicked())
         return std::nullopt;
     return QDateTime::fromSecsSinceEpoch(qint64(seconds));
 }
 
-void Window1::applyRange(const DateRange &range)
-{
-    m_app.dateFrom = range.from;
-    m_app.dateTo = range.to;
-    editDateFrom->setText(abbreviatedDate(range.from.date()));
-    editDateTo->setText(abbreviatedDate(range.to.date()));
-    m_app.ProcessFile();
-}
-
 // A picker closed without a day keeps the range and the table as they are.
 void Window1::PushButton2_Action()
 {
-    if (const auto picked = pickDate(m_app.dateFrom))
-        applyRange(withPickedStart({m_app.dateFrom, m_app.dateTo}, *picked));
+    if (const auto picked = pickDate(m_state.dateFrom()))
+        m_state.setRange(withPickedStart({m_state.dateFrom(), m_state.dateTo()}, *picked));
 }
 
 void Window1::PushButton3_Action()
 {
-    if (const auto picked = pickDate(m_app.dateTo))
-        applyRange(withPickedEnd({m_app.dateFrom, m_app.dateTo}, *picked));
+    if (const auto picked = pickDate(m_state.dateTo()))
+        m_state.setRange(withPickedEnd({m_state.dateFrom(), m_state.dateTo()}, *picked));
 }
 
 void Window1::btnExportCSV_Action()
 {
     if (m_model->table().rowCount() == 0) {
-        m_app.showMessage(noDataToExportMessage());
+        m_operations.showMessage(noDataToExportMessage());
         return;
     }
-    m_app.ExportDataCSV();
+    m_operations.ExportDataCSV();
 }
 
 void Window1::btnExportMySQL_Action()
 {
     if (m_model->table().rowCount() == 0) {
-        m_app.showMessage(noDataToExportMessage());
+        m_operations.showMessage(noDataToExportMessage());
         return;
     }
-    if (!m_app.MySQLmatch.extraField(1).inUse()) {
-        m_app.ExportDataMySQL();
+    if (!m_state.MySQLmatch().extraField(1).inUse()) {
+        m_operations.ExportDataMySQL();
         return;
     }
     QString problem;
     {
         const WaitCursor wait;
-        problem = m_app.chkMySQL(true);
+        problem = m_operations.chkMySQL(true);
     }
     if (!problem.isEmpty()) {
-        m_app.showMessage(problem);
+        m_operations.showMessage(problem);
         return;
     }
-    wMySQL extraData(m_app, this);
+    wMySQL extraData(m_state, m_operations, this);
     extraData.Event_Open();
     showModal(extraData);
 }
@@ -309,7 +285,7 @@ void Window1::dropEvent(QDropEvent *event)
 
 void Window1::Event_DropObject(const QString &path)
 {
-    m_app.openFile(path);
+    m_operations.openFile(path);
 }
 
 }  // namespace velloran

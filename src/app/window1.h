@@ -3,6 +3,7 @@
 #include "calendar/date_range.h"
 #include "calendar/event_table.h"
 #include "ui/copying_table_view.h"
+#include "ui/event_selection.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -18,20 +19,21 @@ class QPushButton;
 
 namespace velloran {
 
-class App;
+class AppOperations;
+class AppState;
 class EventTableModel;
 class FilterField;
 class MenuBar1;
 class TotalsWindow;
 
 // The data window: the table of events, the date range with its pickers, the column
-// switches, the separator and the export buttons. Everything it shows lives in App, which it is
-// given.
+// switches, the separator and the export buttons. The settings it shows live in the shared
+// state: it follows the state's signals and asks the state to change.
 class Window1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit Window1(App &app, QWidget *parent = nullptr);
+    Window1(AppState &state, AppOperations &operations, QWidget *parent = nullptr);
 
     QLabel *Label1;
     QLineEdit *editDateFrom;
@@ -66,7 +68,7 @@ public:
     // The check box of a column-model index.
     QCheckBox *columnBox(int column) const;
 
-    // Shows a table ProcessFile built: headings, widths, rows sorted as App's sortCol and
+    // Shows a table ProcessFile built: headings, widths, rows sorted as the state's sortCol and
     // sortOrder say, the title and a wider window when the columns need it.
     void showTable(EventTable table, const QString &fileName);
     // The table of no file: the shown columns' headings and no rows.
@@ -74,6 +76,15 @@ public:
     // A note about the calendar's file behind the counts in the status line ("... is no longer
     // there"); empty for none.
     void setSourceNote(const QString &note);
+
+    // Where the user is in the table: the selected events and how far it is scrolled. A table
+    // built again returns there, to the events that are still in it.
+    struct TablePlace {
+        QList<EventMark> selected;
+        int scrolled = 0;
+    };
+    TablePlace tablePlace() const;
+    void returnToPlace(const TablePlace &place);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -85,17 +96,8 @@ public Q_SLOTS:
     void Event_DropObject(const QString &path);
     void Listbox1_SortColumn(int column);
     void PopupMenu1_Change(int index);
-    void cbLineNo_Action();
-    void cbDateF_Action();
-    void cbTimeF_Action();
-    void cbDateT_Action();
-    void cbTimeT_Action();
-    void cbSummary_Action();
-    void cbCategories_Action();
-    void cbDescr_Action();
-    void cbLocation_Action();
-    void cbAttendees_Action();
-    void cbHours_Action();
+    // A column's check box was clicked: the column is shown or hidden as the box says.
+    void columnBox_Action(int column);
     void PushButton2_Action();
     void PushButton3_Action();
     void btnExportCSV_Action();
@@ -107,14 +109,17 @@ public Q_SLOTS:
 private:
     void buildControls(QWidget *area);
     void buildFilterField(QWidget *area);
+    void buildColumnBoxes();
     void layOutAnchoredControls();
-    void columnSwitched(int column);
+    void followState();
+    void showColumnsAndSeparator();
+    void showRange();
     std::optional<QDateTime> pickDate(const QDateTime &date);
-    void applyRange(const DateRange &range);
     void applyWidths();
     void updateStatusLine();
 
-    App &m_app;
+    AppState &m_state;
+    AppOperations &m_operations;
     EventTableModel *m_model;
     QString m_sourceNote;
     QWidget *m_area;

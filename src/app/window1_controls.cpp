@@ -1,5 +1,6 @@
 #include "app/window1.h"
 
+#include "app/app_state.h"
 #include "app/menu_bar.h"
 #include "calendar/columns.h"
 #include "ui/event_table_model.h"
@@ -30,6 +31,34 @@ constexpr int kHeight = 561;
 constexpr int kRowHeight = 22;
 constexpr int kStatusHeight = 18;  // taken from the list box's height for the status line
 
+// The check box of each column, in column order: its name, its caption (which differs from the
+// heading for "Start at" and "End at") and where it stands, in window coordinates.
+struct ColumnBox {
+    QCheckBox *Window1::*member;
+    const char *name;
+    const char *caption;
+    int left;
+    int top;
+    int width;
+};
+
+const std::array<ColumnBox, kColumnCount> kColumnBoxes{{
+    {&Window1::cbLineNo, "cbLineNo", "Line No", 33, 476, 75},
+    {&Window1::cbDateF, "cbDateF", "From date", 127, 476, 90},
+    {&Window1::cbTimeF, "cbTimeF", "Time start", 127, 505, 90},
+    {&Window1::cbDateT, "cbDateT", "To date", 239, 476, 77},
+    {&Window1::cbTimeT, "cbTimeT", "Time end", 239, 505, 86},
+    {&Window1::cbSummary, "cbSummary", "Summary", 345, 476, 100},
+    {&Window1::cbCategories, "cbCategories", "Categories", 461, 476, 100},
+    {&Window1::cbDescr, "cbDescr", "Description", 345, 505, 100},
+    {&Window1::cbLocation, "cbLocation", "Location", 461, 505, 100},
+    {&Window1::cbAttendees, "cbAttendees", "Attendees", 577, 476, 95},
+    {&Window1::cbHours, "cbHours", "Hours", 577, 505, 65},
+}};
+
+// The group starts at 20, 446 in the window.
+constexpr QPoint kGroupPlace(20, 446);
+
 template <typename Widget>
 Widget *place(Widget *widget, const char *name, int left, int top, int width, int height)
 {
@@ -40,11 +69,12 @@ Widget *place(Widget *widget, const char *name, int left, int top, int width, in
 
 }  // namespace
 
-Window1::Window1(App &app, QWidget *parent) : QMainWindow(parent), m_app(app)
+Window1::Window1(AppState &state, AppOperations &operations, QWidget *parent)
+    : QMainWindow(parent), m_state(state), m_operations(operations)
 {
     setObjectName(QStringLiteral("Window1"));
     setWindowTitle(QStringLiteral("Untitled"));
-    menuBar1 = new MenuBar1(app, this);
+    menuBar1 = new MenuBar1(state, this);
     setMenuBar(menuBar1);
     connect(menuBar1->ViewTotals, &QAction::triggered, this, &Window1::showTotalsWindow);
     m_area = new QWidget(this);
@@ -52,6 +82,7 @@ Window1::Window1(App &app, QWidget *parent) : QMainWindow(parent), m_app(app)
     buildControls(m_area);
     setMinimumSize(64, 64);
     resize(kWidth, kHeight + menuBar1->sizeHint().height());
+    followState();
 }
 
 void Window1::buildControls(QWidget *area)
@@ -92,56 +123,23 @@ void Window1::buildControls(QWidget *area)
             &Window1::Listbox1_SortColumn);
     statusLine = place(new QLabel(area), "statusLine", 20, 434 - kStatusHeight, 833, kStatusHeight);
 
-    GroupBox1 = place(new QGroupBox(QStringLiteral("Show / Export columns"), area), "GroupBox1", 20,
-                      446, 833, 95);
-    // Positions inside the group are given in window coordinates; the group starts at 20, 446.
+    GroupBox1 = place(new QGroupBox(QStringLiteral("Show / Export columns"), area), "GroupBox1",
+                      kGroupPlace.x(), kGroupPlace.y(), 833, 95);
+    // Positions inside the group are given in window coordinates.
     auto inGroup = [](auto *widget, const char *name, int left, int top, int width) {
-        return place(widget, name, left - 20, top - 446, width, 20);
+        return place(widget, name, left - kGroupPlace.x(), top - kGroupPlace.y(), width, 20);
     };
-    cbLineNo =
-        inGroup(new QCheckBox(QStringLiteral("Line No"), GroupBox1), "cbLineNo", 33, 476, 75);
+    buildColumnBoxes();
     PopupMenu1 = inGroup(new QComboBox(GroupBox1), "PopupMenu1", 33, 504, 54);
     PopupMenu1->addItems({QStringLiteral(","), QStringLiteral(".")});
-    cbDateF =
-        inGroup(new QCheckBox(QStringLiteral("From date"), GroupBox1), "cbDateF", 127, 476, 90);
-    cbTimeF =
-        inGroup(new QCheckBox(QStringLiteral("Time start"), GroupBox1), "cbTimeF", 127, 505, 90);
-    cbDateT = inGroup(new QCheckBox(QStringLiteral("To date"), GroupBox1), "cbDateT", 239, 476, 77);
-    cbTimeT =
-        inGroup(new QCheckBox(QStringLiteral("Time end"), GroupBox1), "cbTimeT", 239, 505, 86);
-    cbSummary =
-        inGroup(new QCheckBox(QStringLiteral("Summary"), GroupBox1), "cbSummary", 345, 476, 100);
-    cbDescr =
-        inGroup(new QCheckBox(QStringLiteral("Description"), GroupBox1), "cbDescr", 345, 505, 100);
-    cbCategories = inGroup(new QCheckBox(QStringLiteral("Categories"), GroupBox1), "cbCategories",
-                           461, 476, 100);
-    cbLocation =
-        inGroup(new QCheckBox(QStringLiteral("Location"), GroupBox1), "cbLocation", 461, 505, 100);
-    cbAttendees =
-        inGroup(new QCheckBox(QStringLiteral("Attendees"), GroupBox1), "cbAttendees", 577, 476, 95);
-    cbHours = inGroup(new QCheckBox(QStringLiteral("Hours"), GroupBox1), "cbHours", 577, 505, 65);
     btnExportCSV = inGroup(new QPushButton(QStringLiteral("Export to CSV..."), GroupBox1),
                            "btnExportCSV", 720, 474, 120);
     btnExportMySQL = inGroup(new QPushButton(QStringLiteral("Export to MySQL"), GroupBox1),
                              "btnExportMySQL", 720, 507, 120);
 
-    for (int column = 0; column < kColumnCount; ++column)
-        columnBox(column)->setChecked(true);
-
     connect(PushButton2, &QPushButton::clicked, this, &Window1::PushButton2_Action);
     connect(PushButton3, &QPushButton::clicked, this, &Window1::PushButton3_Action);
     connect(PopupMenu1, &QComboBox::activated, this, &Window1::PopupMenu1_Change);
-    connect(cbLineNo, &QCheckBox::clicked, this, &Window1::cbLineNo_Action);
-    connect(cbDateF, &QCheckBox::clicked, this, &Window1::cbDateF_Action);
-    connect(cbTimeF, &QCheckBox::clicked, this, &Window1::cbTimeF_Action);
-    connect(cbDateT, &QCheckBox::clicked, this, &Window1::cbDateT_Action);
-    connect(cbTimeT, &QCheckBox::clicked, this, &Window1::cbTimeT_Action);
-    connect(cbSummary, &QCheckBox::clicked, this, &Window1::cbSummary_Action);
-    connect(cbCategories, &QCheckBox::clicked, this, &Window1::cbCategories_Action);
-    connect(cbDescr, &QCheckBox::clicked, this, &Window1::cbDescr_Action);
-    connect(cbLocation, &QCheckBox::clicked, this, &Window1::cbLocation_Action);
-    connect(cbAttendees, &QCheckBox::clicked, this, &Window1::cbAttendees_Action);
-    connect(cbHours, &QCheckBox::clicked, this, &Window1::cbHours_Action);
     connect(btnExportCSV, &QPushButton::clicked, this, &Window1::btnExportCSV_Action);
     connect(btnExportMySQL, &QPushButton::clicked, this, &Window1::btnExportMySQL_Action);
 
@@ -152,6 +150,18 @@ void Window1::buildControls(QWidget *area)
                         cbLocation,   cbAttendees, cbHours,    btnExportCSV, btnExportMySQL};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
+
+void Window1::buildColumnBoxes()
+{
+    for (int column = 0; column < kColumnCount; ++column) {
+        const ColumnBox &box = kColumnBoxes.at(size_t(column));
+        auto *check = place(new QCheckBox(QString::fromLatin1(box.caption), GroupBox1), box.name,
+                            box.left - kGroupPlace.x(), box.top - kGroupPlace.y(), box.width, 20);
+        check->setChecked(true);
+        connect(check, &QCheckBox::clicked, this, [this, column] { columnBox_Action(column); });
+        this->*box.member = check;
+    }
 }
 
 void Window1::buildFilterField(QWidget *area)
@@ -171,10 +181,7 @@ void Window1::buildFilterField(QWidget *area)
 
 QCheckBox *Window1::columnBox(int column) const
 {
-    const std::array<QCheckBox *, kColumnCount> boxes{
-        cbLineNo,     cbDateF, cbTimeF,    cbDateT,     cbTimeT, cbSummary,
-        cbCategories, cbDescr, cbLocation, cbAttendees, cbHours};
-    return boxes.at(size_t(column));
+    return this->*kColumnBoxes.at(size_t(column)).member;
 }
 
 void Window1::resizeEvent(QResizeEvent *event)

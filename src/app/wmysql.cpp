@@ -1,6 +1,7 @@
 #include "app/wmysql.h"
 
-#include "app/app.h"
+#include "app/app_operations.h"
+#include "app/app_state.h"
 #include "export/mysql_connection.h"
 #include "export/mysql_mapping.h"
 #include "export/query_placeholders.h"
@@ -55,7 +56,8 @@ void addRow(QComboBox *popup, const QString &text)
 
 }  // namespace
 
-wMySQL::wMySQL(App &app, QWidget *parent) : TabbedDialog("wMySQL", u"Untitled"_s, parent), app_(app)
+wMySQL::wMySQL(AppState &state, AppOperations &operations, QWidget *parent)
+    : TabbedDialog("wMySQL", u"Untitled"_s, parent), m_state(state), m_operations(operations)
 {
     QWidget *page = addPage(u"MySQL Extra Data"_s);
     Label9 = heading(page, "Label9", u"Column Description"_s, {144, 49, 133, 20},
@@ -120,7 +122,7 @@ void wMySQL::fill(int index)
     std::optional<QStringList> rows;
     {
         const WaitCursor wait;
-        MySqlConnection connection(MySqlSettings::fromList(app_.MySQL));
+        MySqlConnection connection(MySqlSettings::fromList(m_state.MySQL()));
         if (connection.connect())
             rows = describeAndFetch(index, connection, message);
         else
@@ -130,7 +132,7 @@ void wMySQL::fill(int index)
     if (rows && !rows->isEmpty())
         offer(extraField(index).popup, *rows);
     if (!message.isEmpty())
-        app_.showMessage(message);
+        m_operations.showMessage(message);
 }
 
 std::optional<QStringList> wMySQL::describeAndFetch(int index, MySqlConnection &connection,
@@ -141,7 +143,7 @@ std::optional<QStringList> wMySQL::describeAndFetch(int index, MySqlConnection &
         const QSignalBlocker quiet(popup);
         popup->clear();
     }
-    const ExtraField &stored = app_.MySQLmatch.extras.at(index);
+    const ExtraField &stored = m_state.MySQLmatch().extras.at(index);
     QString description = stored.description;
     QString data = stored.data;
     if (description.isEmpty()) {
@@ -235,13 +237,14 @@ void wMySQL::btnExportMySQL_Action()
         const auto [label, popup] = extraField(index);
         const QString value = choiceValue(selectedRowText(popup));
         if (label->isEnabled() && !ExtraField::canStore(value)) {
-            app_.showMessage(
+            m_operations.showMessage(
                 u"The value \"%1\" of %2 ends with a colon, which the settings "
                 u"file cannot keep. Choose another value."_s.arg(value, label->text()));
             return;
         }
     }
-    QList<ExtraField> &extras = app_.MySQLmatch.extras;
+    ColumnMapping match = m_state.MySQLmatch();
+    QList<ExtraField> &extras = match.extras;
     for (ExtraField &extra : extras)
         extra.choose({});
     // Without a value for the first extra field, none is taken for the others either.
@@ -255,9 +258,9 @@ void wMySQL::btnExportMySQL_Action()
         }
         extras[index].choose(choiceValue(chosen));
     }
-    app_.preferencesChanged();
+    m_state.setMySQLmatch(match);
     accept();
-    app_.ExportDataMySQL();
+    m_operations.ExportDataMySQL();
 }
 
 }  // namespace velloran

@@ -14,18 +14,19 @@ class QPushButton;
 
 namespace velloran {
 
-class App;
+class AppOperations;
+class AppState;
 class MySqlConnection;
 
 // The extra-data window: before a MySQL export, the user picks one value for each of the three
 // extra fields from a menu filled with the field's fixed text or its query's rows. A later
 // field's query can use the earlier choices ("%F1%", "%F2%"), so changing a choice refills the
-// menus after it. "Export to MySQL" stores the choices into App's mapping and exports.
+// menus after it. "Export to MySQL" stores the choices into the mapping and exports.
 class wMySQL : public TabbedDialog {
     Q_OBJECT
 
 public:
-    explicit wMySQL(App &app, QWidget *parent = nullptr);
+    wMySQL(AppState &state, AppOperations &operations, QWidget *parent = nullptr);
 
     // TabPanel1, btnPrefCancel and btnPrefCancel_Action() are TabbedDialog's.
     QLabel *Label9;
@@ -69,7 +70,8 @@ private:
     static void offer(QComboBox *popup, const QStringList &rows);
     ExtraControls extraField(int index) const;
 
-    App &app_;
+    AppState &m_state;
+    AppOperations &m_operations;
 };
 
 }  // namespace velloran

@@ -1,6 +1,7 @@
 #include "app/wprefs.h"
 
-#include "app/app.h"
+#include "app/app_operations.h"
+#include "app/app_state.h"
 #include "export/mysql_connection.h"
 #include "export/mysql_mapping.h"
 #include "ui/colon_refusal.h"
@@ -24,39 +25,35 @@ void wPrefs::Event_Open()
     setgetMySQL(QStringLiteral("G"));
     {
         const WaitCursor wait;
-        infoMySQLerror->setText(app_.chkMySQL(true));
+        infoMySQLerror->setText(m_operations.chkMySQL(true));
     }
     setPopupMenus();
-    prefCheckID->setChecked(app_.MySQLmatch.implicitDecimals());
+    prefCheckID->setChecked(m_state.MySQLmatch().implicitDecimals());
 }
 
 void wPrefs::btnPrefOk_Action()
 {
-    bool presetChanged = false;
-    if (prefDateRangePopup->currentIndex() != app_.dateRange) {
-        app_.dateRange = prefDateRangePopup->currentIndex();
-        presetChanged = true;
-    }
+    const bool presetChanged = prefDateRangePopup->currentIndex() != m_state.dateRange();
+    m_state.setDateRangePreset(prefDateRangePopup->currentIndex());
     setgetMySQL(QStringLiteral("S"));
-    app_.Preferences(QStringLiteral("S"));
-    const QString saveError = app_.lastPreferencesError;
+    m_operations.Preferences(QStringLiteral("S"));
+    const QString saveError = m_operations.lastPreferencesError();
     accept();
     if (!saveError.isEmpty())
-        app_.showMessage(saveError);
-    if (presetChanged) {
-        app_.setDateRange();
-        app_.ProcessFile();
-    }
+        m_operations.showMessage(saveError);
+    // The table follows the range of the new preset.
+    if (presetChanged)
+        m_state.setDateRange();
 }
 
 void wPrefs::btnMySQLtest_Action()
 {
-    const QStringList kept = app_.MySQL;
+    const QStringList kept = m_state.MySQL();
     setgetMySQL(QStringLiteral("S"));
     QString message;
     {
         const WaitCursor wait;
-        message = app_.chkMySQL(true);
+        message = m_operations.chkMySQL(true);
     }
     if (message.isEmpty()) {
         infoMySQLerror->setText(QStringLiteral("Connection successful!"));
@@ -67,8 +64,10 @@ void wPrefs::btnMySQLtest_Action()
     } else {
         infoMySQLerror->setText(message);
     }
+    QStringList settings = m_state.MySQL();
     for (int i = 0; i < kMySqlSettingCount; ++i)
-        app_.MySQL[i] = kept.value(i);
+        settings[i] = kept.value(i);
+    m_state.setMySQL(settings);
 }
 
 // --- storing and filling --------------------------------------------------------------------
@@ -79,44 +78,46 @@ void wPrefs::setgetMySQL(const QString &mode)
                                                    prefMySQLpass,   prefMySQLdb,   prefMySQLtable};
     if (mode != u"S") {
         for (int i = 0; i < kMySqlSettingCount; ++i)
-            fields[i]->setText(app_.MySQL.value(i));
+            fields[i]->setText(m_state.MySQL().value(i));
         return;
     }
 
-    QStringList &settings = app_.MySQL;
+    QStringList settings = m_state.MySQL();
     while (settings.size() < kMySqlSettingCount)
         settings.append(QString());
     for (int i = 0; i < kMySqlSettingCount; ++i)
         settings[i] = fields[i]->text().trimmed();
+    m_state.setMySQL(settings);
 
     // Description and data are stored trimmed; a chosen value of the last export is dropped.
-    ColumnMapping &mapping = app_.MySQLmatch;
-    for (const Chooser &chooser : std::as_const(choosers_)) {
+    ColumnMapping mapping = m_state.MySQLmatch();
+    for (const Chooser &chooser : std::as_const(m_choosers)) {
         if (chooser.entry < kUnitEntry)
             mapping.columns[chooser.entry] = {choiceIn(chooser.box)};
     }
     mapping.unit = {choiceIn(prefPopup11), prefUnit->currentText()};
     mapping.setImplicitDecimals(prefCheckID->isChecked());
-    for (int i = 0; i < extras_.size(); ++i) {
-        const ExtraControls &extra = extras_[i];
+    for (int i = 0; i < m_extras.size(); ++i) {
+        const ExtraControls &extra = m_extras[i];
         mapping.extras[i] = {choiceIn(extra.box), extra.description->text().trimmed(),
                              extra.data->toPlainText().trimmed()};
     }
+    m_state.setMySQLmatch(mapping);
 }
 
 void wPrefs::setPopupMenus()
 {
     // A stored preset outside the list shows the first one, which is also the range it gives.
-    const int preset = app_.dateRange;
+    const int preset = m_state.dateRange();
     prefDateRangePopup->setCurrentIndex(preset >= 0 && preset < prefDateRangePopup->count() ? preset
                                                                                             : 0);
-    for (const Chooser &chooser : std::as_const(choosers_))
+    for (const Chooser &chooser : std::as_const(m_choosers))
         fillChooser(chooser.box, chooser.entry);
 
-    prefUnit->setEditText(app_.MySQLmatch.unit.unit);
-    for (int i = 0; i < extras_.size(); ++i) {
-        const ExtraControls &extra = extras_[i];
-        const ExtraField &stored = app_.MySQLmatch.extras.at(i);
+    prefUnit->setEditText(m_state.MySQLmatch().unit.unit);
+    for (int i = 0; i < m_extras.size(); ++i) {
+        const ExtraControls &extra = m_extras[i];
+        const ExtraField &stored = m_state.MySQLmatch().extras.at(i);
         extra.description->setText(stored.description);
         extra.data->setPlainText(stored.data);
         showTest(extra, startsLikeQuery(stored.data));
@@ -127,13 +128,13 @@ void wPrefs::fillChooser(QComboBox *box, int entry)
 {
     box->clear();
     box->addItem(QString());
-    box->addItems(app_.MySQLtable);
+    box->addItems(m_state.MySQLtable());
     if (!columnTextMayHoldColons(entry))
         disableRowsWithColons(box);
-    const ColumnChoice &choice = app_.MySQLmatch.choice(entry);
+    const ColumnChoice &choice = m_state.MySQLmatch().choice(entry);
     box->setCurrentIndex(choice.rowNumber());
     box->setEditText(choice.shownText());
-    filled_.insert(box, {choice.rowNumber(), box->currentIndex(), box->currentText()});
+    m_filled.insert(box, {choice.rowNumber(), box->currentIndex(), box->currentText()});
 }
 
 ColumnChoice wPrefs::choiceIn(QComboBox *box) const
@@ -145,8 +146,8 @@ int wPrefs::storedRow(QComboBox *box) const
 {
     // A row the list cannot select (the table changed, or its columns were not read) is kept
     // as long as the user leaves the chooser alone.
-    const auto filled = filled_.constFind(box);
-    if (filled != filled_.cend() && filled->index == box->currentIndex() &&
+    const auto filled = m_filled.constFind(box);
+    if (filled != m_filled.cend() && filled->index == box->currentIndex() &&
         filled->text == box->currentText())
         return filled->row;
     return box->currentIndex();
@@ -186,17 +187,17 @@ bool wPrefs::eventFilter(QObject *watched, QEvent *event)
 
 void wPrefs::prefExtraData1_LostFocus()
 {
-    recogniseQuery(extras_[0]);
+    recogniseQuery(m_extras[0]);
 }
 
 void wPrefs::prefExtraData2_LostFocus()
 {
-    recogniseQuery(extras_[1]);
+    recogniseQuery(m_extras[1]);
 }
 
 void wPrefs::prefExtraData3_LostFocus()
 {
-    recogniseQuery(extras_[2]);
+    recogniseQuery(m_extras[2]);
 }
 
 void wPrefs::prefExtraB1_Action()
@@ -220,7 +221,7 @@ void wPrefs::execSQL(const QString &query)
     QString message;
     {
         const WaitCursor wait;
-        MySqlConnection connection(MySqlSettings::fromList(app_.MySQL));
+        MySqlConnection connection(MySqlSettings::fromList(m_state.MySQL()));
         if (!connection.connect()) {
             message = QStringLiteral("Export to MySQL error (1): ") + connection.lastError();
         } else if (!connection.execute(query + QStringLiteral(" limit 1"))) {
@@ -231,7 +232,7 @@ void wPrefs::execSQL(const QString &query)
         }
         connection.close();
     }
-    app_.showMessage(message);
+    m_operations.showMessage(message);
 }
 
 }  // namespace velloran

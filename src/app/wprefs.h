@@ -17,17 +17,18 @@ class QPushButton;
 
 namespace velloran {
 
-class App;
+class AppOperations;
+class AppState;
 
 // The preferences window: the start-up date range, the MySQL connection, the mapping of the
 // table's columns to MySQL columns and the three extra fields. It edits copies in its controls;
-// only "OK" stores them into App and saves the file ("Test connection" stores the mapping too,
-// and puts the connection settings back). Event_Open fills it from App.
+// only "OK" stores them into the shared state and saves the file ("Test connection" stores the
+// mapping too, and puts the connection settings back). Event_Open fills it from the state.
 class wPrefs : public TabbedDialog {
     Q_OBJECT
 
 public:
-    explicit wPrefs(App &app, QWidget *parent = nullptr);
+    wPrefs(AppState &state, AppOperations &operations, QWidget *parent = nullptr);
 
     // TabPanel1, btnPrefCancel and btnPrefCancel_Action() are TabbedDialog's.
     QPushButton *btnPrefOk;
@@ -115,7 +116,7 @@ public Q_SLOTS:
     void Event_Open();
 
 public:
-    // "S" stores the window into App; any other mode loads the connection fields from it.
+    // "S" stores the window into the state; any other mode loads the connection fields from it.
     void setgetMySQL(const QString &mode);
     // Selects the stored preset and fills the mapping and extra-field controls.
     void setPopupMenus();
@@ -159,10 +160,11 @@ private:
     void showTest(const ExtraControls &extra, bool shown);
     void recogniseQuery(const ExtraControls &extra);
 
-    App &app_;
-    QList<Chooser> choosers_;
-    QList<ExtraControls> extras_;
-    QHash<const QComboBox *, Filled> filled_;
+    AppState &m_state;
+    AppOperations &m_operations;
+    QList<Chooser> m_choosers;
+    QList<ExtraControls> m_extras;
+    QHash<const QComboBox *, Filled> m_filled;
 };
 
 }  // namespace velloran

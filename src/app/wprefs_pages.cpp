@@ -18,8 +18,10 @@
 
 namespace velloran {
 
-wPrefs::wPrefs(App &app, QWidget *parent)
-    : TabbedDialog("wPrefs", QStringLiteral("Preferences"), parent), app_(app)
+wPrefs::wPrefs(AppState &state, AppOperations &operations, QWidget *parent)
+    : TabbedDialog("wPrefs", QStringLiteral("Preferences"), parent),
+      m_state(state),
+      m_operations(operations)
 {
     buildDatesTab(addPage(QStringLiteral("Dates")));
     buildConnectionTab(addPage(QStringLiteral("MySQL Connection")));
@@ -32,7 +34,7 @@ wPrefs::wPrefs(App &app, QWidget *parent)
     connect(btnPrefOk, &QPushButton::clicked, this, &wPrefs::btnPrefOk_Action);
 
     // A chooser whose text does not end its entry cannot take a colon.
-    for (const Chooser &chooser : std::as_const(choosers_)) {
+    for (const Chooser &chooser : std::as_const(m_choosers)) {
         if (!columnTextMayHoldColons(chooser.entry))
             refuseColons(chooser.box->lineEdit());
     }
@@ -120,7 +122,7 @@ void wPrefs::buildMappingTab(QWidget *page)
                           {144, row.top, 133, 20}, Qt::AlignRight | Qt::AlignVCenter);
         setTextColour(row.label, Qt::black);
         row.box = chooser(page, row.boxName, {298, row.top - 1, 262, 20});
-        choosers_.append({row.box, row.entry});
+        m_choosers.append({row.box, row.entry});
     }
 
     Label20 = label(page, "Label20", QStringLiteral("Unit"), {146, 304, 42, 20},
@@ -132,7 +134,7 @@ void wPrefs::buildMappingTab(QWidget *page)
                         QStringLiteral("hours")});
     prefUnit->setCurrentIndex(0);
     prefPopup11 = chooser(page, "prefPopup11", {298, 304, 262, 20});
-    choosers_.append({prefPopup11, kUnitEntry});
+    m_choosers.append({prefPopup11, kUnitEntry});
 
     prefCheckID = new QCheckBox(
         QStringLiteral("Use implicit decimals for Hours (1.50 is stored as 150)"), page);
@@ -184,9 +186,9 @@ void wPrefs::buildExtraTab(QWidget *page)
         *captions[i] = caption;
         *areas[i] = area;
         *tests[i] = test;
-        extras_.append({box, description, area, test});
-        choosers_.append({box, kFirstExtraEntry + i});
-        showTest(extras_.last(), false);
+        m_extras.append({box, description, area, test});
+        m_choosers.append({box, kFirstExtraEntry + i});
+        showTest(m_extras.last(), false);
     }
     connect(prefExtraB1, &QPushButton::clicked, this, &wPrefs::prefExtraB1_Action);
     connect(prefExtraB2, &QPushButton::clicked, this, &wPrefs::prefExtraB2_Action);

@@ -9,17 +9,17 @@ namespace velloran {
 const std::array<ColumnInfo, kColumnCount> &columnModel()
 {
     static const std::array<ColumnInfo, kColumnCount> model{{
-        {"Line No", "cbLineNo", "Line No", 56},
-        {"From date", "cbDateF", "From date", 72},
-        {"Start at", "cbTimeF", "Time start", 64},
-        {"To date", "cbDateT", "To date", 56},
-        {"End at", "cbTimeT", "Time end", 50},
-        {"Summary", "cbSummary", "Summary", 50},
-        {"Categories", "cbCategories", "Categories", 100},
-        {"Description", "cbDescr", "Description", 100},
-        {"Location", "cbLocation", "Location", 100},
-        {"Attendees", "cbAttendees", "Attendees", 100},
-        {"Hours", "cbHours", "Hours", 50},
+        {"Line No"},
+        {"From date"},
+        {"Start at"},
+        {"To date"},
+        {"End at"},
+        {"Summary"},
+        {"Categories"},
+        {"Description"},
+        {"Location"},
+        {"Attendees"},
+        {"Hours"},
     }};
     return model;
 }

@@ -26,10 +26,7 @@ enum Column {
 inline constexpr int kColumnCount = 11;
 
 struct ColumnInfo {
-    const char *heading;       // list-box heading and CSV heading
-    const char *checkBoxName;  // object name of the data window's check box
-    const char *checkBoxCaption;
-    int startingWidth;  // pixels; a column is never narrower
+    const char *heading;  // list-box heading and CSV heading
 };
 
 const std::array<ColumnInfo, kColumnCount> &columnModel();

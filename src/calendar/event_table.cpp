@@ -13,9 +13,6 @@ namespace velloran {
 
 namespace {
 
-constexpr int kPixelsPerCharacter = 8;
-constexpr int kWidestColumn = 350;
-
 // Characters of a UTF-8 text: its bytes less the continuation bytes (10xxxxxx), counted eight
 // bytes at a time.
 qsizetype countCharacters(const char *text, qsizetype size)
@@ -50,14 +47,6 @@ QStringList EventTable::headings() const
     for (int column = 0; column < columnCount(); ++column)
         headings.append(heading(column));
     return headings;
-}
-
-int EventTable::totalWidth() const
-{
-    int total = 0;
-    for (int width : widths())
-        total += width;
-    return total;
 }
 
 QString EventTable::heading(int column) const
@@ -126,7 +115,7 @@ void EventTable::addRow(size_t event, int lineNo)
     m_rows.push_back({event, lineNo, -1});
     m_sorted.push_back(int(m_rows.size() - 1));
     m_order.push_back(int(m_rows.size() - 1));
-    m_widths.clear();
+    m_longestTexts.clear();
 }
 
 void EventTable::addOccurrence(size_t event, int lineNo, const Occurrence &times)
@@ -135,15 +124,14 @@ void EventTable::addOccurrence(size_t event, int lineNo, const Occurrence &times
     m_rows.push_back({event, lineNo, int(m_occurrences.size() - 1)});
     m_sorted.push_back(int(m_rows.size() - 1));
     m_order.push_back(int(m_rows.size() - 1));
-    m_widths.clear();
+    m_longestTexts.clear();
 }
 
-const QList<int> &EventTable::widths() const
+const QList<int> &EventTable::longestTexts() const
 {
-    if (!m_widths.isEmpty() || m_columns.isEmpty())
-        return m_widths;
-    for (int column : m_columns)
-        m_widths.append(columnModel().at(size_t(column)).startingWidth);
+    if (!m_longestTexts.isEmpty() || m_columns.isEmpty())
+        return m_longestTexts;
+    m_longestTexts.fill(0, m_columns.size());
     std::string text;
     for (int stored = 0; stored < int(m_rows.size()); ++stored) {
         const Row &row = m_rows[size_t(stored)];
@@ -158,13 +146,11 @@ const QList<int> &EventTable::widths() const
                 m_formatter->append(text, modelColumn, event, timesOf(stored), row.lineNo);
                 cell = QByteArrayView(text.data(), qsizetype(text.size()));
             }
-            const qsizetype characters = countCharacters(cell.data(), cell.size());
-            const int width =
-                int(std::min<qsizetype>(characters * kPixelsPerCharacter, kWidestColumn));
-            m_widths[column] = std::max(m_widths[column], width);
+            const int characters = int(countCharacters(cell.data(), cell.size()));
+            m_longestTexts[column] = std::max(m_longestTexts[column], characters);
         }
     }
-    return m_widths;
+    return m_longestTexts;
 }
 
 void EventTable::showOnly(std::vector<bool> shown)

@@ -24,7 +24,7 @@ struct RowKeys {
     bool hasEnd = false;
 };
 
-// The table built from a calendar: the shown columns, their headings and widths, and the rows.
+// The table built from a calendar: the shown columns, their headings, and the rows.
 // A row refers to its event in the calendar, which the table keeps alive; cell texts are made
 // when asked for, so a table of a hundred thousand events costs little memory and a rebuild
 // little time. Sorting reorders an index.
@@ -35,10 +35,9 @@ public:
 
     const QList<int> &columns() const { return m_columns; }  // column-model indexes
     QStringList headings() const;
-    // Pixels, one per shown column: 8 per character of the longest text, at least the column's
-    // starting width, at most 350. Measured when first asked for.
-    const QList<int> &widths() const;
-    int totalWidth() const;
+    // Characters of the longest text of each shown column (0 without rows), over every row
+    // built, listed or not. Counted when first asked for.
+    const QList<int> &longestTexts() const;
 
     int rowCount() const override { return int(m_order.size()); }
     int columnCount() const override { return int(m_columns.size()); }
@@ -99,7 +98,7 @@ private:
     void listShownRows();
 
     QList<int> m_columns;
-    mutable QList<int> m_widths;  // empty until measured
+    mutable QList<int> m_longestTexts;  // empty until counted
     CalendarLines m_calendar;
     // Making a text fills caches of text forms, which reading the table may do.
     mutable std::optional<CellFormatter> m_formatter;

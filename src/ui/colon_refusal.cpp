@@ -21,20 +21,20 @@ void sayWhy(QWidget *field)
 // Refuses any text with a colon, so the line edit keeps the text it had before the edit.
 class ColonValidator : public QValidator {
 public:
-    explicit ColonValidator(QWidget *field) : QValidator(field), field_(field) {}
+    explicit ColonValidator(QWidget *field) : QValidator(field), m_field(field) {}
 
     State validate(QString &input, int &) const override
     {
         if (!input.contains(u':'))
             return Acceptable;
         // Only an edit by the user is answered; the window filling the field is not.
-        if (field_->hasFocus())
-            sayWhy(field_);
+        if (m_field->hasFocus())
+            sayWhy(m_field);
         return Invalid;
     }
 
 private:
-    QWidget *field_;
+    QWidget *m_field;
 };
 
 }  // namespace

@@ -12,42 +12,42 @@ constexpr int kUpdateEveryMs = 50;
 }  // namespace
 
 ExportProgress::ExportProgress(const QString &title, int total, QWidget *parent)
-    : dialog_(new QProgressDialog(parent)), total_(total)
+    : m_dialog(new QProgressDialog(parent)), m_total(total)
 {
-    dialog_->setObjectName(QStringLiteral("exportProgress"));
-    dialog_->setWindowTitle(title);
-    dialog_->setCancelButtonText(QStringLiteral("Stop"));
-    dialog_->setRange(0, total);
+    m_dialog->setObjectName(QStringLiteral("exportProgress"));
+    m_dialog->setWindowTitle(title);
+    m_dialog->setCancelButtonText(QStringLiteral("Stop"));
+    m_dialog->setRange(0, total);
     // Application-modal: nothing else may change the table while it is being exported.
-    dialog_->setWindowModality(Qt::ApplicationModal);
+    m_dialog->setWindowModality(Qt::ApplicationModal);
     // Shown at once: only exports long enough to be worth watching come here.
-    dialog_->setMinimumDuration(0);
-    dialog_->setAutoReset(false);
-    dialog_->setAutoClose(false);
-    dialog_->setValue(0);
-    sinceUpdate_.start();
+    m_dialog->setMinimumDuration(0);
+    m_dialog->setAutoReset(false);
+    m_dialog->setAutoClose(false);
+    m_dialog->setValue(0);
+    m_sinceUpdate.start();
 }
 
 ExportProgress::~ExportProgress()
 {
-    delete dialog_;
+    delete m_dialog;
 }
 
 bool ExportProgress::update(int done)
 {
-    if (!dialog_)
+    if (!m_dialog)
         return false;
-    if (sinceUpdate_.hasExpired(kUpdateEveryMs)) {
-        dialog_->setLabelText(QStringLiteral("%1 of %2 rows exported").arg(done).arg(total_));
+    if (m_sinceUpdate.hasExpired(kUpdateEveryMs)) {
+        m_dialog->setLabelText(QStringLiteral("%1 of %2 rows exported").arg(done).arg(m_total));
         // A modal progress dialog handles pending events when its value changes; while the
         // server keeps a row waiting it does not, and "Stop" must still be heard.
-        if (dialog_->value() == done)
+        if (m_dialog->value() == done)
             QCoreApplication::processEvents();
         else
-            dialog_->setValue(done);
-        sinceUpdate_.restart();
+            m_dialog->setValue(done);
+        m_sinceUpdate.restart();
     }
-    return !dialog_->wasCanceled();
+    return !m_dialog->wasCanceled();
 }
 
 }  // namespace velloran

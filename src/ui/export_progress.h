@@ -22,9 +22,9 @@ public:
     bool update(int done);
 
 private:
-    QPointer<QProgressDialog> dialog_;
-    QElapsedTimer sinceUpdate_;
-    int total_;
+    QPointer<QProgressDialog> m_dialog;
+    QElapsedTimer m_sinceUpdate;
+    int m_total;
 };
 
 }  // namespace velloran

@@ -88,7 +88,7 @@ QFrame *TabbedDialog::separator(QWidget *page, const char *name, QRect rect)
 
 void TabbedDialog::place(QWidget *widget, QRect windowRect)
 {
-    places_.append({widget, windowRect});
+    m_places.append({widget, windowRect});
 }
 
 void TabbedDialog::placePageControls()
@@ -97,7 +97,7 @@ void TabbedDialog::placePageControls()
     // bar and pages when it is resized while shown, so it is asked to before anything is placed.
     QResizeEvent resize(TabPanel1->size(), TabPanel1->size());
     QCoreApplication::sendEvent(TabPanel1, &resize);
-    for (const auto &[widget, rect] : std::as_const(places_))
+    for (const auto &[widget, rect] : std::as_const(m_places))
         widget->setGeometry(rect.translated(-widget->parentWidget()->mapTo(this, QPoint())));
 }
 

@@ -48,7 +48,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QList<QPair<QWidget *, QRect>> places_;
+    QList<QPair<QWidget *, QRect>> m_places;
 };
 
 }  // namespace velloran

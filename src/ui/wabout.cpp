@@ -13,6 +13,8 @@
 #include <QShowEvent>
 #include <QStringList>
 
+#include <utility>
+
 namespace velloran {
 
 namespace {
@@ -48,7 +50,7 @@ QLabel *introLabel(QWidget *parent, const QString &name, const QRect &geometry)
 
 }  // namespace
 
-wAbout::wAbout(QWidget *parent)
+wAbout::wAbout(Clock clock, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       Placard1(new QFrame(this)),
@@ -59,8 +61,8 @@ wAbout::wAbout(QWidget *parent)
       StaticText2(new QLabel(QStringLiteral("Velloran web page"), this)),
       PushButton1(new QPushButton(QStringLiteral("Close"), this)),
       webPage(QStringLiteral(VELLORAN_DOWNLOAD_SERVER "/downloads/velloran/")),
-      today([] { return QDate::currentDate(); }),
-      openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); })
+      openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); }),
+      m_clock(std::move(clock))
 {
     setObjectName(QStringLiteral("wAbout"));
     setWindowTitle(QStringLiteral("About"));
@@ -121,7 +123,7 @@ QString wAbout::heading(const QDate &day)
 
 void wAbout::Event_Open()
 {
-    Label1->setText(shownForm(heading(today())));
+    Label1->setText(shownForm(heading(m_clock().date())));
 }
 
 void wAbout::StaticText2_MouseDown()

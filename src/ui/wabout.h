@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QUrl>
 
+#include "ui/clock.h"
+
 #include <functional>
 
 class QFrame;
@@ -19,7 +21,8 @@ class wAbout : public QDialog {
     Q_OBJECT
 
 public:
-    explicit wAbout(QWidget *parent = nullptr);
+    // The clock gives the year of the copyright notice, read each time the window opens.
+    explicit wAbout(Clock clock, QWidget *parent = nullptr);
 
     // The introduction, its lines joined by CR LF as the program stores it.
     static QString introduction();
@@ -36,8 +39,6 @@ public:
 
     // The product's web page, the download page on the download server.
     QUrl webPage;
-    // Today's date, asked each time the window opens.
-    std::function<QDate()> today;
     // Hands a URL to the user's browser; whether that worked is not ours to know.
     std::function<void(const QUrl &)> openUrl;
 
@@ -50,6 +51,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Clock m_clock;
 };
 
 }  // namespace velloran

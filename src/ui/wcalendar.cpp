@@ -18,6 +18,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+#include <utility>
+
 namespace velloran {
 
 namespace {
@@ -49,9 +51,10 @@ Control *place(QWidget *parent, const QString &name, const QRect &geometry)
 
 }  // namespace
 
-wCalendar::wCalendar(QWidget *parent)
+wCalendar::wCalendar(Clock clock, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)
+                          Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint),
+      m_clock(std::move(clock))
 {
     setObjectName(u"wCalendar"_s);
     setWindowTitle(u"Choose a Date"_s);
@@ -142,7 +145,7 @@ void wCalendar::update()
     // A date without a year in the pop-up (a clock far off, a range edited by hand) shows the
     // nearest supported year rather than an unselectable one.
     if (!whichDate.isValid())
-        whichDate = firstOfMonth(now());
+        whichDate = firstOfMonth(m_clock());
     const QDate shown = whichDate.date();
     const int year = std::clamp(shown.year(), kFirstYear, kLastYear);
     if (year != shown.year())
@@ -224,7 +227,7 @@ void wCalendar::PushButton2_Action()
 
 void wCalendar::PushButton3_Action()
 {
-    whichDate = firstOfMonth(now());
+    whichDate = firstOfMonth(m_clock());
     update();
 }
 

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QList>
 
-#include <functional>
+#include "ui/clock.h"
 
 class QComboBox;
 class QLabel;
@@ -21,7 +21,8 @@ class wCalendar : public QDialog {
     Q_OBJECT
 
 public:
-    explicit wCalendar(QWidget *parent = nullptr);
+    // The clock stands behind "-" and a date without a year in the pop-up.
+    explicit wCalendar(Clock clock, QWidget *parent = nullptr);
 
     // Shows the month of date and returns the total seconds of the picked day, keeping date's
     // time of day. Closing the window instead answers date itself, unchanged.
@@ -39,8 +40,6 @@ public:
 
     // The picker's working date: day 1 of the month shown until a day is picked.
     QDateTime whichDate;
-    // The clock behind "-"; tests set their own.
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
 public Q_SLOTS:
     void update();
@@ -52,6 +51,7 @@ public Q_SLOTS:
     void PushButton3_Action();
 
 private:
+    Clock m_clock;
     bool m_dayPicked = false;
 };
 

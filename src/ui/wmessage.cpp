@@ -40,8 +40,8 @@ wMessage::wMessage(qint64 &msgOK, QWidget *parent)
       StaticText1(new QLabel),
       PushButton1(new QPushButton(QStringLiteral("OK"), this)),
       PushButton2(new QPushButton(QStringLiteral("Cancel"), this)),
-      msgOK_(msgOK),
-      textArea_(new QScrollArea(this))
+      m_msgOK(msgOK),
+      m_textArea(new QScrollArea(this))
 {
     setObjectName(QStringLiteral("wMessage"));
     setWindowTitle(QStringLiteral("Velloran"));
@@ -54,13 +54,13 @@ wMessage::wMessage(qint64 &msgOK, QWidget *parent)
 
     // The label sits in a frameless scroll area that only shows scroll bars for a text too long
     // for the largest window; otherwise it looks like a plain label in the window.
-    textArea_->setObjectName(QStringLiteral("TextArea"));
-    textArea_->setFrameShape(QFrame::NoFrame);
-    textArea_->setWidgetResizable(false);
-    textArea_->setFocusPolicy(Qt::NoFocus);
-    textArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    textArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    textArea_->viewport()->setAutoFillBackground(false);
+    m_textArea->setObjectName(QStringLiteral("TextArea"));
+    m_textArea->setFrameShape(QFrame::NoFrame);
+    m_textArea->setWidgetResizable(false);
+    m_textArea->setFocusPolicy(Qt::NoFocus);
+    m_textArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textArea->viewport()->setAutoFillBackground(false);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
     StaticText1->setTextFormat(Qt::PlainText);
     StaticText1->setWordWrap(true);
@@ -69,7 +69,7 @@ wMessage::wMessage(qint64 &msgOK, QWidget *parent)
     QPalette textPalette = StaticText1->palette();
     textPalette.setColor(QPalette::WindowText, Qt::black);
     StaticText1->setPalette(textPalette);
-    textArea_->setWidget(StaticText1);
+    m_textArea->setWidget(StaticText1);
 
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
     PushButton1->setDefault(true);
@@ -98,13 +98,13 @@ void wMessage::setQuestion(bool question)
 
 void wMessage::PushButton1_Action()
 {
-    msgOK_ = 1;
+    m_msgOK = 1;
     accept();
 }
 
 void wMessage::PushButton2_Action()
 {
-    msgOK_ = 0;
+    m_msgOK = 0;
     reject();
 }
 
@@ -135,7 +135,7 @@ void wMessage::fitToText()
     const int screenHeight = display ? display->availableGeometry().height() : 0;
     const int maxWindowHeight = std::max(kHeight, int(screenHeight * kMaxScreenShare));
     const int maxTextHeight = maxWindowHeight - (kHeight - kTextHeight);
-    const int barExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, textArea_);
+    const int barExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_textArea);
 
     // A scroll bar takes room the text may have needed; the second pass settles that.
     bool scrollDown = false;
@@ -151,13 +151,13 @@ void wMessage::fitToText()
     const int acrossBar = scrollAcross ? barExtent : 0;
     const int areaHeight = std::clamp(needed.height() + acrossBar, kTextHeight, maxTextHeight);
 
-    textArea_->setVerticalScrollBarPolicy(scrollDown ? Qt::ScrollBarAlwaysOn
-                                                     : Qt::ScrollBarAlwaysOff);
-    textArea_->setHorizontalScrollBarPolicy(scrollAcross ? Qt::ScrollBarAlwaysOn
-                                                         : Qt::ScrollBarAlwaysOff);
+    m_textArea->setVerticalScrollBarPolicy(scrollDown ? Qt::ScrollBarAlwaysOn
+                                                      : Qt::ScrollBarAlwaysOff);
+    m_textArea->setHorizontalScrollBarPolicy(scrollAcross ? Qt::ScrollBarAlwaysOn
+                                                          : Qt::ScrollBarAlwaysOff);
     // Only a scrolling text needs the keyboard, and then it can be read with the arrow keys.
-    textArea_->setFocusPolicy(scrollDown || scrollAcross ? Qt::StrongFocus : Qt::NoFocus);
-    textArea_->setGeometry(kTextLeft, kTextTop, kTextWidth, areaHeight);
+    m_textArea->setFocusPolicy(scrollDown || scrollAcross ? Qt::StrongFocus : Qt::NoFocus);
+    m_textArea->setGeometry(kTextLeft, kTextTop, kTextWidth, areaHeight);
     StaticText1->resize(needed.width(), std::max(needed.height(), areaHeight - acrossBar));
 
     const int windowHeight = kHeight + areaHeight - kTextHeight;

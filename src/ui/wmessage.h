@@ -42,8 +42,8 @@ private:
     QSize textSize(int width) const;
     void fitToText();
 
-    qint64 &msgOK_;
-    QScrollArea *textArea_;
+    qint64 &m_msgOK;
+    QScrollArea *m_textArea;
 };
 
 }  // namespace velloran

@@ -24,9 +24,9 @@ void AppTest::SetUp()
     ASSERT_TRUE(folder.isValid());
     // A configuration folder of its own: every test starts as a first start does.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral(".config"))));
-    m_app = std::make_unique<velloran::App>(argumentCount, arguments);
+    m_app = std::make_unique<velloran::App>(
+        argumentCount, arguments, [] { return QDateTime(QDate(2024, 3, 15), QTime(10, 0)); });
     velloran::App &application = app();
-    application.now = [] { return QDateTime(QDate(2024, 3, 15), QTime(10, 0)); };
     // No version file there, and no network: no request is still under way when the test ends.
     application.downloadServer = QUrl::fromLocalFile(folder.path());
     application.updateCheckTimeLimitMs = kUpdateCheckTimeLimitMs;

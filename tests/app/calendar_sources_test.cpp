@@ -107,7 +107,7 @@ TEST_F(AppTest, OpensAnAddressAndReloadsIt)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     EXPECT_EQ(window().windowTitle(), u"Client work"_s);
     EXPECT_EQ(summaries(table()), (QStringList{u"Call"_s, u"Review"_s}));
-    EXPECT_EQ(app().recentCalendars.value(0),
+    EXPECT_EQ(app().state().recentCalendars().value(0),
               (velloran::RecentCalendar{address, u"Client work"_s}));
 
     window().menuBar1->FileReload->trigger();
@@ -151,7 +151,7 @@ TEST_F(AppTest, AFailedAddressLeavesThePreviousTable)
                                 server.base().toString(), c.reason)});
         EXPECT_EQ(summaries(table()), before);
         EXPECT_EQ(window().windowTitle(), u"four-events.ics"_s);
-        EXPECT_TRUE(app().file.endsWith(u"four-events.ics"_s));
+        EXPECT_TRUE(app().state().file().endsWith(u"four-events.ics"_s));
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(AppTest, ReloadKeepsRangeColumnsSortFilterAndSelection)
     EXPECT_EQ(summaries(table()), (QStringList{u"Aardvark"_s, u"Alpha"_s, u"April"_s, u"Beta"_s}));
     EXPECT_EQ(window().filterField->text(), u"-skip"_s);
     EXPECT_EQ(selectedSummaries(window()), QStringList{u"Alpha"_s});
-    EXPECT_EQ(app().dateFrom.date(), QDate(2024, 3, 1));
+    EXPECT_EQ(app().state().dateFrom().date(), QDate(2024, 3, 1));
 
     // Reloading a file that has gone says so and keeps the table.
     QFile::remove(path);
@@ -296,7 +296,7 @@ TEST_F(AppTest, AFollowedFileCutShortIsTakenOnceWholeOrWhenItStaysCut)
     writeFile(u"work.ics"_s, firstBurst);
     for (const auto &read : {std::function<void()>([this] { app().Reload(); }),
                              std::function<void()>([this, &path] { open(path); })}) {
-        app().filesv.clear();
+        app().state().setFilesv({});
         read();
         EXPECT_EQ(column(5), QStringList{u"Call"_s});
         EXPECT_TRUE(window().statusLine->text().contains(note))
@@ -361,10 +361,10 @@ TEST_F(AppTest, OpenRecentListsTheLatestFirstAndClears)
     EXPECT_EQ(QFile::permissions(velloran::programSettingsPath()) &
                   QFileDevice::Permissions::fromInt(0x7077),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QList<velloran::RecentCalendar> kept = app().recentCalendars;
-    app().recentCalendars.clear();
+    const QList<velloran::RecentCalendar> kept = app().state().recentCalendars();
+    app().state().setRecentCalendars({});
     app().Event_Open();
-    EXPECT_EQ(app().recentCalendars, kept);
+    EXPECT_EQ(app().state().recentCalendars(), kept);
     QFile prefs(velloran::preferencesFilePath());
     ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
     EXPECT_EQ(prefs.readAll(), prefsBefore);

@@ -143,7 +143,7 @@ TEST_F(AppTest, ReplacedFileStillShowsWhatWasRead)
         EXPECT_EQ(column(5), before);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
         // Forget the file, so that the next way reads its copy afresh.
-        app().filesv.clear();
+        app().state().setFilesv({});
     }
 }
 
@@ -167,7 +167,7 @@ TEST_F(AppTest, AFileThatHoldsNoCalendarIsRefusedAndTheCalendarOpenStays)
     };
     const QString calendar = copyFixture("cli/four-events.ics");
     open(calendar);
-    const QList<velloran::RecentCalendar> recent = app().recentCalendars;
+    const QList<velloran::RecentCalendar> recent = app().state().recentCalendars();
     for (const QString &path : {notes, picture, page, widePath}) {
         for (const auto &[how, choose] : ways) {
             SCOPED_TRACE(path.toStdString() + ", " + how);
@@ -183,8 +183,8 @@ TEST_F(AppTest, AFileThatHoldsNoCalendarIsRefusedAndTheCalendarOpenStays)
             }
             EXPECT_EQ(table().rowCount(), 3);
             EXPECT_EQ(window().windowTitle(), QStringLiteral("four-events.ics"));
-            EXPECT_EQ(app().recentCalendars, recent);
-            EXPECT_EQ(app().file, QDir::toNativeSeparators(calendar));
+            EXPECT_EQ(app().state().recentCalendars(), recent);
+            EXPECT_EQ(app().state().file(), QDir::toNativeSeparators(calendar));
         }
     }
     // The calendar open stays the one a rebuild and a reload read.

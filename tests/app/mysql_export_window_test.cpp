@@ -55,12 +55,12 @@ protected:
             values.append(u"(%1, 'Customer %1')"_s.arg(number));
         run({u"INSERT INTO customers VALUES "_s + values.join(u", ")});
 
-        app().MySQL = {server_.host,     server_.port,     server_.user,
-                       server_.password, server_.database, u"billing"_s};
-        app().MySQLmatch =
-            velloran::ColumnMapping::fromEntries(QStringList(velloran::kMySqlMatchCount, u"0:"_s));
-        app().MySQLmatch.setEntry(5, u"1:summary (text)"_s);
-        app().MySQLmatch.setEntry(14, u"0"_s);
+        app().state().setMySQL({server_.host, server_.port, server_.user, server_.password,
+                                server_.database, u"billing"_s});
+        app().state().setMySQLmatch(
+            velloran::ColumnMapping::fromEntries(QStringList(velloran::kMySqlMatchCount, u"0:"_s)));
+        app().state().setMySQLmatchEntry(5, u"1:summary (text)"_s);
+        app().state().setMySQLmatchEntry(14, u"0"_s);
         setExtraFields({u"2:customer (varchar(40)):Customer:"_s + kCustomers,
                         u"3:project (varchar(40)):Project:"_s + kProjects,
                         u"4:task (varchar(40)):Task:"_s + kTasks});
@@ -75,7 +75,7 @@ protected:
     void setExtraFields(const QStringList &entries)
     {
         for (int i = 0; i < 3; ++i)
-            app().MySQLmatch.setEntry(15 + i, entries.value(i, u"0::::"_s));
+            app().state().setMySQLmatchEntry(15 + i, entries.value(i, u"0::::"_s));
     }
 
     void run(const QStringList &statements) const
@@ -180,7 +180,9 @@ TEST_F(MySqlExportWindowTest, OnlyTheListedRowsGoInInTheShownOrder)
 TEST_F(MySqlExportWindowTest, BrokenSettingsStopBeforeTheWindow)
 {
     openMarch();
-    app().MySQL[5] = u"no_such_table"_s;
+    QStringList settings = app().state().MySQL();
+    settings[5] = u"no_such_table"_s;
+    app().state().setMySQL(settings);
     window().btnExportMySQL->click();
     EXPECT_TRUE(dialogs.isEmpty());
     ASSERT_EQ(messages.size(), 1);
@@ -211,18 +213,18 @@ TEST_F(MySqlExportWindowTest, TheMenusFormAChainAndTheChoicesGoIntoEveryRow)
     window().btnExportMySQL->click();
     EXPECT_EQ(dialogs, QStringList{u"wMySQL"_s});
     EXPECT_EQ(messages, QStringList{u"Export to MySQL successful!"_s});
-    EXPECT_EQ(app().MySQLmatch.entry(15),
+    EXPECT_EQ(app().state().MySQLmatch().entry(15),
               u"2:customer (varchar(40)):Customer:"_s + kCustomers + u":2"_s);
-    EXPECT_TRUE(app().MySQLmatch.entry(16).endsWith(u":Q1"_s));
-    EXPECT_TRUE(app().MySQLmatch.entry(17).endsWith(u":20"_s));
+    EXPECT_TRUE(app().state().MySQLmatch().entry(16).endsWith(u":Q1"_s));
+    EXPECT_TRUE(app().state().MySQLmatch().entry(17).endsWith(u":20"_s));
     // The choices are saved as they are made, for velloran-cli --mysql and the next start.
     QCoreApplication::processEvents();
     QFile saved(preferencesFilePath());
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray text = saved.readAll();
     for (int entry : {15, 16, 17})
-        EXPECT_TRUE(
-            text.contains('\n' + encodePreferenceValue(app().MySQLmatch.entry(entry)) + '\n'))
+        EXPECT_TRUE(text.contains(
+            '\n' + encodePreferenceValue(app().state().MySQLmatch().entry(entry)) + '\n'))
             << entry;
     const QList<QStringList> rows = billed();
     ASSERT_EQ(rows.size(), 3);
@@ -324,8 +326,8 @@ TEST_F(MySqlExportWindowTest, Field1QueryRulesAndEmptyResults)
     EXPECT_TRUE(messages[0].startsWith(u"Error getting data 1: "_s)) << messages[0].toStdString();
     EXPECT_EQ(messages[1], u"Export to MySQL successful!"_s);
     for (int i = 15; i < 18; ++i)
-        EXPECT_TRUE(app().MySQLmatch.entry(i).endsWith(u":"_s))
-            << app().MySQLmatch.entry(i).toStdString();
+        EXPECT_TRUE(app().state().MySQLmatch().entry(i).endsWith(u":"_s))
+            << app().state().MySQLmatch().entry(i).toStdString();
     EXPECT_EQ(billed().value(0).mid(1), (QStringList{QString(), QString(), QString()}));
 
     // The same query serves field 2; an empty result selects nothing and stores nothing.
@@ -349,14 +351,14 @@ TEST_F(MySqlExportWindowTest, CancelExportsNothingAndKeepsTheLastChoices)
 {
     openMarch();
     for (int i = 15; i < 18; ++i)
-        app().MySQLmatch.setEntry(i, app().MySQLmatch.entry(i) + u":OLD"_s);
-    const QStringList before = app().MySQLmatch.entries();
+        app().state().setMySQLmatchEntry(i, app().state().MySQLmatch().entry(i) + u":OLD"_s);
+    const QStringList before = app().state().MySQLmatch().entries();
     inExtraDataWindow([](wMySQL &w) {
         w.MySQLExtraPopup1->setCurrentIndex(1);
         w.btnPrefCancel->click();
     });
     window().btnExportMySQL->click();
-    EXPECT_EQ(app().MySQLmatch.entries(), before);
+    EXPECT_EQ(app().state().MySQLmatch().entries(), before);
     EXPECT_TRUE(billed().isEmpty());
     EXPECT_TRUE(messages.isEmpty());
 }

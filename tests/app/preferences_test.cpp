@@ -51,23 +51,24 @@ QByteArray contentOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-velloran::StoredPreferences inMemory(const velloran::App &app)
+velloran::StoredPreferences inMemory(velloran::App &app)
 {
-    return {app.colStatus, app.decSep, app.sortCol, app.dateRange, app.MySQL, app.MySQLmatch};
+    return app.state().stored();
 }
 
 // The settings in memory are whole, and the window shows them.
 void expectUsableSettings(velloran::App &app)
 {
-    ASSERT_EQ(app.colStatus.size(), 11);
-    EXPECT_TRUE(app.decSep == u"," || app.decSep == u".");
-    EXPECT_TRUE(app.sortCol >= 0 && app.sortCol <= 10) << app.sortCol;
-    EXPECT_EQ(app.MySQL.size(), velloran::kMySqlSettingCount);
-    EXPECT_EQ(app.MySQLmatch.entries().size(), velloran::kMySqlMatchCount);
+    const velloran::AppState &state = app.state();
+    ASSERT_EQ(state.colStatus().size(), 11);
+    EXPECT_TRUE(state.decSep() == u"," || state.decSep() == u".");
+    EXPECT_TRUE(state.sortCol() >= 0 && state.sortCol() <= 10) << state.sortCol();
+    EXPECT_EQ(state.MySQL().size(), velloran::kMySqlSettingCount);
+    EXPECT_EQ(state.MySQLmatch().entries().size(), velloran::kMySqlMatchCount);
     EXPECT_TRUE(app.window()->isVisible());
     for (int column = 0; column < 11; ++column)
-        EXPECT_EQ(app.window()->columnBox(column)->isChecked(), app.colStatus.at(column) > 0);
-    EXPECT_EQ(app.window()->PopupMenu1->currentText(), app.decSep);
+        EXPECT_EQ(app.window()->columnBox(column)->isChecked(), state.colStatus().at(column) > 0);
+    EXPECT_EQ(app.window()->PopupMenu1->currentText(), state.decSep());
 }
 
 TEST_F(AppTest, SettingsSurviveAShutDownAndTheNextStart)
@@ -75,27 +76,28 @@ TEST_F(AppTest, SettingsSurviveAShutDownAndTheNextStart)
     window().cbTimeF->click();
     window().PopupMenu1->setCurrentIndex(1);
     Q_EMIT window().PopupMenu1->activated(1);
-    app().sortCol = 4;
-    app().dateRange = 4;
+    app().state().setSort(4, Qt::AscendingOrder);
+    app().state().setDateRangePreset(4);
     app().Event_Close();
-    EXPECT_TRUE(app().lastPreferencesError.isEmpty()) << app().lastPreferencesError.toStdString();
+    EXPECT_TRUE(app().lastPreferencesError().isEmpty())
+        << app().lastPreferencesError().toStdString();
     // It holds the database password: the owner alone may read it.
     const QFile::Permissions mode = QFile::permissions(velloran::preferencesFilePath());
     EXPECT_TRUE(mode.testFlags(QFile::ReadOwner | QFile::WriteOwner));
     EXPECT_FALSE(mode &
                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
 
-    app().colStatus.clear();
-    app().decSep.clear();
-    app().sortCol = 0;
-    app().dateRange = 0;
+    app().state().setColStatus({});
+    app().state().setDecSep({});
+    app().state().setSort(0, Qt::AscendingOrder);
+    app().state().setDateRangePreset(0);
     app().Event_Open();
-    EXPECT_EQ(app().colStatus, (QList<int>{1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(app().state().colStatus(), (QList<int>{1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1}));
     EXPECT_FALSE(window().cbTimeF->isChecked());
-    EXPECT_EQ(app().decSep, QStringLiteral("."));
+    EXPECT_EQ(app().state().decSep(), QStringLiteral("."));
     EXPECT_EQ(window().PopupMenu1->currentText(), QStringLiteral("."));
-    EXPECT_EQ(app().sortCol, 4);
-    EXPECT_EQ(app().dateFrom, QDateTime(QDate(1904, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(app().state().sortCol(), 4);
+    EXPECT_EQ(app().state().dateFrom(), QDateTime(QDate(1904, 1, 1), QTime(0, 0)));
 }
 
 // What the file holds once the event loop has turned is what a kill or crash leaves: no quit,
@@ -114,7 +116,7 @@ TEST_F(AppTest, ChangesInTheWindowAreOnDiskBeforeAnyQuit)
     expected.decSep = QStringLiteral(".");
     expected.sortCol = 4;
     EXPECT_EQ(contentOf(velloran::preferencesFilePath()), velloran::formatPreferences(expected));
-    EXPECT_EQ(app().lastPreferencesError, QString());
+    EXPECT_EQ(app().lastPreferencesError(), QString());
 }
 
 TEST_F(AppTest, AnotherWindowsConnectionSettingsSurviveThisWindowsSaves)
@@ -158,7 +160,7 @@ TEST_F(AppTest, AnotherWindowsConnectionSettingsSurviveThisWindowsSaves)
     EXPECT_EQ(saved.MySQLmatch.entry(5), QStringLiteral("0:summary"));
     EXPECT_EQ(saved.dateRange, 2);
     EXPECT_EQ(saved.colStatus, expected.colStatus);
-    EXPECT_EQ(app().MySQL, other.MySQL);
+    EXPECT_EQ(app().state().MySQL(), other.MySQL);
 }
 
 // A preferences file an editor saved as UTF-16: the window starts with the defaults, the reason
@@ -177,9 +179,9 @@ TEST_F(AppTest, PreferencesInUtf16AreNamedAndLeftAsTheyAre)
     const ConfigurationFolder redirected(config);
 
     app().Event_Open();
-    EXPECT_TRUE(app().lastPreferencesError.contains(path) &&
-                app().lastPreferencesError.contains(QStringLiteral("UTF-16 (little-endian)")))
-        << app().lastPreferencesError.toStdString();
+    EXPECT_TRUE(app().lastPreferencesError().contains(path) &&
+                app().lastPreferencesError().contains(QStringLiteral("UTF-16 (little-endian)")))
+        << app().lastPreferencesError().toStdString();
     EXPECT_EQ(inMemory(app()), vtest::newFileSettings());
     expectUsableSettings(app());
     window().cbHours->click();
@@ -208,24 +210,24 @@ TEST_F(AppTest, ReadOnlyConfigurationFolderNeverStopsStartOrShutDown)
     const ConfigurationFolder redirected(config);
 
     app().Event_Open();
-    EXPECT_EQ(app().lastPreferencesError, QString());
+    EXPECT_EQ(app().lastPreferencesError(), QString());
     EXPECT_EQ(inMemory(app()), saved);
     expectUsableSettings(app());
     window().cbHours->click();
     app().Event_Close();
-    EXPECT_TRUE(app().lastPreferencesError.contains(QDir::toNativeSeparators(path)))
-        << app().lastPreferencesError.toStdString();
+    EXPECT_TRUE(app().lastPreferencesError().contains(QDir::toNativeSeparators(path)))
+        << app().lastPreferencesError().toStdString();
     EXPECT_EQ(contentOf(path), before);
-    EXPECT_EQ(app().colStatus.at(10), 0);  // what the user chose stays in effect
+    EXPECT_EQ(app().state().colStatus().at(10), 0);  // what the user chose stays in effect
 
     // A folder that is missing and cannot be made: the settings of a new file.
     const ConfigurationFolder missing(config + QStringLiteral("/missing"));
     app().Event_Open();
-    EXPECT_FALSE(app().lastPreferencesError.isEmpty());
+    EXPECT_FALSE(app().lastPreferencesError().isEmpty());
     EXPECT_EQ(inMemory(app()), vtest::newFileSettings());
     expectUsableSettings(app());
     app().Event_Close();
-    EXPECT_FALSE(app().lastPreferencesError.isEmpty());
+    EXPECT_FALSE(app().lastPreferencesError().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(config + QStringLiteral("/missing")));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 
@@ -238,13 +240,13 @@ TEST_F(AppTest, ConfigurationFolderRemovedWhileRunningIsMadeAgainAtShutDown)
     const QString config = folder.filePath(QStringLiteral("new/config"));
     const ConfigurationFolder redirected(config);
     app().Event_Open();  // a first start makes the folder and the file
-    EXPECT_EQ(app().lastPreferencesError, QString());
+    EXPECT_EQ(app().lastPreferencesError(), QString());
     EXPECT_TRUE(QFileInfo(config + QStringLiteral("/ics-prefs.ini")).isFile());
 
     ASSERT_TRUE(QDir(folder.filePath(QStringLiteral("new"))).removeRecursively());
     window().cbHours->click();
     app().Event_Close();
-    EXPECT_EQ(app().lastPreferencesError, QString());
+    EXPECT_EQ(app().lastPreferencesError(), QString());
     EXPECT_EQ(velloran::readPreferencesFile(config + QStringLiteral("/ics-prefs.ini"),
                                             velloran::MissingFile::Leave)
                   .preferences,
@@ -278,15 +280,15 @@ TEST_F(AppTest, DamagedPreferencesFileStillGivesAWorkingStart)
         ASSERT_TRUE(QDir().mkpath(config));
         writeFile(QStringLiteral("config/ics-prefs.ini"), text);
         app().Event_Open();
-        EXPECT_EQ(app().lastPreferencesError, QString());
+        EXPECT_EQ(app().lastPreferencesError(), QString());
         expectUsableSettings(app());
         open(copyFixture("cli/four-events.ics"));
         EXPECT_EQ(table().columnCount(),
-                  std::count_if(app().colStatus.begin(), app().colStatus.end(),
+                  std::count_if(app().state().colStatus().begin(), app().state().colStatus().end(),
                                 [](int flag) { return flag > 0; }));
         // Shut-down replaces the damage with a file that reads back as the settings in use.
         app().Event_Close();
-        EXPECT_EQ(app().lastPreferencesError, QString());
+        EXPECT_EQ(app().lastPreferencesError(), QString());
         EXPECT_EQ(velloran::readPreferencesFile(path, velloran::MissingFile::Leave).preferences,
                   inMemory(app()));
     }

@@ -124,7 +124,7 @@ TEST_F(AppTest, AnOfferWaitsForTheMessageThatIsUpAndTakesOnlyItsOwnAnswer)
         EXPECT_EQ(shown.last(), question);
         EXPECT_EQ(mostUp, 1);
         EXPECT_EQ(opened.size(), questionAnswer == Answer::Ok ? 1 : 0) << int(questionAnswer);
-        EXPECT_EQ(app().msgOK, questionAnswer == Answer::Cancel ? 0 : 1);
+        EXPECT_EQ(app().state().msgOK(), questionAnswer == Answer::Cancel ? 0 : 1);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "app/menu_bar.h"
 #include "calendar/table_builder.h"
 #include "ui/file_dialogs.h"
+#include "ui/wabout.h"
+#include "ui/wcalendar.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 using vtest::AppTest;
 
@@ -37,8 +40,8 @@ TEST_F(AppTest, StartsWithAnEmptyDisabledTableAndTheRangeOfThePreset)
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Untitled"));
     EXPECT_FALSE(window().Listbox1->isEnabled());
     EXPECT_EQ(table().rowCount(), 0);
-    EXPECT_EQ(app().dateFrom, QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
-    EXPECT_EQ(app().dateTo, QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59)));
+    EXPECT_EQ(app().state().dateFrom(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(app().state().dateTo(), QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59)));
     EXPECT_EQ(window().editDateFrom->text(), QStringLiteral("1 Mar 2024"));
     EXPECT_EQ(window().editDateTo->text(), QStringLiteral("31 Mar 2024"));
     EXPECT_EQ(window().PopupMenu1->currentText(), QStringLiteral(","));
@@ -98,7 +101,7 @@ TEST_F(AppTest, CancellingTheOpenDialogKeepsTheTable)
     EXPECT_EQ(table().rowCount(), 3);
     window().cbHours->click();  // a rebuild still shows the file
     EXPECT_EQ(table().rowCount(), 3);
-    EXPECT_EQ(app().file,
+    EXPECT_EQ(app().state().file(),
               QDir::toNativeSeparators(folder.filePath(QStringLiteral("four-events.ics"))));
 }
 
@@ -109,13 +112,13 @@ TEST_F(AppTest, ColumnSwitchesAndSeparatorRebuildFromTheLinesInMemory)
     QFile::remove(path);  // a rebuild never reads the file again
 
     window().cbTimeF->click();
-    EXPECT_EQ(app().colStatus.at(2), 0);
+    EXPECT_EQ(app().state().colStatus().at(2), 0);
     EXPECT_FALSE(headings().contains(QStringLiteral("Start at")));
     EXPECT_EQ(table().rowCount(), 3);
 
     window().PopupMenu1->setCurrentIndex(1);
     Q_EMIT window().PopupMenu1->activated(1);
-    EXPECT_EQ(app().decSep, QStringLiteral("."));
+    EXPECT_EQ(app().state().decSep(), QStringLiteral("."));
     EXPECT_EQ(column(table().columnCount() - 1).first(), QStringLiteral("1.50"));
     EXPECT_EQ(window().statusLine->text(), QStringLiteral("3 events \u00B7 26.75 hours"));
 
@@ -127,6 +130,35 @@ TEST_F(AppTest, ColumnSwitchesAndSeparatorRebuildFromTheLinesInMemory)
     EXPECT_EQ(table().rowCount(), 0);
 }
 
+// Each box is named for its column, captioned as the user knows it ("Time start" for the
+// column headed "Start at") and switches its own column and no other.
+TEST_F(AppTest, EachColumnBoxSwitchesItsOwnColumn)
+{
+    const char *const boxes[][2] = {
+        {"cbLineNo", "Line No"},        {"cbDateF", "From date"},   {"cbTimeF", "Time start"},
+        {"cbDateT", "To date"},         {"cbTimeT", "Time end"},    {"cbSummary", "Summary"},
+        {"cbCategories", "Categories"}, {"cbDescr", "Description"}, {"cbLocation", "Location"},
+        {"cbAttendees", "Attendees"},   {"cbHours", "Hours"}};
+    open(copyFixture("cli/four-events.ics"));
+    for (int column = 0; column < 11; ++column) {
+        SCOPED_TRACE(column);
+        QCheckBox *box =
+            window().GroupBox1->findChild<QCheckBox *>(QString::fromLatin1(boxes[column][0]));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box, window().columnBox(column));
+        EXPECT_EQ(box->text(), QString::fromLatin1(boxes[column][1]));
+        box->click();
+        QList<int> flags(11, 1);
+        flags[column] = 0;
+        EXPECT_EQ(app().state().colStatus(), flags);
+        QStringList shown = kAllHeadings;
+        shown.removeAt(column);
+        EXPECT_EQ(headings(), shown);
+        box->click();
+        EXPECT_EQ(headings(), kAllHeadings);
+    }
+}
+
 TEST_F(AppTest, HeadingClickSortsAndRemembersTheShownColumn)
 {
     open(copyFixture("cli/four-events.ics"));
@@ -134,7 +166,7 @@ TEST_F(AppTest, HeadingClickSortsAndRemembersTheShownColumn)
     window().cbDateF->click();
     // Start at, To date, End at, Summary...: "Summary" is shown column 3.
     window().Listbox1_SortColumn(3);
-    EXPECT_EQ(app().sortCol, 3);
+    EXPECT_EQ(app().state().sortCol(), 3);
     EXPECT_EQ(column(3),
               (QStringList{QStringLiteral("Billing day"), QStringLiteral("call with berlin"),
                            QStringLiteral("Workshop \"Alpha\"")}));
@@ -142,7 +174,7 @@ TEST_F(AppTest, HeadingClickSortsAndRemembersTheShownColumn)
     EXPECT_EQ(column(3).first(), QStringLiteral("Workshop \"Alpha\""));
     // A rebuild sorts by the remembered column again.
     window().cbHours->click();
-    EXPECT_EQ(app().sortCol, 3);
+    EXPECT_EQ(app().state().sortCol(), 3);
     EXPECT_EQ(table().heading(3), QStringLiteral("Summary"));
 }
 
@@ -165,7 +197,7 @@ TEST_F(AppTest, HiddenSortedColumnGivesWayToTheFirstAndComesBackAscending)
     ASSERT_EQ(table().columnCount(), 3);
     EXPECT_EQ(header->sortIndicatorSection(), 0);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
-    EXPECT_EQ(app().sortCol, 3);
+    EXPECT_EQ(app().state().sortCol(), 3);
 
     window().cbSummary->click();
     EXPECT_EQ(header->sortIndicatorSection(), 3);
@@ -311,6 +343,48 @@ TEST_F(AppTest, AppleOpenDocumentEventOpensTheFirstFileOnly)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// The application's clock stands on 15 March 2024: the picker's "-" and the About window's
+// year read it, not the machine's.
+TEST_F(AppTest, ThePickerAndTheAboutWindowReadTheApplicationsClock)
+{
+    driveDialog = [](QDialog &dialog) {
+        auto *calendar = qobject_cast<velloran::wCalendar *>(&dialog);
+        ASSERT_NE(calendar, nullptr);
+        QTest::mouseClick(calendar->PushButton1, Qt::LeftButton);  // ">": April
+        QTest::mouseClick(calendar->PushButton3, Qt::LeftButton);  // "-": the clock's month
+        for (QAbstractButton *button : calendar->BevelButton1) {
+            if (button->text() == u"20")
+                return QTest::mouseClick(button, Qt::LeftButton);
+        }
+        FAIL() << "no day button 20";
+    };
+    window().PushButton3_Action();
+    EXPECT_EQ(app().state().dateTo(), QDateTime(QDate(2024, 3, 20), QTime(23, 59, 59)));
+
+    QString heading;
+    driveDialog = [&heading](QDialog &dialog) {
+        dialog.show();  // the window reads the day as it opens
+        heading = dialog.findChild<QLabel *>(QStringLiteral("Label1"))->text();
+        dialog.close();
+    };
+    app()._HelpAboutVelloran_Action();
+    EXPECT_EQ(heading, velloran::wAbout::heading(QDate(2024, 3, 15)).replace(u'\r', u'\n'));
+}
+
+// A series without end runs, in a range to the end of 2099, to a year after the application's
+// clock (15 March 2024): weekly from Monday 1 January 2024 that is 63 Mondays, the last on
+// 10 March 2025.
+TEST_F(AppTest, AnEndlessSeriesRunsToAYearAfterTheApplicationsClock)
+{
+    app().state().setDateRangePreset(4);  // "Begin and end in ICS-file"
+    app().setDateRange();
+    open(writeFile(QStringLiteral("weekly.ics"),
+                   "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20240101T090000\n"
+                   "DTEND:20240101T100000\nRRULE:FREQ=WEEKLY\nSUMMARY:Standup\nEND:VEVENT\n"
+                   "END:VCALENDAR\n"));
+    EXPECT_EQ(table().rowCount(), 63);
+}
+
 TEST_F(AppTest, DatePickerButtonsMoveTheRangeAndRebuild)
 {
     open(copyFixture("cli/four-events.ics"));
@@ -324,7 +398,7 @@ TEST_F(AppTest, DatePickerButtonsMoveTheRangeAndRebuild)
     };
     window().PushButton2_Action();
     ASSERT_EQ(dialogs, QStringList{QStringLiteral("wCalendar")});
-    EXPECT_EQ(app().dateFrom, QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(app().state().dateFrom(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
     EXPECT_EQ(window().editDateFrom->text(), QStringLiteral("5 Mar 2024"));
     EXPECT_EQ(table().rowCount(), 2);
 }
@@ -333,8 +407,8 @@ TEST_F(AppTest, DatePickerClosedWithoutADayKeepsTheRangeAndTheTable)
 {
     open(copyFixture("cli/four-events.ics"));
     window().Listbox1->selectRow(1);
-    const QDateTime from = app().dateFrom;
-    const QDateTime to = app().dateTo;
+    const QDateTime from = app().state().dateFrom();
+    const QDateTime to = app().state().dateTo();
     // The user browses to another month, then closes the picker: by Escape, or its close box.
     driveDialog = [this](QDialog &dialog) {
         dialog.show();
@@ -349,8 +423,8 @@ TEST_F(AppTest, DatePickerClosedWithoutADayKeepsTheRangeAndTheTable)
     window().PushButton2_Action();
     window().PushButton3_Action();
     EXPECT_EQ(dialogs, (QStringList{QStringLiteral("wCalendar"), QStringLiteral("wCalendar")}));
-    EXPECT_EQ(app().dateFrom, from);
-    EXPECT_EQ(app().dateTo, to);
+    EXPECT_EQ(app().state().dateFrom(), from);
+    EXPECT_EQ(app().state().dateTo(), to);
     EXPECT_EQ(window().editDateFrom->text(), QStringLiteral("1 Mar 2024"));
     EXPECT_EQ(window().editDateTo->text(), QStringLiteral("31 Mar 2024"));
     EXPECT_EQ(rebuilt.size(), 0);

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
@@ -96,7 +97,7 @@ protected:
 
 TEST_F(PrefsTest, OpensWithNothingStoredAndOkStoresTheNewFileForms)
 {
-    const QStringList matchBefore = app().MySQLmatch.entries();
+    const QStringList matchBefore = app().state().MySQLmatch().entries();
     openPrefs([&](wPrefs &prefs) {
         EXPECT_EQ(prefs.windowTitle(), QStringLiteral("Preferences"));
         EXPECT_EQ(prefs.size(), QSize(600, 442));
@@ -136,7 +137,8 @@ TEST_F(PrefsTest, OpensWithNothingStoredAndOkStoresTheNewFileForms)
         EXPECT_EQ(prefs.result(), QDialog::Accepted);
     });
 
-    EXPECT_EQ(app().MySQL, (QStringList{QStringLiteral("db.example.org"), {}, {}, {}, {}, {}}));
+    EXPECT_EQ(app().state().MySQL(),
+              (QStringList{QStringLiteral("db.example.org"), {}, {}, {}, {}, {}}));
     QStringList expected = matchBefore;
     for (int entry : {0, 2, 4, 5, 6, 7, 8, 9, 10})
         expected[entry] = QStringLiteral("0:");
@@ -144,15 +146,15 @@ TEST_F(PrefsTest, OpensWithNothingStoredAndOkStoresTheNewFileForms)
     expected[14] = QStringLiteral("0");
     for (int entry : {15, 16, 17})
         expected[entry] = QStringLiteral("0:::");
-    EXPECT_EQ(app().MySQLmatch.entries(), expected);
+    EXPECT_EQ(app().state().MySQLmatch().entries(), expected);
     EXPECT_TRUE(messages.isEmpty());
 
     // "OK" saved the file: a fresh reading gives the same settings.
-    app().MySQL.clear();
-    app().MySQLmatch = {};
+    app().state().setMySQL({});
+    app().state().setMySQLmatch({});
     app().Preferences(QStringLiteral("R"));
-    EXPECT_EQ(app().MySQL.value(0), QStringLiteral("db.example.org"));
-    EXPECT_EQ(app().MySQLmatch.entry(11), QStringLiteral("0::"));
+    EXPECT_EQ(app().state().MySQL().value(0), QStringLiteral("db.example.org"));
+    EXPECT_EQ(app().state().MySQLmatch().entry(11), QStringLiteral("0::"));
 }
 
 TEST_F(PrefsTest, OkRecomputesTheRangeAndTableOnlyWhenThePresetChanged)
@@ -164,23 +166,25 @@ TEST_F(PrefsTest, OkRecomputesTheRangeAndTableOnlyWhenThePresetChanged)
                    "END:VCALENDAR\n"));
     ASSERT_EQ(table().rowCount(), 1);
 
-    // A start picked by hand stays while the preset stays, and the table is not rebuilt (a
-    // rebuild with this start would list both events).
+    // A start picked by hand stays while the preset stays, and the table is not rebuilt.
     const QDateTime handPicked(QDate(2024, 1, 1), QTime(0, 0));
-    app().dateFrom = handPicked;
+    app().state().setRange({handPicked, app().state().dateTo()});
+    ASSERT_EQ(table().rowCount(), 2);
+    const QSignalSpy rebuilt(&window().model(), &QAbstractItemModel::modelReset);
     openPrefs([](wPrefs &prefs) { prefs.btnPrefOk_Action(); });
-    EXPECT_EQ(app().dateRange, 0);
-    EXPECT_EQ(app().dateFrom, handPicked);
-    EXPECT_EQ(table().rowCount(), 1);
+    EXPECT_EQ(app().state().dateRange(), 0);
+    EXPECT_EQ(app().state().dateFrom(), handPicked);
+    EXPECT_EQ(rebuilt.count(), 0);
+    EXPECT_EQ(table().rowCount(), 2);
     EXPECT_TRUE(QFile::exists(velloran::preferencesFilePath()));
 
     openPrefs([](wPrefs &prefs) {
         prefs.prefDateRangePopup->setCurrentIndex(1);  // "Last month"
         prefs.btnPrefOk_Action();
     });
-    EXPECT_EQ(app().dateRange, 1);
-    EXPECT_EQ(app().dateFrom, QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
-    EXPECT_EQ(app().dateTo, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
+    EXPECT_EQ(app().state().dateRange(), 1);
+    EXPECT_EQ(app().state().dateFrom(), QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
+    EXPECT_EQ(app().state().dateTo(), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
     ASSERT_TRUE(headings().contains(QStringLiteral("Summary")));
     EXPECT_EQ(column(int(headings().indexOf(QStringLiteral("Summary")))),
               QStringList{QStringLiteral("February")});
@@ -205,20 +209,20 @@ TEST_F(PrefsTest, EnterPressesOkEscapeAndTheCloseBoxStoreNothing)
     };
     editAnd([](wPrefs &prefs) { QTest::keyClick(prefs.prefMySQLuser, Qt::Key_Escape); });
     editAnd([](wPrefs &prefs) { prefs.close(); });
-    EXPECT_EQ(app().dateRange, 0);
-    EXPECT_EQ(app().MySQL.value(2), QString());
+    EXPECT_EQ(app().state().dateRange(), 0);
+    EXPECT_EQ(app().state().MySQL().value(2), QString());
 
     editAnd([](wPrefs &prefs) { QTest::keyClick(prefs.prefMySQLuser, Qt::Key_Return); });
-    EXPECT_EQ(app().dateRange, 2);
-    EXPECT_EQ(app().MySQL.value(2), QStringLiteral("ann"));
+    EXPECT_EQ(app().state().dateRange(), 2);
+    EXPECT_EQ(app().state().MySQL().value(2), QStringLiteral("ann"));
 }
 
 // A colon is kept where the entry's last field holds it, and refused at the field, with the
 // reason, where it would split the entry; never dropped behind the user's back.
 TEST_F(PrefsTest, ColonsAreKeptOrRefusedVisibly)
 {
-    app().MySQLtable = {QStringLiteral("a:b (int)"), QStringLiteral("unit (varchar(8))")};
-    app().MySQLmatch.setEntry(15, QStringLiteral("0::Client:ACME:10:42::"));
+    app().state().setMySQLtable({QStringLiteral("a:b (int)"), QStringLiteral("unit (varchar(8))")});
+    app().state().setMySQLmatchEntry(15, QStringLiteral("0::Client:ACME:10:42::"));
     openPrefs([](wPrefs &prefs) {
         prefs.show();
         QApplication::setActiveWindow(&prefs);
@@ -259,18 +263,19 @@ TEST_F(PrefsTest, ColonsAreKeptOrRefusedVisibly)
         EXPECT_TRUE(columnRows->item(1)->isEnabled());
         prefs.btnPrefOk_Action();
     });
-    EXPECT_EQ(app().MySQLmatch.entry(0), QStringLiteral("1:a:b (int)"));
-    EXPECT_EQ(app().MySQLmatch.entry(2), QStringLiteral("0:typed:name"));
-    EXPECT_EQ(app().MySQLmatch.entry(11), QStringLiteral("2:unit (varchar(8)):h:mm"));
-    EXPECT_EQ(app().MySQLmatch.entry(15), QStringLiteral("0::Note here:at 1030"));
-    EXPECT_EQ(app().MySQLmatch.columns[0].choice.columnName(), QStringLiteral("a:b"));
-    EXPECT_EQ(app().MySQLmatch.unit.unit, QStringLiteral("h:mm"));
+    EXPECT_EQ(app().state().MySQLmatch().entry(0), QStringLiteral("1:a:b (int)"));
+    EXPECT_EQ(app().state().MySQLmatch().entry(2), QStringLiteral("0:typed:name"));
+    EXPECT_EQ(app().state().MySQLmatch().entry(11), QStringLiteral("2:unit (varchar(8)):h:mm"));
+    EXPECT_EQ(app().state().MySQLmatch().entry(15), QStringLiteral("0::Note here:at 1030"));
+    EXPECT_EQ(app().state().MySQLmatch().columns[0].choice.columnName(), QStringLiteral("a:b"));
+    EXPECT_EQ(app().state().MySQLmatch().unit.unit, QStringLiteral("h:mm"));
 }
 
 TEST_F(PrefsTest, MappingEntriesKeepTheirStoredForms)
 {
-    app().MySQLtable = {QStringLiteral("line_no (int)"), QStringLiteral("summary (varchar(200))"),
-                        QStringLiteral("start_at (datetime)")};
+    app().state().setMySQLtable({QStringLiteral("line_no (int)"),
+                                 QStringLiteral("summary (varchar(200))"),
+                                 QStringLiteral("start_at (datetime)")});
     struct Case {
         int entry;
         QString stored;
@@ -297,7 +302,7 @@ TEST_F(PrefsTest, MappingEntriesKeepTheirStoredForms)
         {17, QStringLiteral("0:"), QStringLiteral("0:::")},
     };
     for (const Case &c : cases)
-        app().MySQLmatch.setEntry(c.entry, c.stored);
+        app().state().setMySQLmatchEntry(c.entry, c.stored);
 
     openPrefs([](wPrefs &prefs) {
         EXPECT_EQ(prefs.prefPopup2->count(), 4);
@@ -316,7 +321,7 @@ TEST_F(PrefsTest, MappingEntriesKeepTheirStoredForms)
         prefs.btnPrefOk_Action();
     });
     for (const Case &c : cases)
-        EXPECT_EQ(app().MySQLmatch.entry(c.entry), c.afterOk) << "entry " << c.entry;
+        EXPECT_EQ(app().state().MySQLmatch().entry(c.entry), c.afterOk) << "entry " << c.entry;
 
     // Choices made in the window.
     openPrefs([](wPrefs &prefs) {
@@ -333,15 +338,15 @@ TEST_F(PrefsTest, MappingEntriesKeepTheirStoredForms)
         QTest::keyClicks(prefs.prefExtraData3, QStringLiteral("at 1030"));
         prefs.btnPrefOk_Action();
     });
-    EXPECT_EQ(app().MySQLmatch.entry(0), QStringLiteral("0:"));
-    EXPECT_EQ(app().MySQLmatch.entry(4), QStringLiteral("2:summary (varchar(200))"));
-    EXPECT_EQ(app().MySQLmatch.entry(6), QStringLiteral("1:line_no (int)"));
-    EXPECT_EQ(app().MySQLmatch.entry(8), QStringLiteral("-1:project"));
-    EXPECT_EQ(app().MySQLmatch.entry(11), QStringLiteral("2:summary (varchar(200)):h"));
-    EXPECT_EQ(app().MySQLmatch.entry(14), QStringLiteral("0"));
-    EXPECT_EQ(app().MySQLmatch.entry(17), QStringLiteral("0::Note here:at 1030"));
-    EXPECT_EQ(app().MySQLmatch.entry(1), QStringLiteral("0:"));
-    EXPECT_EQ(app().MySQLmatch.entry(3), QStringLiteral("0:"));
+    EXPECT_EQ(app().state().MySQLmatch().entry(0), QStringLiteral("0:"));
+    EXPECT_EQ(app().state().MySQLmatch().entry(4), QStringLiteral("2:summary (varchar(200))"));
+    EXPECT_EQ(app().state().MySQLmatch().entry(6), QStringLiteral("1:line_no (int)"));
+    EXPECT_EQ(app().state().MySQLmatch().entry(8), QStringLiteral("-1:project"));
+    EXPECT_EQ(app().state().MySQLmatch().entry(11), QStringLiteral("2:summary (varchar(200)):h"));
+    EXPECT_EQ(app().state().MySQLmatch().entry(14), QStringLiteral("0"));
+    EXPECT_EQ(app().state().MySQLmatch().entry(17), QStringLiteral("0::Note here:at 1030"));
+    EXPECT_EQ(app().state().MySQLmatch().entry(1), QStringLiteral("0:"));
+    EXPECT_EQ(app().state().MySQLmatch().entry(3), QStringLiteral("0:"));
 }
 
 // The check box shows what the export does with the stored entry, and "OK" stores what it shows:
@@ -359,12 +364,13 @@ TEST_F(PrefsTest, ImplicitDecimalsShowWhatTheExportUses)
                  {"", false, "0"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
-        app().MySQLmatch.setEntry(velloran::kImplicitDecimalsEntry, QString::fromUtf8(c.stored));
+        app().state().setMySQLmatchEntry(velloran::kImplicitDecimalsEntry,
+                                         QString::fromUtf8(c.stored));
         openPrefs([&](wPrefs &prefs) {
             EXPECT_EQ(prefs.prefCheckID->isChecked(), c.checked);
             prefs.btnPrefOk_Action();
         });
-        EXPECT_EQ(app().MySQLmatch.entry(velloran::kImplicitDecimalsEntry),
+        EXPECT_EQ(app().state().MySQLmatch().entry(velloran::kImplicitDecimalsEntry),
                   QString::fromUtf8(c.afterOk));
     }
 }
@@ -401,8 +407,8 @@ TEST(QueryRecognition, NeedsSelectFromAndFifteenCharacters)
 TEST_F(PrefsTest, LeavingADataAreaTrimsItAndShowsTestOnlyForAQuery)
 {
     // On opening only the beginning counts; leaving the area applies the whole rule.
-    app().MySQLmatch.setEntry(15, QStringLiteral("0::One:select x"));
-    app().MySQLmatch.setEntry(16, QStringLiteral("0::Two:select id, text from t"));
+    app().state().setMySQLmatchEntry(15, QStringLiteral("0::One:select x"));
+    app().state().setMySQLmatchEntry(16, QStringLiteral("0::Two:select id, text from t"));
     openPrefs([](wPrefs &prefs) {
         EXPECT_FALSE(prefs.prefExtraB1->isHidden());
         EXPECT_TRUE(prefs.prefExtraB1->isEnabled());
@@ -440,14 +446,10 @@ TEST_F(PrefsTest, LeavingADataAreaTrimsItAndShowsTestOnlyForAQuery)
 
 TEST_F(PrefsTest, FailedConnectionTestReportsInTheLabelAndKeepsTheSettings)
 {
-    app().MySQL = {QStringLiteral("db.example.org"),
-                   QStringLiteral("3306"),
-                   QStringLiteral("u"),
-                   QString(),
-                   QString(),
-                   QString()};
-    const QStringList before = app().MySQL;
-    app().MySQLtable = {QStringLiteral("kept (int)")};
+    app().state().setMySQL({QStringLiteral("db.example.org"), QStringLiteral("3306"),
+                            QStringLiteral("u"), QString(), QString(), QString()});
+    const QStringList before = app().state().MySQL();
+    app().state().setMySQLtable({QStringLiteral("kept (int)")});
     openPrefs([](wPrefs &prefs) {
         EXPECT_EQ(prefs.infoMySQLerror->text(),
                   QStringLiteral("Please enter the user's password."));
@@ -458,10 +460,10 @@ TEST_F(PrefsTest, FailedConnectionTestReportsInTheLabelAndKeepsTheSettings)
         EXPECT_EQ(prefs.prefPopup5->currentText(), QStringLiteral("summary"));
         prefs.btnPrefCancel_Action();
     });
-    EXPECT_EQ(app().MySQL, before);
-    EXPECT_EQ(app().MySQLtable, QStringList{QStringLiteral("kept (int)")});
+    EXPECT_EQ(app().state().MySQL(), before);
+    EXPECT_EQ(app().state().MySQLtable(), QStringList{QStringLiteral("kept (int)")});
     // The test stored the mapping, and "Cancel" does not take it back.
-    EXPECT_EQ(app().MySQLmatch.entry(5), QStringLiteral("0:summary"));
+    EXPECT_EQ(app().state().MySQLmatch().entry(5), QStringLiteral("0:summary"));
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -471,7 +473,7 @@ TEST_F(PrefsTest, SuccessfulConnectionTestListsTheColumnsAndCancelKeepsTheStored
     serverSettings(QStringLiteral("work_entries"), server);
     if (server.isEmpty())
         return;
-    const QStringList before = app().MySQL;
+    const QStringList before = app().state().MySQL();
     openPrefs([&](wPrefs &prefs) {
         prefs.prefDateRangePopup->setCurrentIndex(3);
         typeConnection(prefs, server);
@@ -485,14 +487,14 @@ TEST_F(PrefsTest, SuccessfulConnectionTestListsTheColumnsAndCancelKeepsTheStored
         EXPECT_EQ(prefs.prefDateRangePopup->currentIndex(), 3);
         prefs.btnPrefCancel_Action();
     });
-    EXPECT_EQ(app().MySQL, before);
-    EXPECT_EQ(app().MySQLtable.size(), 6);
-    EXPECT_EQ(app().MySQLtable.value(1), QStringLiteral("start_at (datetime)"));
-    EXPECT_EQ(app().MySQLmatch.entry(5), QStringLiteral("0:typed"));
-    EXPECT_EQ(app().dateRange, 0);
+    EXPECT_EQ(app().state().MySQL(), before);
+    EXPECT_EQ(app().state().MySQLtable().size(), 6);
+    EXPECT_EQ(app().state().MySQLtable().value(1), QStringLiteral("start_at (datetime)"));
+    EXPECT_EQ(app().state().MySQLmatch().entry(5), QStringLiteral("0:typed"));
+    EXPECT_EQ(app().state().dateRange(), 0);
 
     // Stored working settings: the label stays empty on opening.
-    app().MySQL = server;
+    app().state().setMySQL(server);
     openPrefs([](wPrefs &prefs) {
         EXPECT_TRUE(prefs.infoMySQLerror->text().isEmpty());
         EXPECT_EQ(prefs.prefPopup0->count(), 7);
@@ -506,8 +508,8 @@ TEST_F(PrefsTest, QueryTestReportsItsThreeOutcomes)
     serverSettings(QStringLiteral("work_entries"), server);
     if (server.isEmpty())
         return;
-    app().MySQL = server;
-    app().MySQLmatch.setEntry(
+    app().state().setMySQL(server);
+    app().state().setMySQLmatchEntry(
         15, QStringLiteral("0::Entries:select id, summary as text from work_entries"));
     openPrefs([&](wPrefs &prefs) {
         // The button runs its area's text with the stored settings.
@@ -521,7 +523,7 @@ TEST_F(PrefsTest, QueryTestReportsItsThreeOutcomes)
         // What the connection tab shows counts only after "OK".
         QStringList wrong = server;
         wrong[3] = server[3] + QStringLiteral("-wrong");
-        app().MySQL = wrong;
+        app().state().setMySQL(wrong);
         prefs.prefMySQLpass->setText(server[3]);
         prefs.prefExtraB1->click();
         prefs.btnPrefCancel_Action();

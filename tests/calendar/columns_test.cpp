@@ -12,32 +12,17 @@ using namespace velloran;
 
 namespace {
 
-TEST(ColumnModel, HeadingsAndStartingWidthsInIndexOrder)
+TEST(ColumnModel, HeadingsInIndexOrder)
 {
     const QStringList headings{u"Line No"_s,  u"From date"_s, u"Start at"_s,   u"To date"_s,
                                u"End at"_s,   u"Summary"_s,   u"Categories"_s, u"Description"_s,
                                u"Location"_s, u"Attendees"_s, u"Hours"_s};
-    const int widths[kColumnCount] = {56, 72, 64, 56, 50, 50, 100, 100, 100, 100, 50};
     ASSERT_EQ(columnModel().size(), size_t(kColumnCount));
     for (int i = 0; i < kColumnCount; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(QString::fromUtf8(columnModel()[size_t(i)].heading), headings[i]);
         EXPECT_EQ(columnHeading(i), headings[i]);
-        EXPECT_EQ(columnModel()[size_t(i)].startingWidth, widths[i]);
     }
-}
-
-TEST(ColumnModel, CheckBoxesAndCaptions)
-{
-    const char *names[kColumnCount] = {"cbLineNo",   "cbDateF",     "cbTimeF",      "cbDateT",
-                                       "cbTimeT",    "cbSummary",   "cbCategories", "cbDescr",
-                                       "cbLocation", "cbAttendees", "cbHours"};
-    for (int i = 0; i < kColumnCount; ++i)
-        EXPECT_STREQ(columnModel()[size_t(i)].checkBoxName, names[i]) << i;
-    // Only columns 2 and 4 have captions that differ from their headings.
-    EXPECT_STREQ(columnModel()[StartAt].checkBoxCaption, "Time start");
-    EXPECT_STREQ(columnModel()[EndAt].checkBoxCaption, "Time end");
-    EXPECT_STREQ(columnModel()[Summary].checkBoxCaption, "Summary");
 }
 
 TEST(ColumnModel, EnumIndexes)

@@ -137,7 +137,7 @@ TEST(FixtureFiles, LineCacheServesRebuildsWithOtherOptions)
     for (int r = 0; r < again.rowCount(); ++r)
         for (int c = 0; c < again.columnCount(); ++c)
             EXPECT_EQ(again.cellText(r, c), wide.cellText(r, c)) << r << ',' << c;
-    EXPECT_EQ(again.widths(), wide.widths());
+    EXPECT_EQ(again.longestTexts(), wide.longestTexts());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The table built from the scan: "Line No", the shown columns, widths, sorting, every column
-// hidden, the row keys and effectiveSortColumn.
+// The table built from the scan: "Line No", the shown columns, the longest texts, sorting, every
+// column hidden, the row keys and effectiveSortColumn.
 
 #include "calendar/table_builder.h"
 
@@ -78,8 +78,8 @@ TEST(LineNo, FourDigitsThenFiveFrom10000)
     EXPECT_EQ(cell(table, 10000, LineNo), u"10001"_s);
     EXPECT_EQ(cell(table, 10000, Summary), u"Event 10001"_s);
     EXPECT_EQ(table.keys(10000).lineNo, 10001);
-    // Five characters: 40 pixels, still below the starting width.
-    EXPECT_EQ(table.widths()[0], 56);
+    // The longest "Line No" has five characters.
+    EXPECT_EQ(table.longestTexts()[0], 5);
 }
 
 // --- shown columns -------------------------------------------------------------------------------
@@ -124,7 +124,7 @@ TEST(ShownColumns, HidingLineNoShiftsTheColumnsLeft)
     ASSERT_EQ(table.rowCount(), 1);
     for (int c = 0; c < 10; ++c)
         EXPECT_EQ(table.cellText(0, c), all.cellText(0, c + 1)) << c;
-    EXPECT_EQ(table.widths().size(), 10);
+    EXPECT_EQ(table.longestTexts().size(), 10);
 }
 
 struct SubsetCase {
@@ -150,13 +150,13 @@ TEST(ShownColumns, CellsOfShownColumnsOnlyInIndexOrder)
         EXPECT_EQ(table.columns(), c.columns);
         EXPECT_EQ(table.columnCount(), c.columns.size());
         EXPECT_EQ(table.rowCount(), 1);
-        EXPECT_EQ(table.widths().size(), c.columns.size());
+        EXPECT_EQ(table.longestTexts().size(), c.columns.size());
         if (table.columnCount() != c.columns.size() || table.rowCount() != 1)
             continue;  // reported above; the next case
         for (int i = 0; i < table.columnCount(); ++i) {
             EXPECT_EQ(table.heading(i), columnHeading(c.columns[i]));
             EXPECT_EQ(table.cellText(0, i), all.cellText(0, c.columns[i]));
-            EXPECT_EQ(table.widths()[i], all.widths()[c.columns[i]]);
+            EXPECT_EQ(table.longestTexts()[i], all.longestTexts()[c.columns[i]]);
         }
     }
 }
@@ -166,7 +166,7 @@ TEST(ShownColumns, EveryColumnHiddenGivesNoRows)
     const EventTable table = build(oneEvent(kRichEvent), withFlags(QList<int>(11, 0)));
     EXPECT_EQ(table.columnCount(), 0);
     EXPECT_EQ(table.rowCount(), 0);
-    EXPECT_TRUE(table.widths().isEmpty());
+    EXPECT_TRUE(table.longestTexts().isEmpty());
     EXPECT_TRUE(table.headings().isEmpty());
     EXPECT_EQ(effectiveSortColumn(0, table), 0);
     EXPECT_EQ(effectiveSortColumn(3, table), 0);
@@ -176,18 +176,18 @@ TEST(ShownColumns, EveryColumnHiddenGivesNoRows)
     EXPECT_EQ(empty.rowCount(), 0);
 }
 
-TEST(ShownColumns, EmptyTableHasHeadingsAndStartingWidths)
+TEST(ShownColumns, EmptyTableHasHeadingsAndNoTexts)
 {
     const EventTable table = emptyTable(vtest::allShown());
     EXPECT_EQ(table.rowCount(), 0);
     EXPECT_EQ(table.columnCount(), 11);
-    EXPECT_EQ(table.widths(), (QList<int>{56, 72, 64, 56, 50, 50, 100, 100, 100, 100, 50}));
+    EXPECT_EQ(table.longestTexts(), QList<int>(11, 0));
     EXPECT_EQ(table.heading(10), u"Hours"_s);
 
     const EventTable some = emptyTable({0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1});
     EXPECT_EQ(some.columns(), (QList<int>{FromDate, Summary, Hours}));
     EXPECT_EQ(some.headings(), (QStringList{u"From date"_s, u"Summary"_s, u"Hours"_s}));
-    EXPECT_EQ(some.widths(), (QList<int>{72, 50, 50}));
+    EXPECT_EQ(some.longestTexts(), QList<int>(3, 0));
 }
 
 TEST(ShownColumns, NoEventsGiveColumnsAndHeadingsWithoutRows)
@@ -195,7 +195,7 @@ TEST(ShownColumns, NoEventsGiveColumnsAndHeadingsWithoutRows)
     const EventTable table = build("BEGIN:VCALENDAR\nVERSION:2.0\nEND:VCALENDAR\n");
     EXPECT_EQ(table.columnCount(), 11);
     EXPECT_EQ(table.rowCount(), 0);
-    EXPECT_EQ(table.widths(), (QList<int>{56, 72, 64, 56, 50, 50, 100, 100, 100, 100, 50}));
+    EXPECT_EQ(table.longestTexts(), QList<int>(11, 0));
 
     const EventTable none = buildTable(CalendarLines(), vtest::wideOptions());
     EXPECT_EQ(none.columnCount(), 11);
@@ -213,108 +213,6 @@ TEST(ShownColumns, TableOutlivesTheLinesItWasBuiltFrom)
     EXPECT_EQ(cell(table, 0, Location), u"Room 2"_s);
     EXPECT_EQ(cell(table, 0, Categories), u"Work"_s);
     EXPECT_EQ(vtest::cellUtf8(table, 0, Description), QByteArray("Quarterly"));
-}
-
-// --- widths --------------------------------------------------------------------------------------
-
-struct WidthCase {
-    const char *name;
-    QString summary;
-    int width;
-};
-
-TEST(Widths, EightPixelsPerCharacterBetweenStartingWidthAnd350)
-{
-    const std::vector<WidthCase> cases{
-        {"empty keeps the starting width", u""_s, 50},
-        {"short keeps the starting width", u"Hi"_s, 50},
-        {"6 characters: 48 < 50", u"Review"_s, 50},
-        {"7 characters: 56", u"Reviews"_s, 56},
-        {"10 characters: 80", u"0123456789"_s, 80},
-        {"43 characters: 344", QString(43, u'x'), 344},
-        {"44 characters: capped at 350", QString(44, u'x'), 350},
-        {"60 characters: 350", QString(60, u'x'), 350},
-        {"characters, not UTF-8 bytes", QString(9, QChar(0x00e9)), 72},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QByteArray props = "DTSTART:20240305T090000\nSUMMARY:" + c.summary.toUtf8() + "\n";
-        const EventTable table = build(oneEvent(props.constData()), vtest::wideOptions());
-        EXPECT_EQ(table.rowCount(), 1);
-        EXPECT_EQ(table.widths()[Summary], c.width);
-    }
-}
-
-struct DecodedWidthCase {
-    const char *name;
-    const char *properties;
-    int column;
-    int width;
-};
-
-TEST(Widths, MeasureTheShownTextNotTheRawLine)
-{
-    const std::vector<DecodedWidthCase> cases{
-        {"escaped commas in a summary: 20 characters shown, 40 written",
-         "SUMMARY:\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\\,\n", Summary, 160},
-        {"summary parameters do not count",
-         "SUMMARY;LANGUAGE=en-US;X-SOMETHING=long-value:0123456789\n", Summary, 80},
-        {"location line breaks become two characters", "LOCATION:aaaaaa\\nbbbbbb\\ncccccc\n",
-         Location, 176},
-        {"description: 14 backslashes shown, 28 written",
-         "DESCRIPTION:\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\n", Description,
-         112},
-        {"attendee text: name and address",
-         "ATTENDEE;CN=\"Ann "
-         "Smith\";EMAIL=\"ann.smith@example.com\";RSVP=TRUE:mailto:ann.smith@example.com\n",
-         Attendees, 8 * 33},
-        {"attendee without CN adds no width",
-         "ATTENDEE;ROLE=REQ-PARTICIPANT;PARTSTAT=NEEDS-ACTION;RSVP=TRUE;EMAIL=someone@example.com:"
-         "mailto:someone@example.com\n",
-         Attendees, 100},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const EventTable table = build(vtest::timedEvent(c.properties), vtest::wideOptions());
-        EXPECT_EQ(table.rowCount(), 1);
-        EXPECT_EQ(table.widths()[c.column], c.width);
-        EXPECT_EQ(table.widths()[c.column],
-                  std::max(columnModel()[size_t(c.column)].startingWidth,
-                           std::min(350, 8 * int(cell(table, 0, c.column).size()))));
-    }
-}
-
-TEST(Widths, NeverShrinkAndOnlyListedRowsCount)
-{
-    const QByteArray longText(30, 'L');
-    const QByteArray hugeText(60, 'H');
-    const QByteArray text =
-        "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20240305T090000\nSUMMARY:" + longText +
-        "\nEND:VEVENT\nBEGIN:VEVENT\nDTSTART:20240306T090000\nSUMMARY:short\nEND:VEVENT\n"
-        "BEGIN:VEVENT\nDTSTART:20240415T090000\nSUMMARY:" +
-        hugeText + "\nLOCATION:" + hugeText + "\nEND:VEVENT\nEND:VCALENDAR\n";
-    const EventTable all = build(vtest::crlf(text.constData()), vtest::wideOptions());
-    ASSERT_EQ(all.rowCount(), 3);
-    EXPECT_EQ(all.widths()[Summary], 350);
-
-    const TableOptions march =
-        vtest::rangeOptions(local(2024, 3, 1), local(2024, 3, 31, 23, 59, 59));
-    const EventTable limited = build(vtest::crlf(text.constData()), march);
-    ASSERT_EQ(limited.rowCount(), 2);
-    EXPECT_EQ(limited.widths()[Summary], 240);   // 30 characters, not shrunk by "short"
-    EXPECT_EQ(limited.widths()[Location], 100);  // the excluded event's location does not count
-}
-
-TEST(Widths, FollowTheLongestCellOfEveryShownColumn)
-{
-    const EventTable table = build(oneEvent(kRichEvent), vtest::wideOptions());
-    ASSERT_EQ(table.rowCount(), 1);
-    for (int c = 0; c < table.columnCount(); ++c) {
-        SCOPED_TRACE(c);
-        const int starting = columnModel()[size_t(table.columns()[c])].startingWidth;
-        const int wanted = std::min(350, 8 * int(table.cellText(0, c).size()));
-        EXPECT_EQ(table.widths()[c], std::max(starting, wanted));
-    }
 }
 
 // --- sorting -------------------------------------------------------------------------------------

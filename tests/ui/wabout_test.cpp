@@ -26,9 +26,11 @@ QString shownVersion()
 // A shown About window that remembers the URLs it was asked to open instead of opening them.
 // Like the program's About command, the test owns the window; closing only hides it.
 struct ShownAbout {
-    explicit ShownAbout(QDate day = QDate(2026, 3, 14)) : window(std::make_unique<wAbout>())
+    explicit ShownAbout(QDate day = QDate(2026, 3, 14))
+        : today(day), window(std::make_unique<wAbout>([this] {
+              return QDateTime(today, {12, 0});
+          }))
     {
-        window->today = [day] { return day; };
         window->openUrl = [this](const QUrl &url) { opened.append(url); };
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -36,6 +38,7 @@ struct ShownAbout {
 
     bool closed() const { return window->isHidden(); }
 
+    QDate today;  // what the window's clock reads
     std::unique_ptr<wAbout> window;
     QList<QUrl> opened;
 };
@@ -66,7 +69,7 @@ TEST(AboutWindow, TheYearIsAskedAgainEachTimeTheWindowOpens)
 {
     ShownAbout shown(QDate(2026, 12, 31));
     shown.window->hide();
-    shown.window->today = [] { return QDate(2027, 1, 1); };
+    shown.today = QDate(2027, 1, 1);
     shown.window->show();
     EXPECT_TRUE(shown.window->Label1->text().contains(QStringLiteral("2024\u20132027")));
 }

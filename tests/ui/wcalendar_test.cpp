@@ -81,7 +81,9 @@ protected:
         picker.show();
     }
 
-    wCalendar picker;
+    // What the picker's clock reads.
+    QDateTime clockReads = local(2024, 2, 10, 8, 5, 30);
+    wCalendar picker{[this] { return clockReads; }};
 
 private:
     velloran::ModalRunner m_savedRunner = velloran::modalRunner();
@@ -233,7 +235,7 @@ TEST_F(PickerTest, PopupsChooseTheMonthAndYearShown)
 
 TEST_F(PickerTest, DashShowsTheCurrentMonthFromTheClock)
 {
-    picker.now = [] { return local(2024, 2, 10, 8, 5, 30); };
+    clockReads = local(2024, 2, 10, 8, 5, 30);
     showMonth(local(2021, 2, 1));
     QTest::mouseClick(picker.PushButton3, Qt::LeftButton);
     EXPECT_EQ(iso(picker.whichDate), iso(local(2024, 2, 1, 8, 5, 30)));
@@ -241,7 +243,7 @@ TEST_F(PickerTest, DashShowsTheCurrentMonthFromTheClock)
     EXPECT_EQ(cells(picker), expectedCells(4, 29));
     EXPECT_TRUE(picker.isVisible());
 
-    picker.now = [] { return local(2150, 6, 20, 12, 0, 0); };
+    clockReads = local(2150, 6, 20, 12, 0, 0);
     QTest::mouseClick(picker.PushButton3, Qt::LeftButton);
     EXPECT_EQ(iso(picker.whichDate), iso(local(2099, 6, 1, 12, 0, 0)));
     EXPECT_EQ(shownMonth(picker), "June 2099");
@@ -270,7 +272,7 @@ TEST_F(PickerTest, GetDateAnswersTheClickedDayAtTheArgumentsTimeOfDay)
 
 TEST_F(PickerTest, GetDateAfterDashTakesTheClocksTimeOfDay)
 {
-    picker.now = [] { return local(2024, 2, 10, 8, 5, 30); };
+    clockReads = local(2024, 2, 10, 8, 5, 30);
     velloran::modalRunner() = [](QDialog &dialog) {
         auto &shown = static_cast<wCalendar &>(dialog);
         dialog.show();
@@ -303,7 +305,7 @@ TEST_F(PickerTest, ClosingWithoutPickingADayKeepsTheDate)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        wCalendar fresh;
+        wCalendar fresh([this] { return clockReads; });
         std::string shownAtClose;
         velloran::modalRunner() = [&c, &shownAtClose](QDialog &dialog) {
             auto &shown = static_cast<wCalendar &>(dialog);
