@@ -16,7 +16,7 @@ bool isProperty(QByteArrayView line, QByteArrayView name)
 
 }  // namespace
 
-QString calendarName(const CalendarLines &lines)
+QString calendarName(const UnfoldedLines &lines)
 {
     QByteArrayView line;
     for (qsizetype offset = 0; lines.nextLine(offset, line);) {

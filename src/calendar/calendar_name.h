@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/calendar_lines.h"
+#include "calendar/unfolded_lines.h"
 
 #include <QString>
 
@@ -8,6 +8,6 @@ namespace velloran {
 
 // The calendar's own name: the X-WR-CALNAME that calendar services write before the first
 // component, its escapes decoded; empty without one.
-QString calendarName(const CalendarLines &lines);
+QString calendarName(const UnfoldedLines &lines);
 
 }  // namespace velloran

@@ -6,7 +6,7 @@ namespace velloran {
 
 namespace {
 
-QByteArrayView lastLine(const CalendarLines &lines)
+QByteArrayView lastLine(const UnfoldedLines &lines)
 {
     const QByteArray &text = lines.buffer();
     if (text.isEmpty())
@@ -18,7 +18,7 @@ QByteArrayView lastLine(const CalendarLines &lines)
 
 // A calendar starts with BEGIN:VCALENDAR; a stray line before it (a continuation that has
 // nothing to continue) does not make it something else.
-bool holdsCalendarStart(const CalendarLines &lines)
+bool holdsCalendarStart(const UnfoldedLines &lines)
 {
     QByteArrayView line;
     for (qsizetype offset = 0; lines.nextLine(offset, line);) {
@@ -30,7 +30,7 @@ bool holdsCalendarStart(const CalendarLines &lines)
 
 }  // namespace
 
-CalendarShape calendarShape(const CalendarLines &lines)
+CalendarShape calendarShape(const UnfoldedLines &lines)
 {
     QByteArrayView first;
     qsizetype offset = 0;

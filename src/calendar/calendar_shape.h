@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/calendar_lines.h"
+#include "calendar/unfolded_lines.h"
 
 namespace velloran {
 
@@ -9,6 +9,6 @@ namespace velloran {
 // page, an HTML file), a calendar cut off before its end (written or sent only in part), or
 // something else (a text file, a picture, text in an encoding that is not read).
 enum class CalendarShape { Whole, WebPage, CutOff, NotCalendar };
-CalendarShape calendarShape(const CalendarLines &lines);
+CalendarShape calendarShape(const UnfoldedLines &lines);
 
 }  // namespace velloran

@@ -1,10 +1,10 @@
 #include "calendar/event_index.h"
 
-#include "calendar/calendar_lines.h"
 #include "calendar/event_scanner.h"
 #include "calendar/event_time.h"
 #include "calendar/property_line.h"
 #include "calendar/series_reader.h"
+#include "calendar/unfolded_lines.h"
 
 #include <QHash>
 
@@ -77,14 +77,14 @@ void matchOverrides(const std::vector<OverrideCandidate> &candidates, std::vecto
 
 }  // namespace
 
-EventIndex EventIndex::scan(const CalendarLines &lines)
+EventIndex EventIndex::scan(const UnfoldedLines &lines)
 {
     EventIndex index;
     index.scanEvents(lines);
     return index;
 }
 
-void EventIndex::scanEvents(const CalendarLines &lines)
+void EventIndex::scanEvents(const UnfoldedLines &lines)
 {
     EventTimeReader times(m_zones, lines);
     EventScanner scanner(lines);

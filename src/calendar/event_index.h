@@ -11,7 +11,7 @@
 
 namespace velloran {
 
-class CalendarLines;
+class UnfoldedLines;
 
 // A property's value as written, escapes and all, and whether it holds a backslash.
 struct RawText {
@@ -41,7 +41,7 @@ struct ScannedEvent {
 // and the zones their times are written in.
 class EventIndex {
 public:
-    static EventIndex scan(const CalendarLines &lines);
+    static EventIndex scan(const UnfoldedLines &lines);
 
     size_t size() const { return m_events.size(); }
     const ScannedEvent &operator[](size_t i) const { return m_events[i]; }
@@ -56,7 +56,7 @@ public:
     bool datesCut() const { return m_datesCut; }
 
 private:
-    void scanEvents(const CalendarLines &lines);
+    void scanEvents(const UnfoldedLines &lines);
 
     ChunkedList<ScannedEvent> m_events;
     ChunkedList<QByteArrayView> m_attendees;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/calendar_lines.h"
+#include "calendar/unfolded_lines.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -35,13 +35,13 @@ struct RawEvent {
 // afresh. An alarm lasts until END:VALARM, even across events, as the lines say.
 class EventScanner {
 public:
-    explicit EventScanner(const CalendarLines &lines) : m_lines(lines) {}
+    explicit EventScanner(const UnfoldedLines &lines) : m_lines(lines) {}
     bool next(RawEvent &event);
 
 private:
     void capture(QByteArrayView line, char first, RawEvent &event) const;
 
-    const CalendarLines &m_lines;
+    const UnfoldedLines &m_lines;
     qsizetype m_offset = 0;
     bool m_inAlarm = false;
 };

@@ -1,9 +1,9 @@
 #include "calendar/zone_names.h"
 
-#include "calendar/calendar_lines.h"
 #include "calendar/defined_zone.h"
 #include "calendar/property_line.h"
 #include "calendar/time_zones.h"
+#include "calendar/unfolded_lines.h"
 
 #include <QFile>
 #include <QList>

@@ -8,7 +8,7 @@
 
 namespace velloran {
 
-class CalendarLines;
+class UnfoldedLines;
 class TimeZones;
 
 // Finds the zone that a TZID names: the system's zone database first (IANA names, Windows names,
@@ -16,7 +16,7 @@ class TimeZones;
 // VTIMEZONE of that TZID; a TZID with neither is local time.
 class ZoneNames {
 public:
-    ZoneNames(TimeZones &zones, const CalendarLines &lines) : m_zones(zones), m_lines(lines) {}
+    ZoneNames(TimeZones &zones, const UnfoldedLines &lines) : m_zones(zones), m_lines(lines) {}
     int zoneOf(QByteArrayView tzid);
     // The zone the calendar is kept in: the one its X-WR-TIMEZONE names, else the one zone other
     // than UTC that it defines (VTIMEZONE), else UTC.
@@ -28,7 +28,7 @@ private:
     bool keepsUtcClock(int zone);
 
     TimeZones &m_zones;
-    const CalendarLines &m_lines;
+    const UnfoldedLines &m_lines;
     QHash<QByteArray, int> m_known;
     QByteArray m_lastTzid;  // most calendars name one zone over and over
     int m_lastZone = 0;

@@ -48,11 +48,11 @@ MySqlExportResult insertFailed(const QString &reason, int inserted, int total)
 }  // namespace
 
 MySqlExportPlan::MySqlExportPlan(const QList<int> &showFlags, const QStringList &mapping)
-    : implicitDecimals_(implicitDecimalsOn(mapping))
+    : m_implicitDecimals(implicitDecimalsOn(mapping))
 {
     for (int column = 0; column < kColumnCount; ++column) {
         if (isMapped(mapping.value(column)) && showFlags.value(column) == 0) {
-            hiddenColumnError_ =
+            m_hiddenColumnError =
                 u"Export to MySQL error (0): not all columns for export are "
                 u"selected in the data window."_s;
             return;
@@ -64,33 +64,33 @@ MySqlExportPlan::MySqlExportPlan(const QList<int> &showFlags, const QStringList 
     for (int shownColumn = 0; shownColumn < shown.size(); ++shownColumn) {
         const QString &entry = mapping.value(shown[shownColumn]);
         if (isMapped(entry))
-            cells_.push_back(
+            m_cells.push_back(
                 {shownColumn, shown[shownColumn], mappedColumnName(entry, shown[shownColumn])});
     }
 
     const QString unit = mapping.value(kUnitEntry);
     if (isMapped(unit))
-        fixedValues_.push_back({mappedColumnName(unit, kUnitEntry), unitText(unit)});
+        m_fixedValues.push_back({mappedColumnName(unit, kUnitEntry), unitText(unit)});
     for (int i = 0; i < kExtraFieldCount; ++i) {
         const QString extra = mapping.value(kFirstExtraEntry + i);
         if (const QString value = chosenValue(extra); !value.isEmpty())
-            fixedValues_.push_back({mappedColumnName(extra, kFirstExtraEntry + i), value});
+            m_fixedValues.push_back({mappedColumnName(extra, kFirstExtraEntry + i), value});
     }
 }
 
 ExportRecord MySqlExportPlan::record(const ShownTable &table, int row) const
 {
     ExportRecord record;
-    for (const MappedCell &cell : cells_) {
+    for (const MappedCell &cell : m_cells) {
         if (cell.shownColumn >= table.columnCount())
             continue;
         record.join(
             cell.databaseColumn,
-            exportedCell(cell.column, table.cellText(row, cell.shownColumn), implicitDecimals_));
+            exportedCell(cell.column, table.cellText(row, cell.shownColumn), m_implicitDecimals));
     }
     if (record.isEmpty())
         return record;
-    for (const FixedValue &fixed : fixedValues_)
+    for (const FixedValue &fixed : m_fixedValues)
         record.replace(fixed.databaseColumn, fixed.value);
     return record;
 }
