@@ -2,6 +2,7 @@
 
 #include "calendar/event_time.h"
 #include "calendar/libical_setup.h"
+#include "calendar/limits.h"
 #include "calendar/rule_filter.h"
 #include "calendar/rule_text.h"
 #include "calendar/set_positions.h"
@@ -41,8 +42,6 @@ struct RecurrenceRule::Rule {
 
 namespace {
 
-// Rules that repeat over more days than this are walked by libical.
-constexpr qint64 kLongestCycle = 7 * 53;
 // libical's first cycles that must repeat each other before the rest is made from the first.
 constexpr int kCyclesCompared = 2;
 
@@ -334,7 +333,6 @@ struct Stretching {
 Stretching stretchingOf(const icalrecurrencetype &rule, int firstOwn, const WallTime &start)
 {
     static constexpr qint64 kUnit[] = {1, 60, 3600, kSecondsPerDay};
-    static constexpr qint64 kStretch[] = {60, 3600, kSecondsPerDay, 31 * kSecondsPerDay};
     static constexpr RuleFilter::Grain kGrain[] = {RuleFilter::Grain::Minute,
                                                    RuleFilter::Grain::Hour, RuleFilter::Grain::Day,
                                                    RuleFilter::Grain::Day};
@@ -342,12 +340,12 @@ Stretching stretchingOf(const icalrecurrencetype &rule, int firstOwn, const Wall
     const qint64 unit = kUnit[frequency];
     Stretching plan{unit * rule.interval, 0, 0, 0, 0, kGrain[frequency]};
     if (firstOwn >= 0) {
-        plan.step = kStretch[frequency];
-        plan.stretch = 24 * plan.step;
+        plan.step = kStretchSeconds[frequency];
+        plan.stretch = kUnitsPerOwnStretch * plan.step;
         plan.begin = firstOwn * unit;
     } else {
         plan.step = plan.tryStep;
-        plan.stretch = std::max<qint64>(1, kStretch[frequency] / plan.step) * plan.step;
+        plan.stretch = std::max<qint64>(1, kStretchSeconds[frequency] / plan.step) * plan.step;
     }
     const qint64 grid = firstOwn >= 0 ? plan.step : unit;
     plan.origin = floorDiv(wallSeconds(start), grid) * grid;

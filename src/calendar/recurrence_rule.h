@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/date_time.h"
+#include "calendar/limits.h"
 
 #include <QByteArrayView>
 
@@ -14,12 +15,9 @@ class TimeZones;
 struct WrittenTime;
 
 // How far walks over a series' occurrences may go, counted so that a file gives the same table
-// on any machine at any load. libical makes a rule by trying each time of its frequency (every
-// minute of FREQ=MINUTELY) and keeping those its parts allow; a rule whose parts seldom or never
-// meet (FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30) tries on without making anything. Such tries are
-// counted: a walk that tries kLongestSearch times in a row without an occurrence stops looking,
-// and once the walks of a table have used up triesLeft, a walk stops looking at its first try
-// without an occurrence.
+// on any machine at any load (the bounds and their reasons are in limits.h): a walk that tries
+// kLongestSearch times in a row without an occurrence stops looking, and once the walks of a
+// table have used up triesLeft, a walk stops looking at its first try without an occurrence.
 struct WalkBudget {
     qint64 stepsLeft = 0;   // occurrences the rules may make, counted down
     size_t maxMoments = 0;  // occurrences kept by one walk
@@ -27,15 +25,6 @@ struct WalkBudget {
     bool cut = false;       // set when the steps or maxMoments stopped a walk
     bool gaveUp = false;    // set when a walk stopped looking
 };
-
-// A walk stops looking after this many tries in a row without an occurrence; the walks of one
-// table (or of matching a file's overrides) may try kSearchTries times without an occurrence in
-// all, each occurrence giving kTriesPerOccurrence back, so that a rule that finds one time in a
-// hundred or more (every hour at minute 0, made minute by minute) never runs out. libical tries a
-// time in a few microseconds, so these are some hundredths of a second and some tenths.
-inline constexpr qint64 kLongestSearch = 20'000;
-inline constexpr qint64 kSearchTries = 200'000;
-inline constexpr qint64 kTriesPerOccurrence = 100;
 
 // One RRULE of a series, read and iterated by libical on the series' wall clock, so that a
 // 09:00 meeting stays at 09:00 across a change of daylight saving time.

@@ -1,6 +1,7 @@
 #include "calendar/series_reader.h"
 
 #include "calendar/event_scanner.h"
+#include "calendar/limits.h"
 #include "calendar/property_line.h"
 #include "calendar/series_moments.h"
 
@@ -12,10 +13,6 @@
 namespace velloran {
 
 namespace {
-
-// An occurrence a RECURRENCE-ID names is looked for this far; rules with COUNT are walked from
-// their start.
-constexpr qint64 kStepsToFindOccurrence = 200'000;
 
 // Calls visit(value) for each value of a list line (RDATE, EXDATE), split at ",".
 template <typename Visit>

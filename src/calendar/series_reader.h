@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/limits.h"
 #include "calendar/series.h"
 
 #include <QByteArrayView>
@@ -10,9 +11,6 @@ namespace velloran {
 
 class EventTimeReader;
 struct RawEvent;
-
-// At most this many distinct RDATE moments are read per series; a file with more is cut.
-inline constexpr size_t kMaxDatesPerSeries = 1'000'000;
 
 // Reads a series from its VEVENT: the rules, RDATEs and EXDATEs. The start is the event's
 // DTSTART, read already. datesCut is set when the RDATEs ran over their limit.

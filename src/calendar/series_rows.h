@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/limits.h"
 #include "calendar/series.h"
 #include "calendar/series_moments.h"
 
@@ -9,13 +10,6 @@ namespace velloran {
 
 class EventIndex;
 class TimeZones;
-
-// Limits that keep any file's table bounded: a series lists at most this many rows, all series
-// together this many, and their rules make at most this many occurrences in all (a rule with
-// COUNT is walked from its start to reach the range).
-inline constexpr size_t kMaxRowsPerSeries = 50'000;
-inline constexpr size_t kMaxSeriesRows = 1'000'000;
-inline constexpr qint64 kMaxRuleSteps = 2'000'000;
 
 // A row of a series: the event whose texts it shows (the series or an override) and its times.
 struct SeriesRow {

@@ -40,7 +40,7 @@ bool isPastUntil(const WallTime &onset, const YearlyRule &rule)
 ZoneChanges::ZoneChanges(ZoneDefinition definition)
     : m_observances(std::move(definition.observances)), m_readInPart(definition.readInPart)
 {
-    int firstRuleYear = kLastYear + 1;
+    int firstRuleYear = kLastZoneYear + 1;
     for (size_t i = 0; i < m_observances.size(); ++i) {
         const Observance &observance = m_observances[i];
         for (const qint64 onset : observance.onsets)
@@ -51,12 +51,12 @@ ZoneChanges::ZoneChanges(ZoneDefinition definition)
         }
     }
     std::stable_sort(m_changes.begin(), m_changes.end(), byMoment);
-    m_builtThrough = std::min(kLastYear, firstRuleYear - 1);
+    m_builtThrough = std::min(kLastZoneYear, firstRuleYear - 1);
 }
 
 const std::vector<ZoneChange> &ZoneChanges::through(int year)
 {
-    while (m_builtThrough < std::min(year, kLastYear) && !m_stopped) {
+    while (m_builtThrough < std::min(year, kLastZoneYear) && !m_stopped) {
         if (!addYear(m_builtThrough + 1)) {
             // Past a bound: the zone stays as far as it was built.
             m_stopped = true;
@@ -65,12 +65,12 @@ const std::vector<ZoneChange> &ZoneChanges::through(int year)
             ++m_builtThrough;
         }
     }
-    if (m_builtThrough == kLastYear && !m_stopped) {
+    if (m_builtThrough == kLastZoneYear && !m_stopped) {
         m_stopped = true;
         const bool rulesGoOn = std::any_of(m_rules.begin(), m_rules.end(),
                                            [](const RuleState &rule) { return !rule.ended; });
         if (rulesGoOn)
-            m_wholeUntil = startOfYear(kLastYear + 1) - kSecondsPerDay;
+            m_wholeUntil = startOfYear(kLastZoneYear + 1) - kSecondsPerDay;
     }
     return m_changes;
 }
@@ -91,7 +91,7 @@ bool ZoneChanges::addYear(int year)
         if (!rule.ended)
             ruleOnsetsInYear(rule, year, added, m_steps);
     }
-    if (m_steps > kMaxSteps || qsizetype(m_changes.size() + added.size()) > kMaxChanges)
+    if (m_steps > kMaxZoneSteps || qsizetype(m_changes.size() + added.size()) > kMaxZoneChanges)
         return false;
     std::stable_sort(added.begin(), added.end(), byMoment);
     const auto middle = m_changes.insert(m_changes.end(), added.begin(), added.end());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/limits.h"
 #include "calendar/zone_observances.h"
 
 #include <limits>
@@ -18,16 +19,10 @@ struct ZoneChange {
 // The changes of a zone that a calendar defines, in time order: the onsets written out from the
 // start, those of the observances' rules worked out a year at a time as far as they are asked for,
 // up to the last year libical has always worked zones out to. A zone whose rules would give more
-// changes or cost more steps than the bounds below is worked out up to the year before, and
+// changes or cost more steps than its bounds (limits.h) is worked out up to the year before, and
 // keeps that year's last offset from then on: it is used as far as it was built.
 class ZoneChanges {
 public:
-    static constexpr int kLastYear = 2582;
-    // A real zone has two changes a year at most, so about 2,000 from 1601 (where Outlook's
-    // zones start) to the last year; its rules look at a few days a year.
-    static constexpr qsizetype kMaxChanges = 10'000;
-    static constexpr qint64 kMaxSteps = 200'000;
-
     explicit ZoneChanges(ZoneDefinition definition);
 
     // The changes, worked out at least through the year, as far as the bounds allow.
@@ -49,7 +44,7 @@ private:
     std::vector<Observance> m_observances;
     std::vector<RuleState> m_rules;
     std::vector<ZoneChange> m_changes;
-    int m_builtThrough = kLastYear;
+    int m_builtThrough = kLastZoneYear;
     qint64 m_steps = 0;
     bool m_readInPart = false;
     bool m_stopped = false;  // at a bound or at the last year

@@ -1,6 +1,7 @@
 #include "calendar/zone_observances.h"
 
 #include "calendar/libical_setup.h"
+#include "calendar/limits.h"
 #include "calendar/property_line.h"
 
 #include <QByteArray>

@@ -28,13 +28,6 @@ struct ZoneDefinition {
     bool readInPart = false;
 };
 
-// Bounds of one zone definition: a real zone has a few observances of a few hundred bytes
-// each (those that write its whole history from the 1800s some hundreds), and so a few hundred
-// onsets written out.
-inline constexpr int kMaxObservances = 1000;
-inline constexpr qsizetype kMaxObservanceBytes = 1 << 20;
-inline constexpr qsizetype kMaxWrittenOnsets = 10'000;
-
 // Reads the STANDARD and DAYLIGHT blocks of a VTIMEZONE's unfolded lines, each as libical
 // reads it, up to the bounds.
 ZoneDefinition readZoneDefinition(QByteArrayView vtimezone);

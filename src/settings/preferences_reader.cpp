@@ -4,6 +4,7 @@
 #include "calendar/decimal_separator.h"
 #include "calendar/file_kind.h"
 #include "calendar/leading_number.h"
+#include "calendar/limits.h"
 #include "calendar/text_encoding.h"
 #include "settings/preferences_writer.h"
 #include "settings/value_codec.h"
@@ -14,9 +15,6 @@
 namespace velloran {
 
 namespace {
-
-// Far above any real file (a few kilobytes); what lies beyond is not read.
-constexpr qint64 kLargestFileRead = 64 * 1024 * 1024;
 
 // Lines of a text, ended by LF, CR LF or CR.
 class LineReader {
@@ -125,7 +123,7 @@ PreferencesRead readPreferencesFile(const QString &path, MissingFile whenMissing
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {parsePreferences(newFile), readError(path, file.errorString())};
-    const QByteArray text = file.read(kLargestFileRead);
+    const QByteArray text = file.read(kLargestSettingsFile);
     if (file.error() != QFileDevice::NoError)
         return {parsePreferences(newFile), readError(path, file.errorString())};
     // Read as UTF-8, a file saved as UTF-16 by an editor would give the defaults without a word.
