@@ -91,13 +91,13 @@ std::optional<Range> rangeOf(const bench::Arguments &arguments)
     return range;
 }
 
-TableOptions optionsFor(const Range &range, QList<int> colStatus, QChar decSep)
+TableOptions optionsFor(const Range &range, QList<int> showFlags, QChar separator)
 {
     TableOptions options;
-    options.colStatus = std::move(colStatus);
+    options.showFlags = std::move(showFlags);
     options.dateFrom = range.from;
     options.dateTo = range.to;
-    options.decSep = decSep;
+    options.hoursSeparator = separator;
     return options;
 }
 

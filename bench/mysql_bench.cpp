@@ -111,10 +111,10 @@ int main(int argc, char **argv)
     }
     const QList<int> shown(kColumnCount, 1);
     TableOptions options;
-    options.colStatus = shown;
+    options.showFlags = shown;
     options.dateFrom = QDateTime(QDate(1904, 1, 1), QTime(0, 0, 0));
     options.dateTo = QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59));
-    options.decSep = u',';
+    options.hoursSeparator = u',';
     const EventTable table = buildTable(lines, options);
     const QStringList mapping = benchMapping();
     if (!writeInserts(table, MySqlExportPlan(shown, mapping), QString::fromLocal8Bit(sqlOut))) {

@@ -17,34 +17,34 @@ struct TypedWord {
 // (or the end) and ends the word.
 class WordReader {
 public:
-    explicit WordReader(QStringView typed) : typed_(typed) {}
+    explicit WordReader(QStringView typed) : m_typed(typed) {}
 
     bool atEnd()
     {
-        while (at_ < typed_.size() && typed_[at_].isSpace())
-            ++at_;
-        return at_ >= typed_.size();
+        while (m_at < m_typed.size() && m_typed[m_at].isSpace())
+            ++m_at;
+        return m_at >= m_typed.size();
     }
 
     TypedWord next()
     {
         TypedWord word;
-        while (at_ < typed_.size() && !typed_[at_].isSpace()) {
-            if (typed_[at_] == u'"') {
-                const qsizetype close = typed_.indexOf(u'"', at_ + 1);
-                const qsizetype end = close < 0 ? typed_.size() : close;
-                word.phrase = typed_.sliced(at_ + 1, end - at_ - 1).toString();
-                at_ = close < 0 ? end : end + 1;
+        while (m_at < m_typed.size() && !m_typed[m_at].isSpace()) {
+            if (m_typed[m_at] == u'"') {
+                const qsizetype close = m_typed.indexOf(u'"', m_at + 1);
+                const qsizetype end = close < 0 ? m_typed.size() : close;
+                word.phrase = m_typed.sliced(m_at + 1, end - m_at - 1).toString();
+                m_at = close < 0 ? end : end + 1;
                 break;
             }
-            word.bare += typed_[at_++];
+            word.bare += m_typed[m_at++];
         }
         return word;
     }
 
 private:
-    QStringView typed_;
-    qsizetype at_ = 0;
+    QStringView m_typed;
+    qsizetype m_at = 0;
 };
 
 int namedColumn(QStringView name)

@@ -11,10 +11,10 @@ namespace velloran {
 
 EventTable buildTable(const CalendarLines &lines, const TableOptions &options)
 {
-    const QList<int> shown = shownColumns(options.colStatus);
+    const QList<int> shown = shownColumns(options.showFlags);
     if (shown.isEmpty())
         return EventTable();
-    EventTable table(shown, lines, decimalSeparator(options.decSep));
+    EventTable table(shown, lines, decimalSeparator(options.hoursSeparator));
     const qint64 from = options.dateFrom.toSecsSinceEpoch();
     const qint64 to = options.dateTo.toSecsSinceEpoch();
     const EventIndex &events = lines.events();
@@ -50,9 +50,9 @@ qint64 seriesHorizon(const TableOptions &options, qint64 lastWritten)
     return std::min(to, std::max(now.addYears(1).toSecsSinceEpoch(), lastWritten));
 }
 
-EventTable emptyTable(const QList<int> &colStatus)
+EventTable emptyTable(const QList<int> &showFlags)
 {
-    return EventTable(shownColumns(colStatus), CalendarLines(), ',');
+    return EventTable(shownColumns(showFlags), CalendarLines(), ',');
 }
 
 QString cutListNote()
@@ -89,9 +89,9 @@ QStringList listNotes(const EventTable &table)
     return notes;
 }
 
-int effectiveSortColumn(int sortCol, const EventTable &table)
+int effectiveSortColumn(int sortColumn, const EventTable &table)
 {
-    return sortCol >= 0 && sortCol < table.columnCount() ? sortCol : 0;
+    return sortColumn >= 0 && sortColumn < table.columnCount() ? sortColumn : 0;
 }
 
 }  // namespace velloran

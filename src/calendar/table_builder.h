@@ -11,10 +11,10 @@
 namespace velloran {
 
 struct TableOptions {
-    QList<int> colStatus;  // show flags, eleven values
-    QDateTime dateFrom;    // first moment listed (inclusive)
-    QDateTime dateTo;      // last moment listed (inclusive)
-    QChar decSep = u',';   // decimal separator of "Hours"
+    QList<int> showFlags;         // of the eleven columns
+    QDateTime dateFrom;           // first moment listed (inclusive)
+    QDateTime dateTo;             // last moment listed (inclusive)
+    QChar hoursSeparator = u',';  // decimal separator of "Hours"
     // One row per occurrence of a repeating event; false lists each VEVENT once, as written.
     bool expandSeries = true;
     // The moment the range was chosen (invalid: when the table is built), which sets how far
@@ -33,7 +33,7 @@ qint64 seriesHorizon(const TableOptions &options, qint64 lastWritten);
 EventTable buildTable(const CalendarLines &lines, const TableOptions &options);
 
 // The table of a file that is not there or unreadable: the shown columns and no rows.
-EventTable emptyTable(const QList<int> &colStatus);
+EventTable emptyTable(const QList<int> &showFlags);
 
 // What the status line and velloran-cli say of a list that a limit on repeating events cut, and
 // of one where a repeating event stopped looking for its occurrences; listNotes gives those that
@@ -46,7 +46,7 @@ QStringList listNotes(const EventTable &table);
 // past a bound on zones: read in part, or past the years worked out of it.
 QString zoneCutNote();
 
-// The list-box column to sort by: sortCol when it names a shown column, otherwise column 0.
-int effectiveSortColumn(int sortCol, const EventTable &table);
+// The list-box column to sort by: sortColumn when it names a shown column, otherwise column 0.
+int effectiveSortColumn(int sortColumn, const EventTable &table);
 
 }  // namespace velloran

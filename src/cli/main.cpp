@@ -35,7 +35,8 @@ velloran::TableOptions tableOptions(const velloran::CliOptions &options)
     if (options.to)
         range.to = velloran::makeDateTime(options.to->year(), options.to->month(),
                                           options.to->day(), 23, 59, 59);
-    return {options.colStatus, range.from, range.to, options.decSep, options.expandSeries, now};
+    return {options.showFlags,      range.from,           range.to,
+            options.hoursSeparator, options.expandSeries, now};
 }
 
 // Saving the preferences drops the extra values chosen in the window; without one, its column
@@ -68,7 +69,7 @@ int exportToMySql(const velloran::EventTable &table, const velloran::CliOptions 
         return Success;
     }
     const velloran::MySqlExportResult result =
-        velloran::exportToMySql(table, options.colStatus, options.mysqlMapping,
+        velloran::exportToMySql(table, options.showFlags, options.mysqlMapping,
                                 velloran::MySqlSettings::fromList(options.mysqlSettings));
     printTo(stderr, result.message);
     return result.succeeded() ? Success : MySqlFailed;
@@ -104,7 +105,7 @@ int run(const velloran::CliOptions &options)
         return FileError;
     }
     velloran::EventTable table = velloran::buildTable(lines, tableOptions(options));
-    table.sortBy(velloran::effectiveSortColumn(options.sortCol, table));
+    table.sortBy(velloran::effectiveSortColumn(options.sortColumn, table));
     if (!options.filter.isEmpty()) {
         const velloran::FilterIndex index(table);
         table.showOnly(index.matches(velloran::parseRowFilter(options.filter)));
@@ -115,7 +116,7 @@ int run(const velloran::CliOptions &options)
         return exportToMySql(table, options);
     std::optional<velloran::TotalsTable> totals;
     if (options.totals)
-        totals.emplace(table, *options.totals, velloran::decimalSeparator(options.decSep));
+        totals.emplace(table, *options.totals, velloran::decimalSeparator(options.hoursSeparator));
     const velloran::ShownTable &printed =
         totals ? static_cast<const velloran::ShownTable &>(*totals) : table;
     if (const QString error = velloran::writeTableCsv(printed, options.output); !error.isEmpty()) {

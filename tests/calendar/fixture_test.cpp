@@ -117,7 +117,7 @@ TEST(FixtureFiles, LineCacheServesRebuildsWithOtherOptions)
     const EventTable wide = buildTable(calLines, vtest::wideOptions());
     ASSERT_TRUE(refreshLineCache(fixture(kApple), filesv, calLines).ok);
     TableOptions narrow = vtest::wideOptions();
-    narrow.colStatus = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+    narrow.showFlags = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
     const EventTable summaries = buildTable(calLines, narrow);
     EXPECT_EQ(wide.rowCount(), 4);
     EXPECT_EQ(summaries.rowCount(), 4);

@@ -70,7 +70,7 @@ TableOptions hiding(std::initializer_list<int> hidden)
 {
     TableOptions options = vtest::wideOptions();
     for (const int column : hidden)
-        options.colStatus[column] = 0;
+        options.showFlags[column] = 0;
     return options;
 }
 

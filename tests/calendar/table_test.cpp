@@ -41,7 +41,7 @@ QByteArray events(std::initializer_list<std::pair<const char *, const char *>> l
 TableOptions withFlags(QList<int> flags)
 {
     TableOptions options = vtest::wideOptions();
-    options.colStatus = std::move(flags);
+    options.showFlags = std::move(flags);
     return options;
 }
 

@@ -65,9 +65,9 @@ inline QList<int> allShown()
 }
 
 // Every event from 1904 to 2099 is inside this range.
-velloran::TableOptions wideOptions(QChar decSep = u'.');
+velloran::TableOptions wideOptions(QChar separator = u'.');
 velloran::TableOptions rangeOptions(const QDateTime &from, const QDateTime &to,
-                                    QChar decSep = u'.');
+                                    QChar separator = u'.');
 // From 00:00:00 of the first day to 23:59:59 of the last, local.
 velloran::TableOptions dayRange(QDate first, QDate last);
 
