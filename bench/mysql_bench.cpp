@@ -9,9 +9,9 @@
 
 #include "timing.h"
 
-#include "calendar/calendar_lines.h"
-#include "calendar/columns.h"
-#include "calendar/table_builder.h"
+#include "calendar/reading/calendar_lines.h"
+#include "calendar/table/columns.h"
+#include "calendar/table/table_builder.h"
 #include "export/mysql_connection.h"
 #include "export/mysql_export.h"
 #include "export/query_placeholders.h"

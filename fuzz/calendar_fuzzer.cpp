@@ -5,12 +5,12 @@
 // seed may start with four bytes of its own. Every cell is read both ways the program reads it, and
 // what holds for any file is checked.
 
-#include "calendar/calendar_lines.h"
-#include "calendar/columns.h"
-#include "calendar/date_range.h"
-#include "calendar/series_rows.h"
-#include "calendar/table_builder.h"
-#include "calendar/utf8_space.h"
+#include "base/utf8_space.h"
+#include "calendar/reading/calendar_lines.h"
+#include "calendar/series/series_rows.h"
+#include "calendar/table/columns.h"
+#include "calendar/table/date_range.h"
+#include "calendar/table/table_builder.h"
 #include "fuzz_support.h"
 
 #include <QByteArray>

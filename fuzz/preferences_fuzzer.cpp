@@ -3,7 +3,7 @@
 // back the same; a value read from any line re-encodes to itself, and any text survives
 // encoding.
 
-#include "calendar/columns.h"
+#include "calendar/table/columns.h"
 #include "fuzz_support.h"
 #include "settings/preferences_reader.h"
 #include "settings/preferences_writer.h"

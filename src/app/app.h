@@ -1,9 +1,9 @@
 #pragma once
 
-#include "calendar/calendar_file_watch.h"
-#include "calendar/calendar_lines.h"
+#include "calendar/reading/calendar_lines.h"
 #include "settings/recent_calendars.h"
 #include "settings/stored_preferences.h"
+#include "watch/calendar_file_watch.h"
 
 #include <QApplication>
 #include <QDateTime>

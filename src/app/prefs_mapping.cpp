@@ -1,6 +1,6 @@
 #include "app/prefs_mapping.h"
 
-#include "calendar/leading_number.h"
+#include "base/leading_number.h"
 
 namespace velloran {
 

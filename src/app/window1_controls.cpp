@@ -1,7 +1,7 @@
 #include "app/window1.h"
 
 #include "app/menu_bar.h"
-#include "calendar/columns.h"
+#include "calendar/table/columns.h"
 #include "ui/event_table_model.h"
 #include "ui/filter_field.h"
 

@@ -1,7 +1,7 @@
 #include "cli/cli_options.h"
 
-#include "calendar/columns.h"
-#include "calendar/decimal_separator.h"
+#include "calendar/table/columns.h"
+#include "calendar/table/decimal_separator.h"
 #include "export/mysql_mapping.h"
 #include "settings/preferences_reader.h"
 

@@ -1,6 +1,6 @@
 #include "export/mysql_connection.h"
 
-#include "calendar/leading_number.h"
+#include "base/leading_number.h"
 #include "calendar/limits.h"
 #include "export/mysql_statement.h"
 #include "export/mysql_wait.h"

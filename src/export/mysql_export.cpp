@@ -1,7 +1,7 @@
 #include "export/mysql_export.h"
 
-#include "calendar/columns.h"
-#include "calendar/shown_table.h"
+#include "calendar/table/columns.h"
+#include "calendar/table/shown_table.h"
 #include "export/mysql_mapping.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calendar/calendar_lines.h"
 #include "calendar/limits.h"
+#include "calendar/reading/calendar_lines.h"
 #include "net/body_inflater.h"
 
 #include <QByteArray>

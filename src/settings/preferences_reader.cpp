@@ -1,11 +1,11 @@
 #include "settings/preferences_reader.h"
 
-#include "calendar/columns.h"
-#include "calendar/decimal_separator.h"
-#include "calendar/file_kind.h"
-#include "calendar/leading_number.h"
+#include "base/file_kind.h"
+#include "base/leading_number.h"
+#include "base/text_encoding.h"
 #include "calendar/limits.h"
-#include "calendar/text_encoding.h"
+#include "calendar/table/columns.h"
+#include "calendar/table/decimal_separator.h"
 #include "settings/preferences_writer.h"
 #include "settings/value_codec.h"
 

@@ -1,9 +1,9 @@
 #include "settings/preferences_writer.h"
 
-#include "calendar/columns.h"
-#include "calendar/decimal_separator.h"
-#include "calendar/file_kind.h"
-#include "calendar/text_encoding.h"
+#include "base/file_kind.h"
+#include "base/text_encoding.h"
+#include "calendar/table/columns.h"
+#include "calendar/table/decimal_separator.h"
 #include "settings/value_codec.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // Zones a calendar defines in its VTIMEZONE blocks: offsets as libical has always given them for
 // the zones calendar programs write, and bounds that keep a hostile zone small.
 
-#include "calendar/defined_zone.h"
+#include "calendar/time/defined_zone.h"
 #include "calendar/limits.h"
-#include "calendar/zone_changes.h"
+#include "calendar/time/zone_changes.h"
 
 #include "test_support.h"
 

@@ -1,8 +1,8 @@
 // Realistic exports of calendar programs: VTIMEZONE blocks, folded lines, alarms, attendees,
 // Windows zone names. Read from tests/fixtures like the program reads a file.
 
-#include "calendar/calendar_lines.h"
-#include "calendar/table_builder.h"
+#include "calendar/reading/calendar_lines.h"
+#include "calendar/table/table_builder.h"
 
 #include "test_support.h"
 

@@ -1,7 +1,7 @@
 // The table built from the scan: "Line No", the shown columns, widths, sorting, every column
 // hidden, the row keys and effectiveSortColumn.
 
-#include "calendar/table_builder.h"
+#include "calendar/table/table_builder.h"
 
 #include "test_support.h"
 

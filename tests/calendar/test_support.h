@@ -3,10 +3,10 @@
 // Shared helpers of the core calendar tests: switching zone and locale for a while, inline
 // calendars, and what to compare tables with.
 
-#include "calendar/calendar_lines.h"
-#include "calendar/columns.h"
-#include "calendar/event_table.h"
-#include "calendar/table_builder.h"
+#include "calendar/reading/calendar_lines.h"
+#include "calendar/table/columns.h"
+#include "calendar/table/event_table.h"
+#include "calendar/table/table_builder.h"
 
 #include <QByteArray>
 #include <QDate>

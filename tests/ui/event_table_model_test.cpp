@@ -2,8 +2,8 @@
 // with the events it holds.
 
 #include "ui/event_table_model.h"
-#include "calendar/calendar_lines.h"
-#include "calendar/table_builder.h"
+#include "calendar/reading/calendar_lines.h"
+#include "calendar/table/table_builder.h"
 #include "ui/copying_table_view.h"
 
 #include <QAbstractItemModelTester>
