@@ -22,9 +22,9 @@ namespace {
 
 void checkComplete(const StoredPreferences &p)
 {
-    expect(p.colStatus.size() == kColumnCount, "eleven show flags");
-    expect(p.decSep == u"," || p.decSep == u".", "the separator is \",\" or \".\"");
-    expect(p.sortCol >= 0 && p.sortCol < kColumnCount, "the sorted column is a column");
+    expect(p.showFlags.size() == kColumnCount, "eleven show flags");
+    expect(p.hoursSeparator == u"," || p.hoursSeparator == u".", "the separator is \",\" or \".\"");
+    expect(p.sortColumn >= 0 && p.sortColumn < kColumnCount, "the sorted column is a column");
     expect(p.MySQL.size() == kMySqlSettingCount, "six connection settings");
     expect(p.MySQLmatch.size() == kMySqlMatchCount, "21 mapping entries");
     for (int i = 15; i <= 17; ++i)

@@ -230,9 +230,9 @@ void App::Preferences(const QString &mode)
         // Reading runs once per run, into empty lists; a second reading replaces the lists
         // rather than appending behind values that would stay in effect.
         colStatus.clear();
-        colStatus.append(stored.colStatus);
-        decSep = stored.decSep;
-        sortCol = stored.sortCol;
+        colStatus.append(stored.showFlags);
+        decSep = stored.hoursSeparator;
+        sortCol = stored.sortColumn;
         sortOrder = Qt::AscendingOrder;
         dateRange = stored.dateRange;
         MySQL.clear();

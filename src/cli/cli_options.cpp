@@ -227,9 +227,9 @@ ParsedCli parseCliArguments(const QStringList &arguments)
     }
     CliOptions options;
     options.file = files.first();
-    options.showFlags = stored.preferences.colStatus;
-    options.hoursSeparator = stored.preferences.decSep.at(0);
-    options.sortColumn = stored.preferences.sortCol;
+    options.showFlags = stored.preferences.showFlags;
+    options.hoursSeparator = stored.preferences.hoursSeparator.at(0);
+    options.sortColumn = stored.preferences.sortColumn;
     options.preset = stored.preferences.dateRange;
     for (const auto take : {takeRange, takeTableForm}) {
         if (const QString error = take(parser, options); !error.isEmpty())

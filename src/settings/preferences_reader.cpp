@@ -61,15 +61,16 @@ StoredPreferences parsePreferences(QByteArrayView text)
 
     const QString flags = QString::fromUtf8(lines.next());
     // An empty (or missing) first line holds no flags, and a missing flag means shown.
-    preferences.colStatus = parseShowFlags(flags.isEmpty() ? newShowFlagsLine() : flags);
+    preferences.showFlags = parseShowFlags(flags.isEmpty() ? newShowFlagsLine() : flags);
 
-    preferences.decSep = QChar::fromLatin1(decimalSeparator(QString::fromUtf8(lines.next())));
+    preferences.hoursSeparator =
+        QChar::fromLatin1(decimalSeparator(QString::fromUtf8(lines.next())));
 
     const QByteArrayView sortAndPreset = lines.next();
     const qsizetype dot = sortAndPreset.indexOf('.');
-    preferences.sortCol = leadingInt(sortAndPreset.first(dot < 0 ? sortAndPreset.size() : dot));
-    if (preferences.sortCol < 0 || preferences.sortCol >= kColumnCount)
-        preferences.sortCol = 0;
+    preferences.sortColumn = leadingInt(sortAndPreset.first(dot < 0 ? sortAndPreset.size() : dot));
+    if (preferences.sortColumn < 0 || preferences.sortColumn >= kColumnCount)
+        preferences.sortColumn = 0;
     // Exactly two parts give the preset; "5" or "2.1.1" give preset 0.
     const QByteArrayView afterDot = dot < 0 ? QByteArrayView() : sortAndPreset.sliced(dot + 1);
     preferences.dateRange = dot >= 0 && !afterDot.contains('.') ? leadingInt(afterDot) : 0;
