@@ -116,7 +116,7 @@ int main(int argc, char **argv)
     options.dateTo = QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59));
     options.hoursSeparator = u',';
     const EventTable table = buildTable(lines, options);
-    const QStringList mapping = benchMapping();
+    const ColumnMapping mapping = ColumnMapping::fromFile(benchMapping());
     if (!writeInserts(table, MySqlExportPlan(shown, mapping), QString::fromLocal8Bit(sqlOut))) {
         std::fprintf(stderr, "mysql_bench: cannot write %s\n", sqlOut);
         return 1;

@@ -30,10 +30,11 @@ StoredPreferences fullSettings()
                QStringLiteral("velloran"),       QStringLiteral("secret"),
                QStringLiteral("billing"),        QStringLiteral("worklog")};
     for (int i = 0; i < kMySqlMatchCount; ++i)
-        p.MySQLmatch.append(QStringLiteral("%1:column_%1 (varchar(64))").arg(i));
-    p.MySQLmatch[kFirstExtraEntry] = QStringLiteral(
-        "7:customer (varchar(64)):Customer:SELECT id, name FROM customers "
-        "WHERE active = 1 AND region = 'north' ORDER BY name::");
+        p.MySQLmatch.setEntry(i, QStringLiteral("%1:column_%1 (varchar(64))").arg(i));
+    p.MySQLmatch.setEntry(
+        kFirstExtraEntry,
+        QStringLiteral("7:customer (varchar(64)):Customer:SELECT id, name FROM customers "
+                       "WHERE active = 1 AND region = 'north' ORDER BY name::"));
     return p;
 }
 

@@ -26,9 +26,9 @@ void checkComplete(const StoredPreferences &p)
     expect(p.hoursSeparator == u"," || p.hoursSeparator == u".", "the separator is \",\" or \".\"");
     expect(p.sortColumn >= 0 && p.sortColumn < kColumnCount, "the sorted column is a column");
     expect(p.MySQL.size() == kMySqlSettingCount, "six connection settings");
-    expect(p.MySQLmatch.size() == kMySqlMatchCount, "21 mapping entries");
+    expect(p.MySQLmatch.entries().size() == kMySqlMatchCount, "21 mapping entries");
     for (int i = 15; i <= 17; ++i)
-        expect(p.MySQLmatch[i].endsWith(u"::"), "extra fields end with two empty fields");
+        expect(p.MySQLmatch.entry(i).endsWith(u"::"), "extra fields end with two empty fields");
 }
 
 bool isUpperHex(char c)

@@ -5,7 +5,9 @@
 # The display number is drawn at random from 100–999 rather than taken as the first free one:
 # other programs on a shared machine start servers on :0, :1, … and some clear them away again.
 # A number already in use makes the server end at once, and the next is tried. The server says
-# it is ready by writing its number to descriptor 3 (-displayfd).
+# it is ready by writing its number to descriptor 3 (-displayfd). Without -noreset the server
+# starts afresh each time its last client leaves, and refuses whoever connects meanwhile: the
+# program started just after the readiness check below could find no display.
 start_xvfb() {
     XVFB_LOG=$(mktemp)
     for _ in 1 2 3 4 5 6 7 8 9 10; do
@@ -20,7 +22,7 @@ start_xvfb() {
 start_xvfb_on() {
     local number_file ready
     number_file=$(mktemp)
-    Xvfb ":$1" -displayfd 3 -screen 0 1280x800x24 -nolisten tcp \
+    Xvfb ":$1" -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp \
         3>"$number_file" >>"$XVFB_LOG" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do

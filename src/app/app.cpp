@@ -237,8 +237,7 @@ void App::Preferences(const QString &mode)
         dateRange = stored.dateRange;
         MySQL.clear();
         MySQL.append(stored.MySQL);
-        MySQLmatch.clear();
-        MySQLmatch.append(stored.MySQLmatch);
+        MySQLmatch = stored.MySQLmatch;
         m_knownPreferences = stored;
         m_savePending = false;
     } else if (mode == u"S") {

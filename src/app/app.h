@@ -38,7 +38,7 @@ public:
     QString decSep;                // decimal separator of "Hours": "," or "."
     QStringList MySQL;             // connection settings
     QStringList MySQLtable;        // the target table's columns
-    QStringList MySQLmatch;        // mapping of the table's columns and the extra fields
+    ColumnMapping MySQLmatch;      // mapping of the table's columns and the extra fields
     int sortCol = 0;               // sorted column, counted among the shown columns
     CalendarLines calLines;        // the lines of the file read last
     QString filesv;                // native path or web address calLines came from

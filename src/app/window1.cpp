@@ -8,7 +8,6 @@
 #include "calendar/table/decimal_separator.h"
 #include "calendar/table/table_builder.h"
 #include "export/mysql_export.h"
-#include "export/mysql_mapping.h"
 #include "ui/event_table_model.h"
 #include "ui/modal.h"
 #include "ui/wait_cursor.h"
@@ -266,7 +265,7 @@ void Window1::btnExportMySQL_Action()
         m_app.showMessage(noDataToExportMessage());
         return;
     }
-    if (!extraFieldsWanted(m_app.MySQLmatch)) {
+    if (!m_app.MySQLmatch.extraField(1).inUse()) {
         m_app.ExportDataMySQL();
         return;
     }

@@ -4,6 +4,7 @@
 #include "export/mysql_connection.h"
 #include "export/mysql_mapping.h"
 #include "export/query_placeholders.h"
+#include "settings/column_mapping.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
 
@@ -20,9 +21,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace velloran {
 
 namespace {
-
-constexpr int kDescriptionField = 2;
-constexpr int kDataField = 3;
 
 // How the fills of the three extra fields differ.
 struct FillRules {
@@ -99,7 +97,7 @@ std::pair<QLabel *, QComboBox *> wMySQL::buildExtraField(QWidget *page, int inde
     return {caption, popup};
 }
 
-wMySQL::ExtraField wMySQL::extraField(int index) const
+wMySQL::ExtraControls wMySQL::extraField(int index) const
 {
     switch (index) {
     case 0:
@@ -143,10 +141,9 @@ std::optional<QStringList> wMySQL::describeAndFetch(int index, MySqlConnection &
         const QSignalBlocker quiet(popup);
         popup->clear();
     }
-    const QStringList fields =
-        mappingFields(app_.MySQLmatch.value(kFirstExtraEntry + index), kDataField + 1);
-    QString description = fields[kDescriptionField];
-    QString data = fields[kDataField];
+    const ExtraField &stored = app_.MySQLmatch.extras.at(index);
+    QString description = stored.description;
+    QString data = stored.data;
     if (description.isEmpty()) {
         description = u"No data"_s;
         data.clear();
@@ -237,18 +234,16 @@ void wMySQL::btnExportMySQL_Action()
     for (int index = 0; index < kExtraFieldCount; ++index) {
         const auto [label, popup] = extraField(index);
         const QString value = choiceValue(selectedRowText(popup));
-        if (label->isEnabled() && !canStoreChosenValue(value)) {
+        if (label->isEnabled() && !ExtraField::canStore(value)) {
             app_.showMessage(
                 u"The value \"%1\" of %2 ends with a colon, which the settings "
                 u"file cannot keep. Choose another value."_s.arg(value, label->text()));
             return;
         }
     }
-    QStringList &match = app_.MySQLmatch;
-    while (match.size() < kFirstExtraEntry + kExtraFieldCount)
-        match.append(QString());
-    for (int index = 0; index < kExtraFieldCount; ++index)
-        match[kFirstExtraEntry + index] = withChosenValue(match[kFirstExtraEntry + index], {});
+    QList<ExtraField> &extras = app_.MySQLmatch.extras;
+    for (ExtraField &extra : extras)
+        extra.choose({});
     // Without a value for the first extra field, none is taken for the others either.
     for (int index = 0; index < kExtraFieldCount; ++index) {
         const auto [label, popup] = extraField(index);
@@ -258,8 +253,7 @@ void wMySQL::btnExportMySQL_Action()
                 break;
             continue;
         }
-        QString &entry = match[kFirstExtraEntry + index];
-        entry = withChosenValue(entry, choiceValue(chosen));
+        extras[index].choose(choiceValue(chosen));
     }
     app_.preferencesChanged();
     accept();

@@ -53,7 +53,7 @@ public Q_SLOTS:
     void btnExportMySQL_Action();
 
 private:
-    struct ExtraField {
+    struct ExtraControls {
         QLabel *label;
         QComboBox *popup;
     };
@@ -67,7 +67,7 @@ private:
     std::optional<QStringList> queryRows(int index, const QString &query,
                                          MySqlConnection &connection, QString &message) const;
     static void offer(QComboBox *popup, const QStringList &rows);
-    ExtraField extraField(int index) const;
+    ExtraControls extraField(int index) const;
 
     App &app_;
 };

@@ -1,8 +1,8 @@
 #include "app/wprefs.h"
 
 #include "app/app.h"
-#include "app/prefs_mapping.h"
 #include "export/mysql_connection.h"
+#include "export/mysql_mapping.h"
 #include "ui/colon_refusal.h"
 #include "ui/wait_cursor.h"
 
@@ -27,7 +27,7 @@ void wPrefs::Event_Open()
         infoMySQLerror->setText(app_.chkMySQL(true));
     }
     setPopupMenus();
-    prefCheckID->setChecked(implicitDecimalsOn(app_.MySQLmatch));
+    prefCheckID->setChecked(app_.MySQLmatch.implicitDecimals());
 }
 
 void wPrefs::btnPrefOk_Action()
@@ -89,22 +89,18 @@ void wPrefs::setgetMySQL(const QString &mode)
     for (int i = 0; i < kMySqlSettingCount; ++i)
         settings[i] = fields[i]->text().trimmed();
 
-    QStringList &match = app_.MySQLmatch;
-    while (match.size() < kMySqlMatchCount)
-        match.append(QStringLiteral("0:"));
+    // Description and data are stored trimmed; a chosen value of the last export is dropped.
+    ColumnMapping &mapping = app_.MySQLmatch;
     for (const Chooser &chooser : std::as_const(choosers_)) {
         if (chooser.entry < kUnitEntry)
-            match[chooser.entry] = mappingEntry(storedRow(chooser.box), chooser.box->currentText());
+            mapping.columns[chooser.entry] = {choiceIn(chooser.box)};
     }
-    match[kUnitEntry] =
-        unitEntry(storedRow(prefPopup11), prefPopup11->currentText(), prefUnit->currentText());
-    match[kImplicitDecimalsEntry] =
-        prefCheckID->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    mapping.unit = {choiceIn(prefPopup11), prefUnit->currentText()};
+    mapping.setImplicitDecimals(prefCheckID->isChecked());
     for (int i = 0; i < extras_.size(); ++i) {
-        const ExtraField &extra = extras_[i];
-        match[kFirstExtraEntry + i] =
-            extraFieldEntry(storedRow(extra.box), extra.box->currentText(),
-                            extra.description->text(), extra.data->toPlainText());
+        const ExtraControls &extra = extras_[i];
+        mapping.extras[i] = {choiceIn(extra.box), extra.description->text().trimmed(),
+                             extra.data->toPlainText().trimmed()};
     }
 }
 
@@ -117,13 +113,13 @@ void wPrefs::setPopupMenus()
     for (const Chooser &chooser : std::as_const(choosers_))
         fillChooser(chooser.box, chooser.entry);
 
-    prefUnit->setEditText(unitText(app_.MySQLmatch.value(kUnitEntry)));
+    prefUnit->setEditText(app_.MySQLmatch.unit.unit);
     for (int i = 0; i < extras_.size(); ++i) {
-        const ExtraField &extra = extras_[i];
-        const QStringList fields = mappingFields(app_.MySQLmatch.value(kFirstExtraEntry + i), 4);
-        extra.description->setText(fields[2]);
-        extra.data->setPlainText(fields[3]);
-        showTest(extra, startsLikeQuery(fields[3]));
+        const ExtraControls &extra = extras_[i];
+        const ExtraField &stored = app_.MySQLmatch.extras.at(i);
+        extra.description->setText(stored.description);
+        extra.data->setPlainText(stored.data);
+        showTest(extra, startsLikeQuery(stored.data));
     }
 }
 
@@ -134,10 +130,15 @@ void wPrefs::fillChooser(QComboBox *box, int entry)
     box->addItems(app_.MySQLtable);
     if (!columnTextMayHoldColons(entry))
         disableRowsWithColons(box);
-    const MappingChoice choice = mappingChoice(app_.MySQLmatch.value(entry), entry);
-    box->setCurrentIndex(choice.row);
-    box->setEditText(choice.text);
-    filled_.insert(box, {choice.row, box->currentIndex(), box->currentText()});
+    const ColumnChoice &choice = app_.MySQLmatch.choice(entry);
+    box->setCurrentIndex(choice.rowNumber());
+    box->setEditText(choice.shownText());
+    filled_.insert(box, {choice.rowNumber(), box->currentIndex(), box->currentText()});
+}
+
+ColumnChoice wPrefs::choiceIn(QComboBox *box) const
+{
+    return ColumnChoice::ofRow(storedRow(box), box->currentText());
 }
 
 int wPrefs::storedRow(QComboBox *box) const
@@ -153,13 +154,13 @@ int wPrefs::storedRow(QComboBox *box) const
 
 // --- extra fields ---------------------------------------------------------------------------
 
-void wPrefs::showTest(const ExtraField &extra, bool shown)
+void wPrefs::showTest(const ExtraControls &extra, bool shown)
 {
     extra.test->setEnabled(shown);
     extra.test->setVisible(shown);
 }
 
-void wPrefs::recogniseQuery(const ExtraField &extra)
+void wPrefs::recogniseQuery(const ExtraControls &extra)
 {
     const QString text = extra.data->toPlainText();
     const QString trimmed = text.trimmed();

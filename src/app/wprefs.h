@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/column_mapping.h"
 #include "ui/tabbed_dialog.h"
 
 #include <QHash>
@@ -137,7 +138,7 @@ private:
         int index;
         QString text;
     };
-    struct ExtraField {
+    struct ExtraControls {
         QComboBox *box;
         QLineEdit *description;
         QPlainTextEdit *data;
@@ -153,12 +154,14 @@ private:
 
     void fillChooser(QComboBox *box, int entry);
     int storedRow(QComboBox *box) const;
-    void showTest(const ExtraField &extra, bool shown);
-    void recogniseQuery(const ExtraField &extra);
+    // The choice a chooser stores: its row and its text, untrimmed.
+    ColumnChoice choiceIn(QComboBox *box) const;
+    void showTest(const ExtraControls &extra, bool shown);
+    void recogniseQuery(const ExtraControls &extra);
 
     App &app_;
     QList<Chooser> choosers_;
-    QList<ExtraField> extras_;
+    QList<ExtraControls> extras_;
     QHash<const QComboBox *, Filled> filled_;
 };
 

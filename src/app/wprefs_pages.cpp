@@ -1,7 +1,7 @@
 #include "app/wprefs.h"
 
 #include "calendar/table/date_range.h"
-#include "export/mysql_mapping.h"
+#include "settings/column_mapping.h"
 #include "ui/colon_refusal.h"
 #include "ui/window_look.h"
 
@@ -30,6 +30,12 @@ wPrefs::wPrefs(App &app, QWidget *parent)
     btnPrefOk = addButtons(403, "btnPrefOk", QStringLiteral("OK"), 80);
     btnPrefOk->setDefault(true);
     connect(btnPrefOk, &QPushButton::clicked, this, &wPrefs::btnPrefOk_Action);
+
+    // A chooser whose text does not end its entry cannot take a colon.
+    for (const Chooser &chooser : std::as_const(choosers_)) {
+        if (!columnTextMayHoldColons(chooser.entry))
+            refuseColons(chooser.box->lineEdit());
+    }
 
     Label7_Open();
     Label8_Open();
@@ -126,7 +132,6 @@ void wPrefs::buildMappingTab(QWidget *page)
                         QStringLiteral("hours")});
     prefUnit->setCurrentIndex(0);
     prefPopup11 = chooser(page, "prefPopup11", {298, 304, 262, 20});
-    refuseColons(prefPopup11->lineEdit());
     choosers_.append({prefPopup11, kUnitEntry});
 
     prefCheckID = new QCheckBox(
@@ -157,7 +162,6 @@ void wPrefs::buildExtraTab(QWidget *page)
         refuseColons(description);
         QComboBox *box = chooser(page, "", {298, top, 262, 20});
         box->setObjectName(QStringLiteral("prefExtraPopup") + number);
-        refuseColons(box->lineEdit());
         QLabel *caption =
             heading(page, captionNames[i], QStringLiteral("Static Data or MySQL query"),
                     {40, top + 31, 246, 20}, Qt::AlignRight | Qt::AlignTop);

@@ -2,7 +2,6 @@
 
 #include "calendar/table/columns.h"
 #include "calendar/table/decimal_separator.h"
-#include "export/mysql_mapping.h"
 #include "settings/preferences_reader.h"
 
 #include <QCommandLineParser>
@@ -116,10 +115,9 @@ QString takeExtraValues(const QCommandLineParser &parser, CliOptions &options)
             return QStringLiteral("--%1 needs --mysql.").arg(name);
         const QString value = parser.value(name);
         // The stored entry ends with empty fields, so a colon at the value's end would be lost.
-        if (!canStoreChosenValue(value))
+        if (!ExtraField::canStore(value))
             return QStringLiteral("--%1: a value cannot end with \":\": %2").arg(name, value);
-        QString &entry = options.mysqlMapping[kFirstExtraEntry + i];
-        entry = withChosenValue(entry, value);
+        options.mysqlMapping.extras[i].choose(value);
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/table/totals.h"
+#include "settings/column_mapping.h"
 
 #include <QChar>
 #include <QDate>
@@ -29,7 +30,7 @@ struct CliOptions {
     // field mapping and extra values; --extra1 to --extra3 replace the extra values.
     bool mysql = false;
     QStringList mysqlSettings;
-    QStringList mysqlMapping;
+    ColumnMapping mysqlMapping;
 };
 
 struct ParsedCli {

@@ -7,7 +7,6 @@
 #include "cli/cli_options.h"
 #include "cli/table_output.h"
 #include "export/mysql_export.h"
-#include "export/mysql_mapping.h"
 #include "net/calendar_address.h"
 #include "net/calendar_download.h"
 
@@ -35,24 +34,28 @@ velloran::TableOptions tableOptions(const velloran::CliOptions &options)
     if (options.to)
         range.to = velloran::makeDateTime(options.to->year(), options.to->month(),
                                           options.to->day(), 23, 59, 59);
-    return {options.showFlags,      range.from,           range.to,
-            options.hoursSeparator, options.expandSeries, now};
+    return {.showFlags = options.showFlags,
+            .dateFrom = range.from,
+            .dateTo = range.to,
+            .hoursSeparator = options.hoursSeparator,
+            .expandSeries = options.expandSeries,
+            .now = now};
 }
 
 // Saving the preferences drops the extra values chosen in the window; without one, its column
 // would be NULL in every row. What is missing, one line per field; empty when nothing is.
-QString missingExtraValues(const QStringList &mapping)
+QString missingExtraValues(const velloran::ColumnMapping &mapping)
 {
     QStringList lines;
-    for (const int field : velloran::extraFieldsWithoutValue(mapping)) {
-        const QString entry = mapping.value(velloran::kFirstExtraEntry + field - 1);
-        const QString description = velloran::mappingFields(entry, 3).at(2);
-        lines.append(
-            QStringLiteral("Extra field %1%2 (column %3) has no value: give one with "
-                           "--extra%1 VALUE.")
-                .arg(QString::number(field),
-                     description.isEmpty() ? QString() : QStringLiteral(" \"") + description + u'"',
-                     velloran::mappedColumnName(entry, velloran::kFirstExtraEntry + field - 1)));
+    for (const int field : mapping.extraFieldsWithoutValue()) {
+        const velloran::ExtraField &extra = mapping.extraField(field);
+        lines.append(QStringLiteral("Extra field %1%2 (column %3) has no value: give one with "
+                                    "--extra%1 VALUE.")
+                         .arg(QString::number(field),
+                              extra.description.isEmpty()
+                                  ? QString()
+                                  : QStringLiteral(" \"") + extra.description + u'"',
+                              extra.choice.columnName()));
     }
     return lines.join(u'\n');
 }

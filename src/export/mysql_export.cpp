@@ -2,7 +2,6 @@
 
 #include "calendar/table/columns.h"
 #include "calendar/table/shown_table.h"
-#include "export/mysql_mapping.h"
 
 #include <QElapsedTimer>
 
@@ -13,6 +12,8 @@ namespace velloran {
 namespace {
 
 using Outcome = MySqlExportResult::Outcome;
+
+static_assert(kColumnCount == kMappedColumnCount, "one mapping entry per table column");
 
 // After a stop, a server that answers gets this long to finish the row it has, so that the count
 // of inserted rows stays exact; one that does not is left when it is over.
@@ -47,11 +48,11 @@ MySqlExportResult insertFailed(const QString &reason, int inserted, int total)
 
 }  // namespace
 
-MySqlExportPlan::MySqlExportPlan(const QList<int> &showFlags, const QStringList &mapping)
-    : m_implicitDecimals(implicitDecimalsOn(mapping))
+MySqlExportPlan::MySqlExportPlan(const QList<int> &showFlags, const ColumnMapping &mapping)
+    : m_implicitDecimals(mapping.implicitDecimals())
 {
     for (int column = 0; column < kColumnCount; ++column) {
-        if (isMapped(mapping.value(column)) && showFlags.value(column) == 0) {
+        if (mapping.columns.at(column).choice.isMapped() && showFlags.value(column) == 0) {
             m_hiddenColumnError =
                 u"Export to MySQL error (0): not all columns for export are "
                 u"selected in the data window."_s;
@@ -62,19 +63,16 @@ MySqlExportPlan::MySqlExportPlan(const QList<int> &showFlags, const QStringList 
     // cells land in its own database column whatever the other columns' flags are.
     const QList<int> shown = shownColumns(showFlags);
     for (int shownColumn = 0; shownColumn < shown.size(); ++shownColumn) {
-        const QString &entry = mapping.value(shown[shownColumn]);
-        if (isMapped(entry))
-            m_cells.push_back(
-                {shownColumn, shown[shownColumn], mappedColumnName(entry, shown[shownColumn])});
+        const ColumnChoice &choice = mapping.columns.at(shown[shownColumn]).choice;
+        if (choice.isMapped())
+            m_cells.push_back({shownColumn, shown[shownColumn], choice.columnName()});
     }
 
-    const QString unit = mapping.value(kUnitEntry);
-    if (isMapped(unit))
-        m_fixedValues.push_back({mappedColumnName(unit, kUnitEntry), unitText(unit)});
-    for (int i = 0; i < kExtraFieldCount; ++i) {
-        const QString extra = mapping.value(kFirstExtraEntry + i);
-        if (const QString value = chosenValue(extra); !value.isEmpty())
-            m_fixedValues.push_back({mappedColumnName(extra, kFirstExtraEntry + i), value});
+    if (mapping.unit.choice.isMapped())
+        m_fixedValues.push_back({mapping.unit.choice.columnName(), mapping.unit.unit});
+    for (const ExtraField &extra : mapping.extras) {
+        if (extra.inUse() && !extra.chosenValue.isEmpty())
+            m_fixedValues.push_back({extra.choice.columnName(), extra.chosenValue});
     }
 }
 
@@ -96,7 +94,7 @@ ExportRecord MySqlExportPlan::record(const ShownTable &table, int row) const
 }
 
 MySqlExportResult exportToMySql(const ShownTable &table, const QList<int> &showFlags,
-                                const QStringList &mapping, const MySqlSettings &settings,
+                                const ColumnMapping &mapping, const MySqlSettings &settings,
                                 const MySqlExportProgress &progress)
 {
     const MySqlExportPlan plan(showFlags, mapping);

@@ -2,6 +2,7 @@
 
 #include "export/mysql_connection.h"
 #include "export/mysql_values.h"
+#include "settings/column_mapping.h"
 
 #include <QList>
 #include <QString>
@@ -24,7 +25,7 @@ inline QString noDataToExportMessage()
 // row has the same columns.
 class MySqlExportPlan {
 public:
-    MySqlExportPlan(const QList<int> &showFlags, const QStringList &mapping);
+    MySqlExportPlan(const QList<int> &showFlags, const ColumnMapping &mapping);
 
     // Message (0) when a mapped column is hidden in the data window; empty otherwise.
     const QString &hiddenColumnError() const { return m_hiddenColumnError; }
@@ -76,7 +77,7 @@ using MySqlExportProgress = std::function<bool(int inserted, int total)>;
 // before it stay. The end messages of a failed or stopped export say how many rows went in.
 // `showFlags` and `mapping` are the data window's show flags and the stored field mapping.
 MySqlExportResult exportToMySql(const ShownTable &table, const QList<int> &showFlags,
-                                const QStringList &mapping, const MySqlSettings &settings,
+                                const ColumnMapping &mapping, const MySqlSettings &settings,
                                 const MySqlExportProgress &progress = {});
 
 }  // namespace velloran

@@ -28,6 +28,15 @@ void takeChangedEntries(List &target, const List &known, const List &mine)
     }
 }
 
+void takeChangedEntries(ColumnMapping &target, const ColumnMapping &known,
+                        const ColumnMapping &mine)
+{
+    for (int i = 0; i < kMySqlMatchCount; ++i) {
+        if (mine.entry(i) != known.entry(i))
+            target.setEntry(i, mine.entry(i));
+    }
+}
+
 }  // namespace
 
 StoredPreferences withChangesOver(const StoredPreferences &onDisk, const StoredPreferences &known,

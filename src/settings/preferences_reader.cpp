@@ -79,33 +79,24 @@ StoredPreferences parsePreferences(QByteArrayView text)
     // saved file's last line is the empty one after the final entry. A list that is full
     // ignores further entries, so surplus lines and repeated sections change nothing.
     enum class Section { None, Connection, Mapping } section = Section::None;
+    QStringList mapping;
     QByteArrayView current = lines.next();
-    while (!lines.atEnd() && (preferences.MySQL.size() < kMySqlSettingCount ||
-                              preferences.MySQLmatch.size() < kMySqlMatchCount)) {
+    while (!lines.atEnd() &&
+           (preferences.MySQL.size() < kMySqlSettingCount || mapping.size() < kMySqlMatchCount)) {
         if (current == "[mysql]")
             section = Section::Connection;
         else if (current == "[mysql-table]")
             section = Section::Mapping;
         else if (section == Section::Connection && preferences.MySQL.size() < kMySqlSettingCount)
             preferences.MySQL.append(decodePreferenceValue(current));
-        else if (section == Section::Mapping && preferences.MySQLmatch.size() < kMySqlMatchCount)
-            preferences.MySQLmatch.append(decodePreferenceValue(current));
+        else if (section == Section::Mapping && mapping.size() < kMySqlMatchCount)
+            mapping.append(decodePreferenceValue(current));
         current = lines.next();
     }
 
     while (preferences.MySQL.size() < kMySqlSettingCount)
         preferences.MySQL.append(QString());
-    while (preferences.MySQLmatch.size() < kMySqlMatchCount)
-        preferences.MySQLmatch.append(QStringLiteral("0:"));
-    QString &unit = preferences.MySQLmatch[kUnitEntry];
-    if (unit == u"0:")
-        unit = QStringLiteral("H::");
-    // The extra fields 1 to 3 always end with two empty fields.
-    for (int i = 0; i < kExtraFieldCount; ++i) {
-        QString &extra = preferences.MySQLmatch[kFirstExtraEntry + i];
-        if (!extra.endsWith(QStringLiteral("::")))
-            extra += QStringLiteral("::");
-    }
+    preferences.MySQLmatch = ColumnMapping::fromFile(mapping);
     return preferences;
 }
 

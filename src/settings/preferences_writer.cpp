@@ -55,7 +55,7 @@ QByteArray formatPreferences(const StoredPreferences &preferences)
     for (int i = 0; i < kMySqlSettingCount; ++i)
         text += encodePreferenceValue(preferences.MySQL.value(i)) + '\n';
     text += "[mysql-table]\n";
-    for (const QString &entry : preferences.MySQLmatch)
+    for (const QString &entry : preferences.MySQLmatch.entries())
         text += encodePreferenceValue(entry) + '\n';
     text += '\n';
     return text;

@@ -57,9 +57,10 @@ protected:
 
         app().MySQL = {server_.host,     server_.port,     server_.user,
                        server_.password, server_.database, u"billing"_s};
-        app().MySQLmatch = QStringList(velloran::kMySqlMatchCount, u"0:"_s);
-        app().MySQLmatch[5] = u"1:summary (text)"_s;
-        app().MySQLmatch[14] = u"0"_s;
+        app().MySQLmatch =
+            velloran::ColumnMapping::fromEntries(QStringList(velloran::kMySqlMatchCount, u"0:"_s));
+        app().MySQLmatch.setEntry(5, u"1:summary (text)"_s);
+        app().MySQLmatch.setEntry(14, u"0"_s);
         setExtraFields({u"2:customer (varchar(40)):Customer:"_s + kCustomers,
                         u"3:project (varchar(40)):Project:"_s + kProjects,
                         u"4:task (varchar(40)):Task:"_s + kTasks});
@@ -74,7 +75,7 @@ protected:
     void setExtraFields(const QStringList &entries)
     {
         for (int i = 0; i < 3; ++i)
-            app().MySQLmatch[15 + i] = entries.value(i, u"0::::"_s);
+            app().MySQLmatch.setEntry(15 + i, entries.value(i, u"0::::"_s));
     }
 
     void run(const QStringList &statements) const
@@ -210,16 +211,18 @@ TEST_F(MySqlExportWindowTest, TheMenusFormAChainAndTheChoicesGoIntoEveryRow)
     window().btnExportMySQL->click();
     EXPECT_EQ(dialogs, QStringList{u"wMySQL"_s});
     EXPECT_EQ(messages, QStringList{u"Export to MySQL successful!"_s});
-    EXPECT_EQ(app().MySQLmatch[15], u"2:customer (varchar(40)):Customer:"_s + kCustomers + u":2"_s);
-    EXPECT_TRUE(app().MySQLmatch[16].endsWith(u":Q1"_s));
-    EXPECT_TRUE(app().MySQLmatch[17].endsWith(u":20"_s));
+    EXPECT_EQ(app().MySQLmatch.entry(15),
+              u"2:customer (varchar(40)):Customer:"_s + kCustomers + u":2"_s);
+    EXPECT_TRUE(app().MySQLmatch.entry(16).endsWith(u":Q1"_s));
+    EXPECT_TRUE(app().MySQLmatch.entry(17).endsWith(u":20"_s));
     // The choices are saved as they are made, for velloran-cli --mysql and the next start.
     QCoreApplication::processEvents();
     QFile saved(preferencesFilePath());
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray text = saved.readAll();
     for (int entry : {15, 16, 17})
-        EXPECT_TRUE(text.contains('\n' + encodePreferenceValue(app().MySQLmatch[entry]) + '\n'))
+        EXPECT_TRUE(
+            text.contains('\n' + encodePreferenceValue(app().MySQLmatch.entry(entry)) + '\n'))
             << entry;
     const QList<QStringList> rows = billed();
     ASSERT_EQ(rows.size(), 3);
@@ -277,6 +280,33 @@ TEST_F(MySqlExportWindowTest, FixedTextsDisabledFieldsAndFailingQueries)
               (QStringList{u"Workshop \"Alpha\""_s, u"ACME"_s, QString(), QString()}));
 }
 
+// A field without a database column (its chooser's text cleared, or none chosen) has nowhere to
+// put its value: it adds nothing, and the rows still go in.
+TEST_F(MySqlExportWindowTest, FieldsWithoutAColumnAddNothing)
+{
+    openMarch();
+    setExtraFields(
+        {u"2:customer (varchar(40)):Customer:ACME"_s, u"0::Project:P-7"_s, u"5::Task:T-9"_s});
+    inExtraDataWindow([](wMySQL &w) {
+        EXPECT_EQ(rowsOf(w.MySQLExtraPopup2), QStringList{u"P-7"_s});
+        w.btnExportMySQL->click();
+    });
+    window().btnExportMySQL->click();
+    EXPECT_EQ(dialogs, QStringList{u"wMySQL"_s});
+    EXPECT_EQ(messages, QStringList{u"Export to MySQL successful!"_s});
+    EXPECT_EQ(billed().value(0),
+              (QStringList{u"Workshop \"Alpha\""_s, u"ACME"_s, QString(), QString()}));
+
+    // Without a column for field 1 the window is not needed at all.
+    setExtraFields({u"2::Customer:ACME"_s});
+    dialogs.clear();
+    messages.clear();
+    window().btnExportMySQL->click();
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_EQ(messages, QStringList{u"Export to MySQL successful!"_s});
+    EXPECT_EQ(billed().size(), 6);
+}
+
 TEST_F(MySqlExportWindowTest, Field1QueryRulesAndEmptyResults)
 {
     openMarch();
@@ -294,7 +324,8 @@ TEST_F(MySqlExportWindowTest, Field1QueryRulesAndEmptyResults)
     EXPECT_TRUE(messages[0].startsWith(u"Error getting data 1: "_s)) << messages[0].toStdString();
     EXPECT_EQ(messages[1], u"Export to MySQL successful!"_s);
     for (int i = 15; i < 18; ++i)
-        EXPECT_TRUE(app().MySQLmatch[i].endsWith(u":"_s)) << app().MySQLmatch[i].toStdString();
+        EXPECT_TRUE(app().MySQLmatch.entry(i).endsWith(u":"_s))
+            << app().MySQLmatch.entry(i).toStdString();
     EXPECT_EQ(billed().value(0).mid(1), (QStringList{QString(), QString(), QString()}));
 
     // The same query serves field 2; an empty result selects nothing and stores nothing.
@@ -318,14 +349,14 @@ TEST_F(MySqlExportWindowTest, CancelExportsNothingAndKeepsTheLastChoices)
 {
     openMarch();
     for (int i = 15; i < 18; ++i)
-        app().MySQLmatch[i] += u":OLD"_s;
-    const QStringList before = app().MySQLmatch;
+        app().MySQLmatch.setEntry(i, app().MySQLmatch.entry(i) + u":OLD"_s);
+    const QStringList before = app().MySQLmatch.entries();
     inExtraDataWindow([](wMySQL &w) {
         w.MySQLExtraPopup1->setCurrentIndex(1);
         w.btnPrefCancel->click();
     });
     window().btnExportMySQL->click();
-    EXPECT_EQ(app().MySQLmatch, before);
+    EXPECT_EQ(app().MySQLmatch.entries(), before);
     EXPECT_TRUE(billed().isEmpty());
     EXPECT_TRUE(messages.isEmpty());
 }

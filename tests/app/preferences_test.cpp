@@ -63,7 +63,7 @@ void expectUsableSettings(velloran::App &app)
     EXPECT_TRUE(app.decSep == u"," || app.decSep == u".");
     EXPECT_TRUE(app.sortCol >= 0 && app.sortCol <= 10) << app.sortCol;
     EXPECT_EQ(app.MySQL.size(), velloran::kMySqlSettingCount);
-    EXPECT_EQ(app.MySQLmatch.size(), velloran::kMySqlMatchCount);
+    EXPECT_EQ(app.MySQLmatch.entries().size(), velloran::kMySqlMatchCount);
     EXPECT_TRUE(app.window()->isVisible());
     for (int column = 0; column < 11; ++column)
         EXPECT_EQ(app.window()->columnBox(column)->isChecked(), app.colStatus.at(column) > 0);
@@ -128,7 +128,7 @@ TEST_F(AppTest, AnotherWindowsConnectionSettingsSurviveThisWindowsSaves)
                    QStringLiteral("s3cret"),
                    QStringLiteral("billing"),
                    QStringLiteral("hours")};
-    other.MySQLmatch[5] = QStringLiteral("0:summary");
+    other.MySQLmatch.setEntry(5, QStringLiteral("0:summary"));
     ASSERT_EQ(velloran::writePreferencesFile(path, other), QString());
 
     window().cbHours->click();
@@ -155,7 +155,7 @@ TEST_F(AppTest, AnotherWindowsConnectionSettingsSurviveThisWindowsSaves)
     const velloran::StoredPreferences saved =
         velloran::readPreferencesFile(path, velloran::MissingFile::Leave).preferences;
     EXPECT_EQ(saved.MySQL, other.MySQL);
-    EXPECT_EQ(saved.MySQLmatch[5], QStringLiteral("0:summary"));
+    EXPECT_EQ(saved.MySQLmatch.entry(5), QStringLiteral("0:summary"));
     EXPECT_EQ(saved.dateRange, 2);
     EXPECT_EQ(saved.showFlags, expected.showFlags);
     EXPECT_EQ(app().MySQL, other.MySQL);

@@ -3,8 +3,8 @@
 
 #include "app_fixture.h"
 
-#include "app/prefs_mapping.h"
 #include "app/wprefs.h"
+#include "export/mysql_mapping.h"
 #include "settings/stored_preferences.h"
 #include "ui/colon_refusal.h"
 
@@ -27,8 +27,6 @@
 
 using velloran::kColonColumnRefused;
 using velloran::kColonRefused;
-using velloran::mappedColumnName;
-using velloran::unitText;
 using velloran::wPrefs;
 
 namespace {
@@ -98,7 +96,7 @@ protected:
 
 TEST_F(PrefsTest, OpensWithNothingStoredAndOkStoresTheNewFileForms)
 {
-    const QStringList matchBefore = app().MySQLmatch;
+    const QStringList matchBefore = app().MySQLmatch.entries();
     openPrefs([&](wPrefs &prefs) {
         EXPECT_EQ(prefs.windowTitle(), QStringLiteral("Preferences"));
         EXPECT_EQ(prefs.size(), QSize(600, 442));
@@ -146,15 +144,15 @@ TEST_F(PrefsTest, OpensWithNothingStoredAndOkStoresTheNewFileForms)
     expected[14] = QStringLiteral("0");
     for (int entry : {15, 16, 17})
         expected[entry] = QStringLiteral("0:::");
-    EXPECT_EQ(app().MySQLmatch, expected);
+    EXPECT_EQ(app().MySQLmatch.entries(), expected);
     EXPECT_TRUE(messages.isEmpty());
 
     // "OK" saved the file: a fresh reading gives the same settings.
     app().MySQL.clear();
-    app().MySQLmatch.clear();
+    app().MySQLmatch = {};
     app().Preferences(QStringLiteral("R"));
     EXPECT_EQ(app().MySQL.value(0), QStringLiteral("db.example.org"));
-    EXPECT_EQ(app().MySQLmatch.value(11), QStringLiteral("0::"));
+    EXPECT_EQ(app().MySQLmatch.entry(11), QStringLiteral("0::"));
 }
 
 TEST_F(PrefsTest, OkRecomputesTheRangeAndTableOnlyWhenThePresetChanged)
@@ -220,7 +218,7 @@ TEST_F(PrefsTest, EnterPressesOkEscapeAndTheCloseBoxStoreNothing)
 TEST_F(PrefsTest, ColonsAreKeptOrRefusedVisibly)
 {
     app().MySQLtable = {QStringLiteral("a:b (int)"), QStringLiteral("unit (varchar(8))")};
-    app().MySQLmatch[15] = QStringLiteral("0::Client:ACME:10:42::");
+    app().MySQLmatch.setEntry(15, QStringLiteral("0::Client:ACME:10:42::"));
     openPrefs([](wPrefs &prefs) {
         prefs.show();
         QApplication::setActiveWindow(&prefs);
@@ -261,12 +259,12 @@ TEST_F(PrefsTest, ColonsAreKeptOrRefusedVisibly)
         EXPECT_TRUE(columnRows->item(1)->isEnabled());
         prefs.btnPrefOk_Action();
     });
-    EXPECT_EQ(app().MySQLmatch[0], QStringLiteral("1:a:b (int)"));
-    EXPECT_EQ(app().MySQLmatch[2], QStringLiteral("0:typed:name"));
-    EXPECT_EQ(app().MySQLmatch[11], QStringLiteral("2:unit (varchar(8)):h:mm"));
-    EXPECT_EQ(app().MySQLmatch[15], QStringLiteral("0::Note here:at 1030"));
-    EXPECT_EQ(mappedColumnName(app().MySQLmatch[0], 0), QStringLiteral("a:b"));
-    EXPECT_EQ(unitText(app().MySQLmatch[11]), QStringLiteral("h:mm"));
+    EXPECT_EQ(app().MySQLmatch.entry(0), QStringLiteral("1:a:b (int)"));
+    EXPECT_EQ(app().MySQLmatch.entry(2), QStringLiteral("0:typed:name"));
+    EXPECT_EQ(app().MySQLmatch.entry(11), QStringLiteral("2:unit (varchar(8)):h:mm"));
+    EXPECT_EQ(app().MySQLmatch.entry(15), QStringLiteral("0::Note here:at 1030"));
+    EXPECT_EQ(app().MySQLmatch.columns[0].choice.columnName(), QStringLiteral("a:b"));
+    EXPECT_EQ(app().MySQLmatch.unit.unit, QStringLiteral("h:mm"));
 }
 
 TEST_F(PrefsTest, MappingEntriesKeepTheirStoredForms)
@@ -299,7 +297,7 @@ TEST_F(PrefsTest, MappingEntriesKeepTheirStoredForms)
         {17, QStringLiteral("0:"), QStringLiteral("0:::")},
     };
     for (const Case &c : cases)
-        app().MySQLmatch[c.entry] = c.stored;
+        app().MySQLmatch.setEntry(c.entry, c.stored);
 
     openPrefs([](wPrefs &prefs) {
         EXPECT_EQ(prefs.prefPopup2->count(), 4);
@@ -318,7 +316,7 @@ TEST_F(PrefsTest, MappingEntriesKeepTheirStoredForms)
         prefs.btnPrefOk_Action();
     });
     for (const Case &c : cases)
-        EXPECT_EQ(app().MySQLmatch[c.entry], c.afterOk) << "entry " << c.entry;
+        EXPECT_EQ(app().MySQLmatch.entry(c.entry), c.afterOk) << "entry " << c.entry;
 
     // Choices made in the window.
     openPrefs([](wPrefs &prefs) {
@@ -335,15 +333,15 @@ TEST_F(PrefsTest, MappingEntriesKeepTheirStoredForms)
         QTest::keyClicks(prefs.prefExtraData3, QStringLiteral("at 1030"));
         prefs.btnPrefOk_Action();
     });
-    EXPECT_EQ(app().MySQLmatch[0], QStringLiteral("0:"));
-    EXPECT_EQ(app().MySQLmatch[4], QStringLiteral("2:summary (varchar(200))"));
-    EXPECT_EQ(app().MySQLmatch[6], QStringLiteral("1:line_no (int)"));
-    EXPECT_EQ(app().MySQLmatch[8], QStringLiteral("-1:project"));
-    EXPECT_EQ(app().MySQLmatch[11], QStringLiteral("2:summary (varchar(200)):h"));
-    EXPECT_EQ(app().MySQLmatch[14], QStringLiteral("0"));
-    EXPECT_EQ(app().MySQLmatch[17], QStringLiteral("0::Note here:at 1030"));
-    EXPECT_EQ(app().MySQLmatch[1], QStringLiteral("0:"));
-    EXPECT_EQ(app().MySQLmatch[3], QStringLiteral("0:"));
+    EXPECT_EQ(app().MySQLmatch.entry(0), QStringLiteral("0:"));
+    EXPECT_EQ(app().MySQLmatch.entry(4), QStringLiteral("2:summary (varchar(200))"));
+    EXPECT_EQ(app().MySQLmatch.entry(6), QStringLiteral("1:line_no (int)"));
+    EXPECT_EQ(app().MySQLmatch.entry(8), QStringLiteral("-1:project"));
+    EXPECT_EQ(app().MySQLmatch.entry(11), QStringLiteral("2:summary (varchar(200)):h"));
+    EXPECT_EQ(app().MySQLmatch.entry(14), QStringLiteral("0"));
+    EXPECT_EQ(app().MySQLmatch.entry(17), QStringLiteral("0::Note here:at 1030"));
+    EXPECT_EQ(app().MySQLmatch.entry(1), QStringLiteral("0:"));
+    EXPECT_EQ(app().MySQLmatch.entry(3), QStringLiteral("0:"));
 }
 
 // The check box shows what the export does with the stored entry, and "OK" stores what it shows:
@@ -361,12 +359,13 @@ TEST_F(PrefsTest, ImplicitDecimalsShowWhatTheExportUses)
                  {"", false, "0"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
-        app().MySQLmatch[velloran::kImplicitDecimalsEntry] = QString::fromUtf8(c.stored);
+        app().MySQLmatch.setEntry(velloran::kImplicitDecimalsEntry, QString::fromUtf8(c.stored));
         openPrefs([&](wPrefs &prefs) {
             EXPECT_EQ(prefs.prefCheckID->isChecked(), c.checked);
             prefs.btnPrefOk_Action();
         });
-        EXPECT_EQ(app().MySQLmatch[velloran::kImplicitDecimalsEntry], QString::fromUtf8(c.afterOk));
+        EXPECT_EQ(app().MySQLmatch.entry(velloran::kImplicitDecimalsEntry),
+                  QString::fromUtf8(c.afterOk));
     }
 }
 
@@ -402,8 +401,8 @@ TEST(QueryRecognition, NeedsSelectFromAndFifteenCharacters)
 TEST_F(PrefsTest, LeavingADataAreaTrimsItAndShowsTestOnlyForAQuery)
 {
     // On opening only the beginning counts; leaving the area applies the whole rule.
-    app().MySQLmatch[15] = QStringLiteral("0::One:select x");
-    app().MySQLmatch[16] = QStringLiteral("0::Two:select id, text from t");
+    app().MySQLmatch.setEntry(15, QStringLiteral("0::One:select x"));
+    app().MySQLmatch.setEntry(16, QStringLiteral("0::Two:select id, text from t"));
     openPrefs([](wPrefs &prefs) {
         EXPECT_FALSE(prefs.prefExtraB1->isHidden());
         EXPECT_TRUE(prefs.prefExtraB1->isEnabled());
@@ -462,7 +461,7 @@ TEST_F(PrefsTest, FailedConnectionTestReportsInTheLabelAndKeepsTheSettings)
     EXPECT_EQ(app().MySQL, before);
     EXPECT_EQ(app().MySQLtable, QStringList{QStringLiteral("kept (int)")});
     // The test stored the mapping, and "Cancel" does not take it back.
-    EXPECT_EQ(app().MySQLmatch[5], QStringLiteral("0:summary"));
+    EXPECT_EQ(app().MySQLmatch.entry(5), QStringLiteral("0:summary"));
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -489,7 +488,7 @@ TEST_F(PrefsTest, SuccessfulConnectionTestListsTheColumnsAndCancelKeepsTheStored
     EXPECT_EQ(app().MySQL, before);
     EXPECT_EQ(app().MySQLtable.size(), 6);
     EXPECT_EQ(app().MySQLtable.value(1), QStringLiteral("start_at (datetime)"));
-    EXPECT_EQ(app().MySQLmatch[5], QStringLiteral("0:typed"));
+    EXPECT_EQ(app().MySQLmatch.entry(5), QStringLiteral("0:typed"));
     EXPECT_EQ(app().dateRange, 0);
 
     // Stored working settings: the label stays empty on opening.
@@ -508,8 +507,8 @@ TEST_F(PrefsTest, QueryTestReportsItsThreeOutcomes)
     if (server.isEmpty())
         return;
     app().MySQL = server;
-    app().MySQLmatch[15] =
-        QStringLiteral("0::Entries:select id, summary as text from work_entries");
+    app().MySQLmatch.setEntry(
+        15, QStringLiteral("0::Entries:select id, summary as text from work_entries"));
     openPrefs([&](wPrefs &prefs) {
         // The button runs its area's text with the stored settings.
         prefs.prefExtraB1->click();

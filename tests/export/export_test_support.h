@@ -29,7 +29,8 @@ private:
 
 // The 21 mapping entries with nothing mapped, no implicit decimals and no extra fields, then
 // the given entries set, as the preferences window stores them ("row:name (type)"...).
-inline QStringList exportMappingOf(std::initializer_list<std::pair<int, QString>> entries)
+inline velloran::ColumnMapping exportMappingOf(
+    std::initializer_list<std::pair<int, QString>> entries)
 {
     QStringList match(velloran::kMySqlMatchCount, QStringLiteral("0:"));
     match[velloran::kImplicitDecimalsEntry] = QStringLiteral("0");
@@ -37,15 +38,16 @@ inline QStringList exportMappingOf(std::initializer_list<std::pair<int, QString>
         match[velloran::kFirstExtraEntry + i] = QStringLiteral("0::::");
     for (const auto &[index, entry] : entries)
         match[index] = entry;
-    return match;
+    return velloran::ColumnMapping::fromEntries(match);
 }
 
 // The same with the entries as UTF-8 literals.
-inline QStringList exportMapping(std::initializer_list<std::pair<int, const char *>> entries)
+inline velloran::ColumnMapping exportMapping(
+    std::initializer_list<std::pair<int, const char *>> entries)
 {
-    QStringList match = exportMappingOf({});
+    velloran::ColumnMapping match = exportMappingOf({});
     for (const auto &[index, entry] : entries)
-        match[index] = QString::fromUtf8(entry);
+        match.setEntry(index, QString::fromUtf8(entry));
     return match;
 }
 

@@ -2,6 +2,7 @@
 
 #include "export/mysql_mapping.h"
 #include "export/mysql_export.h"
+#include "settings/column_mapping.h"
 
 #include "export_test_support.h"
 
@@ -69,23 +70,43 @@ TEST(MySqlMapping, EntriesNameTheirColumn)
         {"2.5:summary (text)", true, "summary"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(isMapped(q(c.entry)), c.mapped) << c.entry;
-        EXPECT_EQ(mappedColumnName(q(c.entry), 0), q(c.column)) << c.entry;
+        ColumnMapping mapping;
+        mapping.setEntry(0, q(c.entry));
+        EXPECT_EQ(mapping.columns[0].choice.isMapped(), c.mapped) << c.entry;
+        EXPECT_EQ(mapping.columns[0].choice.columnName(), q(c.column)) << c.entry;
+        EXPECT_EQ(mapping.entry(0), q(c.entry));
     }
 }
 
+// An extra field is in use when it names a database column, whatever its row: the data window
+// then asks for its value, the export writes it there, and velloran-cli wants one.
 TEST(MySqlMapping, ExtraFieldsAndChoices)
 {
-    EXPECT_FALSE(extraFieldsWanted(vtest::exportMapping({{15, "-1::Customer:ACME"}})));
-    EXPECT_FALSE(extraFieldsWanted(vtest::exportMapping({{15, "0::Customer:ACME"}})));
-    EXPECT_TRUE(extraFieldsWanted(vtest::exportMapping({{15, "2:customer (int):Customer:ACME"}})));
-    EXPECT_TRUE(extraFieldsWanted(vtest::exportMapping({{15, ""}})));
-    EXPECT_TRUE(extraFieldsWanted(QStringList()));
+    const std::pair<const char *, bool> inUse[] = {
+        {"-1::Customer:ACME", false},
+        {"0::Customer:ACME", false},
+        {"2:customer (int):Customer:ACME", true},
+        {"0:customer (int):Customer:ACME", true},
+        {"-1:customer:Customer:ACME", true},
+        // A row without a column's name has nowhere to put a value.
+        {"5::Customer:ACME", false},
+        {"", false},
+    };
+    for (const auto &[entry, used] : inUse)
+        EXPECT_EQ(vtest::exportMapping({{15, entry}}).extraField(1).inUse(), used) << entry;
 
-    EXPECT_EQ(chosenValue(q("2:customer (int):Customer:ACME:1042")), q("1042"));
-    EXPECT_EQ(chosenValue(q("2:customer (int):Customer:ACME")), QString());
-    EXPECT_EQ(withChosenValue(q("2:customer (int)"), q("7")), q("2:customer (int):::7"));
-    EXPECT_EQ(withChosenValue(q("2:c:d:e:old"), QString()), q("2:c:d:e:"));
+    const auto extraOf = [](const char *entry) {
+        return vtest::exportMapping({{15, entry}}).extraField(1);
+    };
+    const auto withChosenValue = [](const char *entry, const QString &value) {
+        ColumnMapping mapping = vtest::exportMapping({{15, entry}});
+        mapping.extras[0].choose(value);
+        return mapping.entry(15);
+    };
+    EXPECT_EQ(extraOf("2:customer (int):Customer:ACME:1042").chosenValue, q("1042"));
+    EXPECT_EQ(extraOf("2:customer (int):Customer:ACME").chosenValue, QString());
+    EXPECT_EQ(withChosenValue("2:customer (int)", q("7")), q("2:customer (int):::7"));
+    EXPECT_EQ(withChosenValue("2:c:d:e:old", QString()), q("2:c:d:e:"));
 
     const std::pair<const char *, const char *> choices[] = {
         {"1042 - Smith & Co", "1042"}, {"  ACME  ", "ACME"}, {"A - B - C", "A"},
@@ -99,16 +120,32 @@ TEST(MySqlMapping, ExtraFieldsAndChoices)
 // next colon.
 TEST(MySqlMapping, TheLastFieldOfAnEntryKeepsItsColons)
 {
-    EXPECT_EQ(mappedColumnName(q("3:a:b (int)"), 2), q("a:b"));
-    EXPECT_EQ(columnText(q("3:a:b (int)"), 10), q("a:b (int)"));
+    ColumnMapping mapping;
+    mapping.setEntry(2, q("3:a:b (int)"));
+    mapping.setEntry(10, q("3:a:b (int)"));
+    EXPECT_EQ(mapping.columns[2].choice.columnName(), q("a:b"));
+    EXPECT_EQ(mapping.columns[10].choice.text, q("a:b (int)"));
 
-    const QString unit = q("1:unit (varchar(8)):h:mm");
-    EXPECT_EQ(mappedColumnName(unit, kUnitEntry), q("unit"));
-    EXPECT_EQ(unitText(unit), q("h:mm"));
-    EXPECT_EQ(unitText(q("H::")), QString());
+    mapping.setEntry(kUnitEntry, q("1:unit (varchar(8)):h:mm"));
+    EXPECT_EQ(mapping.unit.choice.columnName(), q("unit"));
+    EXPECT_EQ(mapping.unit.unit, q("h:mm"));
+    mapping.setEntry(kUnitEntry, q("H::"));
+    EXPECT_EQ(mapping.unit.unit, QString());
 
     const QString extra = q("2:customer (int):Customer:ACME");
-    EXPECT_EQ(mappedColumnName(extra + q(":x:y"), kFirstExtraEntry), q("customer"));
+    mapping.setEntry(kFirstExtraEntry, extra + q(":x:y"));
+    EXPECT_EQ(mapping.extras[0].choice.columnName(), q("customer"));
+    const auto chosenValue = [](const QString &entry) {
+        ColumnMapping read;
+        read.setEntry(kFirstExtraEntry, entry);
+        return read.extras[0].chosenValue;
+    };
+    const auto withChosenValue = [](const QString &entry, const QString &value) {
+        ColumnMapping read;
+        read.setEntry(kFirstExtraEntry, entry);
+        read.extras[0].choose(value);
+        return read.entry(kFirstExtraEntry);
+    };
     // As read from the file (two empty fields added) and as stored after a choice.
     for (const QString &read : {extra + q("::"), extra + q(":old:::")}) {
         const QString chosen = withChosenValue(read, q("10:42"));
@@ -118,8 +155,8 @@ TEST(MySqlMapping, TheLastFieldOfAnEntryKeepsItsColons)
     // An entry without a colon in its value keeps the form it always had.
     EXPECT_EQ(withChosenValue(extra + q("::"), q("1042")), extra + q(":1042:"));
     EXPECT_EQ(withChosenValue(extra + q(":7:::"), q("1042")), extra + q(":1042:::"));
-    EXPECT_TRUE(canStoreChosenValue(q("10:42")));
-    EXPECT_FALSE(canStoreChosenValue(q("10:")));
+    EXPECT_TRUE(ExtraField::canStore(q("10:42")));
+    EXPECT_FALSE(ExtraField::canStore(q("10:")));
 }
 
 TEST(MySqlMapping, ExtraFieldsThatNameAColumnWantAValue)
@@ -140,8 +177,8 @@ TEST(MySqlMapping, ExtraFieldsThatNameAColumnWantAValue)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first);
-        EXPECT_EQ(extraFieldsWithoutValue(
-                      vtest::exportMapping({{15, c.first}, {16, c.second}, {17, c.third}})),
+        EXPECT_EQ(vtest::exportMapping({{15, c.first}, {16, c.second}, {17, c.third}})
+                      .extraFieldsWithoutValue(),
                   c.withoutValue);
     }
 }
@@ -151,11 +188,11 @@ TEST(MySqlExportPlan, ShownColumnsPairWithTheirDatabaseColumns)
     // Shown: Line No (mapped), From date (not mapped), Summary, Location (both to `text`),
     // Hours (mapped, implicit decimals).
     const QList<int> shown = flags({1, 1, 0, 0, 0, 1, 0, 0, 1, 0, 1});
-    const QStringList match = vtest::exportMapping({{0, "1:line_no (int)"},
-                                                    {5, "2:text (text)"},
-                                                    {8, "2:text (text)"},
-                                                    {10, "3:hours (int)"},
-                                                    {14, "1"}});
+    const ColumnMapping match = vtest::exportMapping({{0, "1:line_no (int)"},
+                                                      {5, "2:text (text)"},
+                                                      {8, "2:text (text)"},
+                                                      {10, "3:hours (int)"},
+                                                      {14, "1"}});
     const vtest::PlainTable table(
         {{q("7"), q("2024-03-05"), q("Team meeting"), q("Room 2"), q("1,50")},
          {q("8"), q("2024-03-06"), QString(), q("Room 3"), q("0.33")},
@@ -182,9 +219,9 @@ TEST(MySqlExportPlan, HundredthsOnlyWhenTheSwitchReadsExactlyOne)
                  {"0", "1.50"}, {"2", "1.50"},  {"", "1.50"},  {"x1", "1.50"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
-        const QStringList match =
+        const ColumnMapping match =
             vtest::exportMapping({{10, "1:hours (text)"}, {kImplicitDecimalsEntry, c.entry}});
-        EXPECT_EQ(implicitDecimalsOn(match), QByteArrayView(c.hours) == "150");
+        EXPECT_EQ(match.implicitDecimals(), QByteArrayView(c.hours) == "150");
         expectRecord(MySqlExportPlan(shown, match).record(table, 0), {{"hours", c.hours}});
     }
 }
@@ -192,13 +229,14 @@ TEST(MySqlExportPlan, HundredthsOnlyWhenTheSwitchReadsExactlyOne)
 TEST(MySqlExportPlan, TimesUnitAndExtraValues)
 {
     const QList<int> shown = flags({0, 0, 1, 0, 1, 1, 0, 0, 0, 0, 0});
-    const QStringList match = vtest::exportMapping({{2, "1:start_at (datetime)"},
-                                                    {4, "2:end_at (datetime)"},
-                                                    {5, "3:summary (text)"},
-                                                    {11, "4:summary (text):H"},
-                                                    {15, "5:customer (int):Customer:select 1:1042"},
-                                                    {16, "0::Project:P-7:P-7"},
-                                                    {17, "6:task (text):Task::"}});
+    const ColumnMapping match =
+        vtest::exportMapping({{2, "1:start_at (datetime)"},
+                              {4, "2:end_at (datetime)"},
+                              {5, "3:summary (text)"},
+                              {11, "4:summary (text):H"},
+                              {15, "5:customer (int):Customer:select 1:1042"},
+                              {16, "0:project (text):Project:P-7:P-7"},
+                              {17, "6:task (text):Task::"}});
     const vtest::PlainTable table({{q("2024-03-05 09:30"), QString(), q("Standup")}});
     const MySqlExportPlan plan(shown, match);
     // The unit replaces the summary; an extra value goes in even when its row is 0 (only
@@ -207,12 +245,21 @@ TEST(MySqlExportPlan, TimesUnitAndExtraValues)
                                          {"end_at", nullptr},
                                          {"summary", "H"},
                                          {"customer", "1042"},
-                                         {"", "P-7"}});
+                                         {"project", "P-7"}});
+    // A value chosen for a field that names no column has nowhere to go: an insert into a
+    // column without a name would fail every row.
+    ColumnMapping noColumn = match;
+    noColumn.setEntry(16, q("0::Project:P-7:P-7"));
+    expectRecord(MySqlExportPlan(shown, noColumn).record(table, 0),
+                 {{"start_at", "2024-03-05 09:30:00"},
+                  {"end_at", nullptr},
+                  {"summary", "H"},
+                  {"customer", "1042"}});
 }
 
 TEST(MySqlExportPlan, HiddenMappedColumnsAndOddFlags)
 {
-    const QStringList match =
+    const ColumnMapping match =
         vtest::exportMapping({{0, "1:line_no (int)"}, {5, "2:summary (text)"}});
     const QString error =
         q("Export to MySQL error (0): not all columns for export are selected "

@@ -31,10 +31,11 @@ protected:
         preferences.showFlags = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
         preferences.hoursSeparator = u","_s;
         preferences.MySQL = settingsList(u"cli_rows"_s);
-        preferences.MySQLmatch = QStringList(velloran::kMySqlMatchCount, u"0:"_s);
-        preferences.MySQLmatch[5] = u"1:summary (text)"_s;
-        preferences.MySQLmatch[10] = u"2:hours (decimal(6,2))"_s;
-        preferences.MySQLmatch[15] = u"3:customer (varchar(20)):Customer:select x:1042"_s;
+        preferences.MySQLmatch =
+            velloran::ColumnMapping::fromEntries(QStringList(velloran::kMySqlMatchCount, u"0:"_s));
+        preferences.MySQLmatch.setEntry(5, u"1:summary (text)"_s);
+        preferences.MySQLmatch.setEntry(10, u"2:hours (decimal(6,2))"_s);
+        preferences.MySQLmatch.setEntry(15, u"3:customer (varchar(20)):Customer:select x:1042"_s);
     }
 
     Run cli(const QStringList &arguments)
@@ -118,8 +119,8 @@ TEST_F(CliMySqlTest, FailuresSayWhyAndExitWithThree)
 TEST_F(CliMySqlTest, MappedExtraFieldsNeedAValueWhichTheCommandLineCanGive)
 {
     // Saving the preferences drops the values chosen at the last export from the window.
-    preferences.MySQLmatch[15] = u"3:customer (varchar(20)):Customer:select x"_s;
-    preferences.MySQLmatch[16] = u"-1:project::"_s;
+    preferences.MySQLmatch.setEntry(15, u"3:customer (varchar(20)):Customer:select x"_s);
+    preferences.MySQLmatch.setEntry(16, u"-1:project::"_s);
     const QString customerMissing =
         u"Extra field 1 \"Customer\" (column customer) has no value: give one with --extra1 "
         "VALUE.\n"_s;
@@ -156,8 +157,8 @@ TEST_F(CliMySqlTest, MappedExtraFieldsNeedAValueWhichTheCommandLineCanGive)
 
     // A value on the command line replaces the stored choice, colons and all.
     run({u"DELETE FROM cli_rows"_s});
-    preferences.MySQLmatch[15] += u":1042"_s;
-    preferences.MySQLmatch[16] = u"0::"_s;
+    preferences.MySQLmatch.setEntry(15, preferences.MySQLmatch.entry(15) + u":1042"_s);
+    preferences.MySQLmatch.setEntry(16, u"0::"_s);
     EXPECT_EQ(cli({u"--extra1"_s, u"10:42"_s, kCalendar}).status, 0);
     const QList<QStringList> rows = landed();
     EXPECT_EQ(rows.size(), 3);

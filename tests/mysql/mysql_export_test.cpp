@@ -63,7 +63,7 @@ TEST_F(MySqlExportTest, EveryColumnLandsExactlyAsShown)
         "NULL, summary VARCHAR(200), categories VARCHAR(50), description TEXT, location "
         "TEXT, attendees TEXT, hours DECIMAL(10,2), unit VARCHAR(5), customer INT, "
         "project VARCHAR(20)"_s);
-    const QStringList match =
+    const velloran::ColumnMapping match =
         vtest::exportMapping({{0, "1:line_no (int(11))"},
                               {1, "2:from_date (date)"},
                               {2, "3:start_at (datetime)"},
@@ -115,11 +115,11 @@ TEST_F(MySqlExportTest, HoursInHundredthsAndColumnsJoined)
     // holds a colon, as the unit does.
     QList<int> shown(11, 0);
     shown[5] = shown[8] = shown[10] = 1;
-    const QStringList match = vtest::exportMapping({{5, "2:te:xt (varchar(200))"},
-                                                    {8, "2:te:xt (varchar(200))"},
-                                                    {10, "1:hours (int(11))"},
-                                                    {11, "3:unit (varchar(5)):h:mm"},
-                                                    {14, "1"}});
+    const velloran::ColumnMapping match = vtest::exportMapping({{5, "2:te:xt (varchar(200))"},
+                                                                {8, "2:te:xt (varchar(200))"},
+                                                                {10, "1:hours (int(11))"},
+                                                                {11, "3:unit (varchar(5)):h:mm"},
+                                                                {14, "1"}});
     const vtest::PlainTable table({{u"Team meeting"_s, u"Room 2"_s, u"1,50"_s},
                                    {QString(), u"Room 3"_s, u"0.33"_s},
                                    {u"Call"_s, QString(), u"24.00"_s},
@@ -161,8 +161,8 @@ TEST_F(MySqlExportTest, HowAnExportEnds)
 {
     createTable(u"endings"_s, u"summary TEXT"_s);
     const vtest::PlainTable table({QStringList(11, u"x"_s)});
-    const QStringList match = vtest::exportMapping({{5, "1:summary (text)"}});
-    const auto message = [&](const QList<int> &shown, const QStringList &mapping,
+    const velloran::ColumnMapping match = vtest::exportMapping({{5, "1:summary (text)"}});
+    const auto message = [&](const QList<int> &shown, const velloran::ColumnMapping &mapping,
                              const MySqlSettings &settings) {
         return exportToMySql(table, shown, mapping, settings).message;
     };
@@ -192,7 +192,7 @@ TEST_F(MySqlExportTest, StoppedOrCutOffBetweenRows)
     for (int i = 1; i <= 10; ++i)
         rows.append(QStringList(11, QString::number(i)));
     const vtest::PlainTable table(rows);
-    const QStringList match = vtest::exportMapping({{0, "1:summary (text)"}});
+    const velloran::ColumnMapping match = vtest::exportMapping({{0, "1:summary (text)"}});
 
     const MySqlExportResult stopped = exportToMySql(table, kAllShown, match, settings(u"cut_off"_s),
                                                     [](int inserted, int) { return inserted < 3; });

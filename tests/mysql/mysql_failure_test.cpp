@@ -72,7 +72,7 @@ class MySqlFailureTest : public velloran::testing::MySqlServerTest {};
 TEST_F(MySqlFailureTest, ServersThatNeverAnswerEndWithinTheConnectTimeout)
 {
     const vtest::PlainTable table({{u"Standup"_s, u"Room 1"_s}});
-    const QStringList match = vtest::exportMappingOf({{5, u"1:summary (text)"_s}});
+    const velloran::ColumnMapping match = vtest::exportMappingOf({{5, u"1:summary (text)"_s}});
     for (const bool blackHoled : {false, true}) {
         const SilentPort silent(blackHoled);
         MySqlSettings settings = this->settings(u"work_entries"_s);
@@ -114,7 +114,7 @@ private:
 TEST_F(MySqlFailureTest, AStopWhileConnectingToAServerThatNeverAnswersEndsTheExport)
 {
     const vtest::PlainTable table({{u"Standup"_s, u"Room 1"_s}});
-    const QStringList match = vtest::exportMappingOf({{5, u"1:summary (text)"_s}});
+    const velloran::ColumnMapping match = vtest::exportMappingOf({{5, u"1:summary (text)"_s}});
     for (const bool blackHoled : {false, true}) {
         SCOPED_TRACE(blackHoled ? "black-holed" : "silent");
         const SilentPort silent(blackHoled);
@@ -179,7 +179,7 @@ TEST_F(MySqlFailureTest, RejectedValuesEndWithTheServersReason)
         {"12", "abcde", "Data too long for column 'note'"},
         {"twelve", "ok", "Incorrect integer value: 'twelve' for column"},
     };
-    const QStringList match =
+    const velloran::ColumnMapping match =
         vtest::exportMappingOf({{5, u"1:amount (int(11))"_s}, {8, u"2:note (varchar(4))"_s}});
     for (const auto &c : cases) {
         const vtest::PlainTable table(
@@ -204,7 +204,7 @@ TEST_F(MySqlFailureTest, HostileNamesAndValuesChangeOnlyTheirOwnRow)
          u"CREATE TABLE %1 (id INT AUTO_INCREMENT PRIMARY KEY, %2 TEXT, extra TEXT)"_s.arg(
              quoteMySqlIdentifier(table), quoteMySqlIdentifier(column))});
     const QString value = u"x'); DROP TABLE victims; -- \\' \" ;"_s;
-    const QStringList match = vtest::exportMappingOf(
+    const velloran::ColumnMapping match = vtest::exportMappingOf(
         {{5, u"1:%1 (text)"_s.arg(column)}, {15, u"2:extra (text):Extra:data:"_s + value}});
     // A ":" cannot be stored in an entry, so the hostile column name has none.
     ASSERT_FALSE(column.contains(u':'));

@@ -18,10 +18,10 @@ inline velloran::StoredPreferences alternatingPreferences(int which)
     for (int i = 0; i < velloran::kMySqlSettingCount; ++i)
         p.MySQL.append(tag + QString::number(i));
     for (int i = 0; i < velloran::kMySqlMatchCount; ++i)
-        p.MySQLmatch.append(QStringLiteral("%1:%2::").arg(i).arg(tag));
+        p.MySQLmatch.setEntry(i, QStringLiteral("%1:%2::").arg(i).arg(tag));
     // Large enough that a save takes several writes and a kill often lands inside one.
-    p.MySQLmatch[15] = QStringLiteral("7:customer:Customer:") +
-                       QString(which ? 90000 : 60000, u'q') + QStringLiteral("::");
+    p.MySQLmatch.setEntry(15, QStringLiteral("7:customer:Customer:") +
+                                  QString(which ? 90000 : 60000, u'q') + QStringLiteral("::"));
     return p;
 }
 

@@ -34,7 +34,7 @@ TEST(PreferenceChanges, ASaveKeepsWhatAnotherProcessSavedMeanwhile)
     other.MySQL[0] = QStringLiteral("db2.example.org");
     other.MySQL[3] = QStringLiteral("new secret");
     other.MySQL[4] = QStringLiteral("their_db");
-    other.MySQLmatch[5] = QStringLiteral("4:title (varchar(80))");
+    other.MySQLmatch.setEntry(5, QStringLiteral("4:title (varchar(80))"));
     other.showFlags[0] = 1 - other.showFlags[0];
     other.dateRange = 4;
     ASSERT_EQ(velloran::writePreferencesFile(path, other), QString());
@@ -45,7 +45,8 @@ TEST(PreferenceChanges, ASaveKeepsWhatAnotherProcessSavedMeanwhile)
     mine.showFlags[2] = 1 - mine.showFlags[2];
     mine.hoursSeparator = mine.hoursSeparator == u"," ? QStringLiteral(".") : QStringLiteral(",");
     mine.sortColumn = 6;
-    mine.MySQLmatch[15] = QStringLiteral("7:customer (varchar(64)):Customer:Acme, Bolt:Acme::");
+    mine.MySQLmatch.setEntry(15,
+                             QStringLiteral("7:customer (varchar(64)):Customer:Acme, Bolt:Acme::"));
     mine.MySQL[4] = QStringLiteral("my_db");
     ASSERT_EQ(savePreferenceChanges(path, known, mine), QString());
 
@@ -53,7 +54,7 @@ TEST(PreferenceChanges, ASaveKeepsWhatAnotherProcessSavedMeanwhile)
     expected.showFlags[2] = mine.showFlags[2];
     expected.hoursSeparator = mine.hoursSeparator;
     expected.sortColumn = mine.sortColumn;
-    expected.MySQLmatch[15] = mine.MySQLmatch[15];
+    expected.MySQLmatch.setEntry(15, mine.MySQLmatch.entry(15));
     expected.MySQL[4] = mine.MySQL[4];  // a value both changed: the later save wins
     EXPECT_EQ(velloran::parsePreferences(contents(path)), expected);
     EXPECT_EQ(contents(path), velloran::formatPreferences(expected));

@@ -92,8 +92,9 @@ TEST(PreferencesFile, ASavedFileReadsBackExactly)
     p.MySQL = {QStringLiteral("::1"), QStringLiteral("3306"), QStringLiteral("r\u00E9mi"), {},
                QStringLiteral("db"),  QStringLiteral("t\nx")};
     for (int i : {0, 2, 4, 9, 10, 11, 12, 14, 18, 20})
-        p.MySQLmatch[i] += QString::number(i);
-    p.MySQLmatch[15] = QStringLiteral("1:a (int):A:") + QString(300, u'q') + QStringLiteral("::");
+        p.MySQLmatch.setEntry(i, p.MySQLmatch.entry(i) + QString::number(i));
+    p.MySQLmatch.setEntry(
+        15, QStringLiteral("1:a (int):A:") + QString(300, u'q') + QStringLiteral("::"));
     QTemporaryDir home;
     const QString path = home.filePath(QStringLiteral("ics-prefs.ini"));
     ASSERT_EQ(writePreferencesFile(path, p), QString());
@@ -155,7 +156,7 @@ TEST(PreferencesFile, AFailedWriteLeavesTheOldFileWhole)
 
     // A file-size limit makes the write fail part-way, as a full disk would (root included).
     StoredPreferences p = vtest::newFileSettings();
-    p.MySQLmatch[15] = QString(20000, u'x');
+    p.MySQLmatch.setEntry(15, QString(20000, u'x'));
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -239,7 +240,7 @@ TEST(PreferencesFile, TenMegabytesOfJunkOnDisk)
     EXPECT_EQ(read.error, QString());
     EXPECT_EQ(read.preferences.showFlags.size(), 11);
     EXPECT_EQ(read.preferences.MySQL.size(), velloran::kMySqlSettingCount);
-    EXPECT_EQ(read.preferences.MySQLmatch.size(), velloran::kMySqlMatchCount);
+    EXPECT_EQ(read.preferences.MySQLmatch.entries().size(), velloran::kMySqlMatchCount);
     EXPECT_EQ(QFileInfo(path).size(), junk.size());  // reading never rewrites
 }
 

@@ -38,17 +38,20 @@ StoredPreferences fullSettings()
     p.MySQL = {QStringLiteral("db.example.net"), QStringLiteral("3307"),
                QStringLiteral("velloran"),       QStringLiteral("pa:ss w\u00F6rd"),
                QStringLiteral("hours"),          QStringLiteral("worklog")};
-    p.MySQLmatch = QStringList(velloran::kMySqlMatchCount, QStringLiteral("0:"));
-    p.MySQLmatch[2] = QStringLiteral("2:start_time (datetime)");
-    p.MySQLmatch[4] = QStringLiteral("3:end_time (datetime)");
-    p.MySQLmatch[5] = QStringLiteral("4:summary (varchar(255))");
-    p.MySQLmatch[10] = QStringLiteral("5:hours (decimal(6,2))");
-    p.MySQLmatch[11] = QStringLiteral("6:unit (varchar(8)):Hrs");
-    p.MySQLmatch[14] = QStringLiteral("1");
-    p.MySQLmatch[15] = QStringLiteral(
-        "7:customer (varchar(64)):Customer:SELECT name FROM customers WHERE active = 1 AND "
-        "region = 'north' ORDER BY name::");
-    p.MySQLmatch[16] = p.MySQLmatch[17] = QStringLiteral("0:::");
+    p.MySQLmatch = velloran::ColumnMapping::fromEntries(
+        QStringList(velloran::kMySqlMatchCount, QStringLiteral("0:")));
+    p.MySQLmatch.setEntry(2, QStringLiteral("2:start_time (datetime)"));
+    p.MySQLmatch.setEntry(4, QStringLiteral("3:end_time (datetime)"));
+    p.MySQLmatch.setEntry(5, QStringLiteral("4:summary (varchar(255))"));
+    p.MySQLmatch.setEntry(10, QStringLiteral("5:hours (decimal(6,2))"));
+    p.MySQLmatch.setEntry(11, QStringLiteral("6:unit (varchar(8)):Hrs"));
+    p.MySQLmatch.setEntry(14, QStringLiteral("1"));
+    p.MySQLmatch.setEntry(
+        15, QStringLiteral(
+                "7:customer (varchar(64)):Customer:SELECT name FROM customers WHERE active = 1 AND "
+                "region = 'north' ORDER BY name::"));
+    p.MySQLmatch.setEntry(16, QStringLiteral("0:::"));
+    p.MySQLmatch.setEntry(17, QStringLiteral("0:::"));
     return p;
 }
 
@@ -129,8 +132,8 @@ TEST(PreferencesReader, TheLastLineIsNeverASetting)
     for (int i = 0; i < 15; ++i)
         mapping.append(enc("0:"));
     const QByteArray withExtra = lines(mapping) + enc("7:customer:Customer:acme");
-    EXPECT_EQ(parsePreferences(withExtra).MySQLmatch.at(15), QStringLiteral("0:::"));
-    EXPECT_EQ(parsePreferences(withExtra + "\n\n").MySQLmatch.at(15),
+    EXPECT_EQ(parsePreferences(withExtra).MySQLmatch.entry(15), QStringLiteral("0:::"));
+    EXPECT_EQ(parsePreferences(withExtra + "\n\n").MySQLmatch.entry(15),
               QStringLiteral("7:customer:Customer:acme::"));
 }
 
@@ -148,11 +151,11 @@ TEST(PreferencesReader, SurplusEntriesAndRepeatedSectionsAreIgnored)
     EXPECT_EQ(p.MySQL,
               QStringList({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                            QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
-    ASSERT_EQ(p.MySQLmatch.size(), velloran::kMySqlMatchCount);
-    EXPECT_EQ(p.MySQLmatch.at(0), QStringLiteral("m0"));
-    EXPECT_EQ(p.MySQLmatch.at(14), QStringLiteral("m14"));
-    EXPECT_EQ(p.MySQLmatch.at(15), QStringLiteral("m15::"));
-    EXPECT_EQ(p.MySQLmatch.at(20), QStringLiteral("m20"));
+    ASSERT_EQ(p.MySQLmatch.entries().size(), velloran::kMySqlMatchCount);
+    EXPECT_EQ(p.MySQLmatch.entry(0), QStringLiteral("m0"));
+    EXPECT_EQ(p.MySQLmatch.entry(14), QStringLiteral("m14"));
+    EXPECT_EQ(p.MySQLmatch.entry(15), QStringLiteral("m15::"));
+    EXPECT_EQ(p.MySQLmatch.entry(20), QStringLiteral("m20"));
 }
 
 TEST(PreferencesReader, SectionsInAnyOrderAndDamagedEntries)
@@ -162,7 +165,7 @@ TEST(PreferencesReader, SectionsInAnyOrderAndDamagedEntries)
                enc("1:id (int)"), "not hex", "[mysql]", enc("h"), "4D5", "", enc("pw"), ""});
     const StoredPreferences p = parsePreferences(text);
     EXPECT_EQ(p.MySQL, QStringList({QStringLiteral("h"), {}, {}, QStringLiteral("pw"), {}, {}}));
-    EXPECT_EQ(p.MySQLmatch.mid(0, 3),
+    EXPECT_EQ(p.MySQLmatch.entries().mid(0, 3),
               QStringList({QStringLiteral("1:id (int)"), {}, QStringLiteral("0:")}));
 }
 
@@ -188,7 +191,7 @@ TEST(PreferencesReader, MappingIsCompletedOnce)
             text.append(i == c.index ? enc(c.stored) : enc("0:"));
         text.append("");
         const StoredPreferences p = parsePreferences(lines(text));
-        EXPECT_EQ(p.MySQLmatch.at(c.index), QString::fromUtf8(c.read)) << c.index << c.stored;
+        EXPECT_EQ(p.MySQLmatch.entry(c.index), QString::fromUtf8(c.read)) << c.index << c.stored;
     }
 }
 
@@ -217,8 +220,8 @@ TEST(PreferencesReader, TenMegabytesOfJunkGiveUsableSettings)
         EXPECT_TRUE(p.hoursSeparator == u"," || p.hoursSeparator == u".");
         EXPECT_TRUE(p.sortColumn >= 0 && p.sortColumn <= 10);
         EXPECT_EQ(p.MySQL.size(), velloran::kMySqlSettingCount);
-        EXPECT_EQ(p.MySQLmatch.size(), velloran::kMySqlMatchCount);
-        EXPECT_TRUE(p.MySQLmatch.at(15).endsWith(QStringLiteral("::")));
+        EXPECT_EQ(p.MySQLmatch.entries().size(), velloran::kMySqlMatchCount);
+        EXPECT_TRUE(p.MySQLmatch.entry(15).endsWith(QStringLiteral("::")));
     }
 }
 

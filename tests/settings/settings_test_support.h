@@ -21,7 +21,8 @@ inline void PrintTo(const StoredPreferences &p, std::ostream *out)
     *out << "{flags " << flags.join(u'.').toStdString() << ", sep '"
          << p.hoursSeparator.toStdString() << "', sort " << p.sortColumn << ", preset "
          << p.dateRange << ", MySQL [" << p.MySQL.join(QStringLiteral(" | ")).toStdString()
-         << "], MySQLmatch [" << p.MySQLmatch.join(QStringLiteral(" | ")).toStdString() << "]}";
+         << "], MySQLmatch [" << p.MySQLmatch.entries().join(QStringLiteral(" | ")).toStdString()
+         << "]}";
 }
 
 }  // namespace velloran
@@ -42,10 +43,11 @@ inline velloran::StoredPreferences newFileSettings()
     p.showFlags = QList<int>(11, 1);
     p.hoursSeparator = QStringLiteral(",");
     p.MySQL = QStringList(velloran::kMySqlSettingCount, QString());
-    p.MySQLmatch = QStringList(velloran::kMySqlMatchCount, QStringLiteral("0:"));
-    p.MySQLmatch[11] = QStringLiteral("H::");
+    p.MySQLmatch = velloran::ColumnMapping::fromEntries(
+        QStringList(velloran::kMySqlMatchCount, QStringLiteral("0:")));
+    p.MySQLmatch.setEntry(11, QStringLiteral("H::"));
     for (int i = 15; i <= 17; ++i)
-        p.MySQLmatch[i] = QStringLiteral("0:::");
+        p.MySQLmatch.setEntry(i, QStringLiteral("0:::"));
     return p;
 }
 
