@@ -24,12 +24,12 @@
 
 #include "timing.h"
 
-#include "calendar/calendar_lines.h"
-#include "calendar/columns.h"
-#include "calendar/event_table.h"
-#include "calendar/filter_index.h"
-#include "calendar/table_builder.h"
-#include "calendar/totals.h"
+#include "calendar/reading/calendar_lines.h"
+#include "calendar/table/columns.h"
+#include "calendar/table/event_table.h"
+#include "calendar/table/filter_index.h"
+#include "calendar/table/table_builder.h"
+#include "calendar/table/totals.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -91,13 +91,13 @@ std::optional<Range> rangeOf(const bench::Arguments &arguments)
     return range;
 }
 
-TableOptions optionsFor(const Range &range, QList<int> colStatus, QChar decSep)
+TableOptions optionsFor(const Range &range, QList<int> showFlags, QChar separator)
 {
     TableOptions options;
-    options.colStatus = std::move(colStatus);
+    options.showFlags = std::move(showFlags);
     options.dateFrom = range.from;
     options.dateTo = range.to;
-    options.decSep = decSep;
+    options.hoursSeparator = separator;
     return options;
 }
 

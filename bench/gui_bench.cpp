@@ -21,7 +21,7 @@
 #include "app/app.h"
 #include "app/totals_window.h"
 #include "app/window1.h"
-#include "calendar/columns.h"
+#include "calendar/table/columns.h"
 #include "ui/event_table_model.h"
 #include "ui/file_dialogs.h"
 #include "ui/filter_field.h"

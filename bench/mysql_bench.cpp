@@ -9,9 +9,9 @@
 
 #include "timing.h"
 
-#include "calendar/calendar_lines.h"
-#include "calendar/columns.h"
-#include "calendar/table_builder.h"
+#include "calendar/reading/calendar_lines.h"
+#include "calendar/table/columns.h"
+#include "calendar/table/table_builder.h"
 #include "export/mysql_connection.h"
 #include "export/mysql_export.h"
 #include "export/query_placeholders.h"
@@ -112,12 +112,12 @@ int main(int argc, char **argv)
     }
     const QList<int> shown(kColumnCount, 1);
     TableOptions options;
-    options.colStatus = shown;
+    options.showFlags = shown;
     options.dateFrom = QDateTime(QDate(1904, 1, 1), QTime(0, 0, 0));
     options.dateTo = QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59));
-    options.decSep = u',';
+    options.hoursSeparator = u',';
     const EventTable table = buildTable(lines, options);
-    const ColumnMapping mapping = ColumnMapping::fromEntries(benchMapping());
+    const ColumnMapping mapping = ColumnMapping::fromFile(benchMapping());
     if (!writeInserts(table, MySqlExportPlan(shown, mapping), QString::fromLocal8Bit(sqlOut))) {
         std::fprintf(stderr, "mysql_bench: cannot write %s\n", sqlOut);
         return 1;

@@ -24,8 +24,8 @@ namespace {
 StoredPreferences fullSettings()
 {
     StoredPreferences p;
-    p.colStatus = QList<int>(11, 1);
-    p.decSep = QStringLiteral(",");
+    p.showFlags = QList<int>(11, 1);
+    p.hoursSeparator = QStringLiteral(",");
     p.MySQL = {QStringLiteral("db.example.org"), QStringLiteral("3306"),
                QStringLiteral("velloran"),       QStringLiteral("secret"),
                QStringLiteral("billing"),        QStringLiteral("worklog")};
@@ -56,7 +56,7 @@ int main(int argc, char **argv)
 
     const double saveMs = bench::medianMs(arguments->runs, [&] {
         StoredPreferences mine = known;
-        mine.colStatus[5] = 1 - mine.colStatus[5];
+        mine.showFlags[5] = 1 - mine.showFlags[5];
         const auto start = bench::Clock::now();
         const QString error = savePreferenceChanges(path, known, mine);
         const double ms = bench::msSince(start);
@@ -66,7 +66,7 @@ int main(int argc, char **argv)
         return ms;
     });
     const double writeMs = bench::medianMs(arguments->runs, [&] {
-        known.colStatus[5] = 1 - known.colStatus[5];
+        known.showFlags[5] = 1 - known.showFlags[5];
         const auto start = bench::Clock::now();
         const QString error = writePreferencesFile(path, known);
         const double ms = bench::msSince(start);

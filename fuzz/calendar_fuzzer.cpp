@@ -5,12 +5,12 @@
 // seed may start with four bytes of its own. Every cell is read both ways the program reads it, and
 // what holds for any file is checked.
 
-#include "calendar/calendar_lines.h"
-#include "calendar/columns.h"
-#include "calendar/date_range.h"
-#include "calendar/series_rows.h"
-#include "calendar/table_builder.h"
-#include "calendar/utf8_space.h"
+#include "base/utf8_space.h"
+#include "calendar/reading/calendar_lines.h"
+#include "calendar/series/series_rows.h"
+#include "calendar/table/columns.h"
+#include "calendar/table/date_range.h"
+#include "calendar/table/table_builder.h"
 #include "fuzz_support.h"
 
 #include <QByteArray>
@@ -42,10 +42,10 @@ struct Variant {
 TableOptions allTime()
 {
     TableOptions options;
-    options.colStatus = QList<int>(kColumnCount, 1);
+    options.showFlags = QList<int>(kColumnCount, 1);
     options.dateFrom = QDateTime(QDate(-10001, 1, 1), QTime(0, 0), QTimeZone::utc());
     options.dateTo = QDateTime(QDate(100001, 12, 31), QTime(23, 59, 59), QTimeZone::utc());
-    options.decSep = u'.';
+    options.hoursSeparator = u'.';
     return options;
 }
 
@@ -82,9 +82,9 @@ Variant variantOf(const uint8_t *data, size_t size)
     Variant v;
     const unsigned hidden = b[0] | (b[1] & 0x07u) << 8;
     for (int column = 0; column < kColumnCount; ++column)
-        v.options.colStatus.append(hidden >> column & 1 ? 0 : 1);
+        v.options.showFlags.append(hidden >> column & 1 ? 0 : 1);
     static constexpr char16_t separators[] = {u',', u'.', u';', u','};
-    v.options.decSep = separators[b[1] >> 3 & 3];
+    v.options.hoursSeparator = separators[b[1] >> 3 & 3];
     v.locale = localeNumbered(b[1] >> 5 & 3);
     v.order = b[1] & 0x80 ? Qt::DescendingOrder : Qt::AscendingOrder;
 
@@ -300,7 +300,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     QLocale::setDefault(variant.locale);
     EventTable table = buildTable(lines, variant.options);
-    expect(table.columns() == shownColumns(variant.options.colStatus), "the flags' columns");
+    expect(table.columns() == shownColumns(variant.options.showFlags), "the flags' columns");
     checkRows(table, variant.options);
     checkSort(table, variant.sortColumn, variant.order);
     readCells(table);

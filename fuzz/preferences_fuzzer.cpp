@@ -3,7 +3,7 @@
 // back the same; a value read from any line re-encodes to itself, and any text survives
 // encoding.
 
-#include "calendar/columns.h"
+#include "calendar/table/columns.h"
 #include "fuzz_support.h"
 #include "settings/preferences_reader.h"
 #include "settings/preferences_writer.h"
@@ -22,9 +22,9 @@ namespace {
 
 void checkComplete(const StoredPreferences &p)
 {
-    expect(p.colStatus.size() == kColumnCount, "eleven show flags");
-    expect(p.decSep == u"," || p.decSep == u".", "the separator is \",\" or \".\"");
-    expect(p.sortCol >= 0 && p.sortCol < kColumnCount, "the sorted column is a column");
+    expect(p.showFlags.size() == kColumnCount, "eleven show flags");
+    expect(p.hoursSeparator == u"," || p.hoursSeparator == u".", "the separator is \",\" or \".\"");
+    expect(p.sortColumn >= 0 && p.sortColumn < kColumnCount, "the sorted column is a column");
     expect(p.MySQL.size() == kMySqlSettingCount, "six connection settings");
     expect(p.MySQLmatch.entries().size() == kMySqlMatchCount, "21 mapping entries");
     for (int i = 15; i <= 17; ++i)

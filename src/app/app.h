@@ -2,9 +2,9 @@
 
 #include "app/app_operations.h"
 #include "app/app_state.h"
-#include "calendar/calendar_file_watch.h"
-#include "calendar/calendar_lines.h"
+#include "calendar/reading/calendar_lines.h"
 #include "settings/stored_preferences.h"
+#include "watch/calendar_file_watch.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "app/app_state.h"
 
-#include "calendar/columns.h"
+#include "calendar/table/columns.h"
 
 #include <utility>
 
@@ -98,10 +98,10 @@ StoredPreferences AppState::stored() const
 
 void AppState::takeStored(const StoredPreferences &stored)
 {
-    setColStatus(stored.colStatus);
-    setDecSep(stored.decSep);
+    setColStatus(stored.showFlags);
+    setDecSep(stored.hoursSeparator);
     // A sort read from the file starts ascending.
-    setSort(stored.sortCol, Qt::AscendingOrder);
+    setSort(stored.sortColumn, Qt::AscendingOrder);
     setDateRangePreset(stored.dateRange);
     setMySQL(stored.MySQL);
     setMySQLmatch(stored.MySQLmatch);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calendar/calendar_lines.h"
-#include "calendar/date_range.h"
+#include "calendar/reading/calendar_lines.h"
+#include "calendar/table/date_range.h"
 #include "settings/recent_calendars.h"
 #include "settings/stored_preferences.h"
 #include "ui/clock.h"

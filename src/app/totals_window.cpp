@@ -2,8 +2,8 @@
 
 #include "app/app_operations.h"
 #include "app/app_state.h"
-#include "calendar/decimal_separator.h"
-#include "calendar/event_table.h"
+#include "calendar/table/decimal_separator.h"
+#include "calendar/table/event_table.h"
 #include "ui/copying_table_view.h"
 #include "ui/event_table_model.h"
 #include "ui/totals_chart.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/totals.h"
+#include "calendar/table/totals.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calendar/date_range.h"
-#include "calendar/event_table.h"
+#include "calendar/table/date_range.h"
+#include "calendar/table/event_table.h"
 #include "ui/copying_table_view.h"
 #include "ui/event_selection.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/menu_bar.h"
-#include "calendar/columns.h"
+#include "calendar/table/columns.h"
 #include "ui/event_table_model.h"
 #include "ui/filter_field.h"
 

@@ -1,6 +1,6 @@
 #include "app/wprefs.h"
 
-#include "calendar/date_range.h"
+#include "calendar/table/date_range.h"
 #include "settings/column_mapping.h"
 #include "ui/colon_refusal.h"
 #include "ui/window_look.h"

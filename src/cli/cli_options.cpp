@@ -1,7 +1,7 @@
 #include "cli/cli_options.h"
 
-#include "calendar/columns.h"
-#include "calendar/decimal_separator.h"
+#include "calendar/table/columns.h"
+#include "calendar/table/decimal_separator.h"
 #include "settings/preferences_reader.h"
 
 #include <QCommandLineParser>
@@ -151,18 +151,18 @@ QString takeTableForm(const QCommandLineParser &parser, CliOptions &options)
         const QString flags = parser.value(u"columns"_s);
         if (!flagsForm.match(flags).hasMatch())
             return QStringLiteral("Show flags are numbers joined with \".\": %1").arg(flags);
-        options.colStatus = parseShowFlags(flags);
+        options.showFlags = parseShowFlags(flags);
     }
     if (parser.isSet(u"sep"_s)) {
         const QString value = parser.value(u"sep"_s);
         if (value != u"," && value != u".")
             return QStringLiteral("The separator is \",\" or \".\": %1").arg(value);
-        options.decSep = value.at(0);
+        options.hoursSeparator = value.at(0);
     }
     if (parser.isSet(u"sort"_s)) {
         bool isNumber = false;
-        options.sortCol = parser.value(u"sort"_s).toInt(&isNumber);
-        if (!isNumber || options.sortCol < 0)
+        options.sortColumn = parser.value(u"sort"_s).toInt(&isNumber);
+        if (!isNumber || options.sortColumn < 0)
             return QStringLiteral("Not a column number: %1").arg(parser.value(u"sort"_s));
     }
     options.expandSeries = !parser.isSet(u"no-expand"_s);
@@ -225,9 +225,9 @@ ParsedCli parseCliArguments(const QStringList &arguments)
     }
     CliOptions options;
     options.file = files.first();
-    options.colStatus = stored.preferences.colStatus;
-    options.decSep = stored.preferences.decSep.at(0);
-    options.sortCol = stored.preferences.sortCol;
+    options.showFlags = stored.preferences.showFlags;
+    options.hoursSeparator = stored.preferences.hoursSeparator.at(0);
+    options.sortColumn = stored.preferences.sortColumn;
     options.preset = stored.preferences.dateRange;
     for (const auto take : {takeRange, takeTableForm}) {
         if (const QString error = take(parser, options); !error.isEmpty())

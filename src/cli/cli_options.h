@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/totals.h"
+#include "calendar/table/totals.h"
 #include "settings/column_mapping.h"
 
 #include <QChar>
@@ -18,9 +18,9 @@ struct CliOptions {
     int preset = 0;
     std::optional<QDate> from;
     std::optional<QDate> to;
-    QList<int> colStatus;
-    QChar decSep = u',';
-    int sortCol = 0;
+    QList<int> showFlags;
+    QChar hoursSeparator = u',';
+    int sortColumn = 0;
     QString output;            // empty: standard output
     bool expandSeries = true;  // false: each VEVENT once, at its own start
     QString filter;            // the filter field's syntax; empty: every row

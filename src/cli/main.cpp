@@ -1,9 +1,9 @@
-#include "calendar/calendar_lines.h"
-#include "calendar/date_range.h"
-#include "calendar/date_time.h"
-#include "calendar/decimal_separator.h"
-#include "calendar/filter_index.h"
-#include "calendar/table_builder.h"
+#include "calendar/reading/calendar_lines.h"
+#include "calendar/table/date_range.h"
+#include "calendar/table/decimal_separator.h"
+#include "calendar/table/filter_index.h"
+#include "calendar/table/table_builder.h"
+#include "calendar/time/date_time.h"
 #include "cli/cli_options.h"
 #include "cli/table_output.h"
 #include "export/mysql_export.h"
@@ -34,7 +34,12 @@ velloran::TableOptions tableOptions(const velloran::CliOptions &options)
     if (options.to)
         range.to = velloran::makeDateTime(options.to->year(), options.to->month(),
                                           options.to->day(), 23, 59, 59);
-    return {options.colStatus, range.from, range.to, options.decSep, options.expandSeries, now};
+    return {.showFlags = options.showFlags,
+            .dateFrom = range.from,
+            .dateTo = range.to,
+            .hoursSeparator = options.hoursSeparator,
+            .expandSeries = options.expandSeries,
+            .now = now};
 }
 
 // Saving the preferences drops the extra values chosen in the window; without one, its column
@@ -67,7 +72,7 @@ int exportToMySql(const velloran::EventTable &table, const velloran::CliOptions 
         return Success;
     }
     const velloran::MySqlExportResult result =
-        velloran::exportToMySql(table, options.colStatus, options.mysqlMapping,
+        velloran::exportToMySql(table, options.showFlags, options.mysqlMapping,
                                 velloran::MySqlSettings::fromList(options.mysqlSettings));
     printTo(stderr, result.message);
     return result.succeeded() ? Success : MySqlFailed;
@@ -103,7 +108,7 @@ int run(const velloran::CliOptions &options)
         return FileError;
     }
     velloran::EventTable table = velloran::buildTable(lines, tableOptions(options));
-    table.sortBy(velloran::effectiveSortColumn(options.sortCol, table));
+    table.sortBy(velloran::effectiveSortColumn(options.sortColumn, table));
     if (!options.filter.isEmpty()) {
         const velloran::FilterIndex index(table);
         table.showOnly(index.matches(velloran::parseRowFilter(options.filter)));
@@ -114,7 +119,7 @@ int run(const velloran::CliOptions &options)
         return exportToMySql(table, options);
     std::optional<velloran::TotalsTable> totals;
     if (options.totals)
-        totals.emplace(table, *options.totals, velloran::decimalSeparator(options.decSep));
+        totals.emplace(table, *options.totals, velloran::decimalSeparator(options.hoursSeparator));
     const velloran::ShownTable &printed =
         totals ? static_cast<const velloran::ShownTable &>(*totals) : table;
     if (const QString error = velloran::writeTableCsv(printed, options.output); !error.isEmpty()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/shown_table.h"
+#include "calendar/table/shown_table.h"
 
 #include <QByteArray>
 #include <QIODevice>

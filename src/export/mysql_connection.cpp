@@ -1,6 +1,7 @@
 #include "export/mysql_connection.h"
 
-#include "calendar/leading_number.h"
+#include "base/leading_number.h"
+#include "calendar/limits.h"
 #include "export/mysql_statement.h"
 #include "export/mysql_wait.h"
 
@@ -11,12 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace velloran {
 
 namespace {
-
-// A server that does not answer must not hang the program: the user sees the client's
-// time-out message instead.
-constexpr unsigned int kConnectTimeoutSeconds = 5;
-constexpr unsigned int kReadTimeoutSeconds = 30;
-constexpr unsigned int kWriteTimeoutSeconds = 30;
 
 // Empty settings leave the choice to the client (its default host, no default database).
 const char *orNull(const QByteArray &text)
@@ -54,28 +49,28 @@ void MySqlConnection::Closer::operator()(st_mysql *mysql) const
 class MySqlConnection::Scope {
 public:
     explicit Scope(MySqlConnection &connection)
-        : connection_(connection), ownsConnection_(!connection.isOpen())
+        : m_connection(connection), m_ownsConnection(!connection.isOpen())
     {
-        open_ = connection.connect();
+        m_open = connection.connect();
     }
     ~Scope()
     {
-        if (ownsConnection_)
-            connection_.close();
+        if (m_ownsConnection)
+            m_connection.close();
     }
     Scope(const Scope &) = delete;
     Scope &operator=(const Scope &) = delete;
 
-    bool isOpen() const { return open_; }
-    MYSQL *mysql() const { return connection_.mysql_.get(); }
+    bool isOpen() const { return m_open; }
+    MYSQL *mysql() const { return m_connection.m_mysql.get(); }
 
 private:
-    MySqlConnection &connection_;
-    bool ownsConnection_;
-    bool open_ = false;
+    MySqlConnection &m_connection;
+    bool m_ownsConnection;
+    bool m_open = false;
 };
 
-MySqlConnection::MySqlConnection(MySqlSettings settings) : settings_(std::move(settings)) {}
+MySqlConnection::MySqlConnection(MySqlSettings settings) : m_settings(std::move(settings)) {}
 
 MySqlConnection::~MySqlConnection()
 {
@@ -84,45 +79,45 @@ MySqlConnection::~MySqlConnection()
 
 void MySqlConnection::clearError()
 {
-    error_.clear();
-    stopped_ = false;
+    m_error.clear();
+    m_stopped = false;
 }
 
 bool MySqlConnection::fail(const QString &message)
 {
-    error_ = message;
+    m_error = message;
     return false;
 }
 
 bool MySqlConnection::failFromClient()
 {
-    return fail(QString::fromUtf8(mysql_error(mysql_.get())));
+    return fail(QString::fromUtf8(mysql_error(m_mysql.get())));
 }
 
 bool MySqlConnection::giveUp()
 {
-    if (mysql_)
-        abandonSocket(mysql_.get());
+    if (m_mysql)
+        abandonSocket(m_mysql.get());
     close();
-    stopped_ = true;
+    m_stopped = true;
     return fail(u"Stopped while waiting for the server."_s);
 }
 
 bool MySqlConnection::connect()
 {
     clearError();
-    if (mysql_)
+    if (m_mysql)
         return true;
-    const int port = settings_.portNumber();
+    const int port = m_settings.portNumber();
     if (port < 1 || port > 65535)
         return fail(u"Invalid port number: %1"_s.arg(port));
     std::unique_ptr<st_mysql, Closer> mysql(mysql_init(nullptr));
     if (!mysql)
         return fail(u"Out of memory"_s);
     MYSQL *handle = mysql.get();
-    mysql_options(handle, MYSQL_OPT_CONNECT_TIMEOUT, &kConnectTimeoutSeconds);
-    mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &kReadTimeoutSeconds);
-    mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &kWriteTimeoutSeconds);
+    mysql_options(handle, MYSQL_OPT_CONNECT_TIMEOUT, &kMySqlConnectTimeoutSeconds);
+    mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &kMySqlReadTimeoutSeconds);
+    mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &kMySqlWriteTimeoutSeconds);
     mysql_options(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     // TCP always: the port setting counts even for "localhost", which the client would
     // otherwise take as its local socket.
@@ -135,10 +130,10 @@ bool MySqlConnection::connect()
     // asks the wait check meanwhile.
     mysql_options(handle, MYSQL_OPT_NONBLOCK, nullptr);
 
-    const QByteArray host = settings_.host.toUtf8();
-    const QByteArray user = settings_.user.toUtf8();
-    const QByteArray password = settings_.password.toUtf8();
-    const QByteArray database = settings_.database.toUtf8();
+    const QByteArray host = m_settings.host.toUtf8();
+    const QByteArray user = m_settings.user.toUtf8();
+    const QByteArray password = m_settings.password.toUtf8();
+    const QByteArray database = m_settings.database.toUtf8();
     MYSQL *connected = nullptr;
     const int status = mysql_real_connect_start(&connected, handle, orNull(host), user.constData(),
                                                 password.constData(), orNull(database),
@@ -146,27 +141,27 @@ bool MySqlConnection::connect()
     const auto resume = [&connected, handle](int ready) {
         return mysql_real_connect_cont(&connected, handle, ready);
     };
-    if (!awaitCall(handle, status, resume, waitCheck_)) {
+    if (!awaitCall(handle, status, resume, m_waitCheck)) {
         abandonSocket(handle);
         return giveUp();
     }
     if (!connected)
         return fail(QString::fromUtf8(mysql_error(handle)));
-    mysql_ = std::move(mysql);
+    m_mysql = std::move(mysql);
     return true;
 }
 
 void MySqlConnection::close()
 {
-    insertStatement_.reset();
-    insertTable_.clear();
-    insertColumns_.clear();
-    mysql_.reset();
+    m_insertStatement.reset();
+    m_insertTable.clear();
+    m_insertColumns.clear();
+    m_mysql.reset();
 }
 
 bool MySqlConnection::backslashEscapes() const
 {
-    return !mysql_ || !(mysql_->server_status & SERVER_STATUS_NO_BACKSLASH_ESCAPES);
+    return !m_mysql || !(m_mysql->server_status & SERVER_STATUS_NO_BACKSLASH_ESCAPES);
 }
 
 std::optional<MySqlResult> MySqlConnection::select(const QString &query,
@@ -227,8 +222,8 @@ bool MySqlConnection::insert(const QString &table, const QStringList &columns,
     const Scope scope(*this);
     if (!scope.isOpen())
         return false;
-    if (!insertStatement_ || insertTable_ != table || insertColumns_ != columns) {
-        insertStatement_.reset();
+    if (!m_insertStatement || m_insertTable != table || m_insertColumns != columns) {
+        m_insertStatement.reset();
         QStringList names;
         QStringList placeholders;
         for (const QString &column : columns) {
@@ -237,18 +232,18 @@ bool MySqlConnection::insert(const QString &table, const QStringList &columns,
         }
         const QString sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
             quoteMySqlIdentifier(table), names.join(u", "), placeholders.join(u", "));
-        auto statement = std::make_unique<MySqlStatement>(scope.mysql(), waitCheck_);
+        auto statement = std::make_unique<MySqlStatement>(scope.mysql(), m_waitCheck);
         if (!statement->prepare(sql.toUtf8()))
             return statement->wasStopped() ? giveUp() : fail(statement->error());
-        insertStatement_ = std::move(statement);
-        insertTable_ = table;
-        insertColumns_ = columns;
+        m_insertStatement = std::move(statement);
+        m_insertTable = table;
+        m_insertColumns = columns;
     }
-    if (!insertStatement_->execute(values)) {
-        if (insertStatement_->wasStopped())
+    if (!m_insertStatement->execute(values)) {
+        if (m_insertStatement->wasStopped())
             return giveUp();
-        fail(insertStatement_->error());
-        insertStatement_.reset();
+        fail(m_insertStatement->error());
+        m_insertStatement.reset();
         return false;
     }
     return true;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "export/mysql_result.h"
+#include "export/mysql_types.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -35,12 +35,6 @@ struct MySqlSettings {
     int portNumber() const;
 };
 
-// A value to insert: no value is SQL NULL.
-using MySqlValue = std::optional<QString>;
-
-// Asked at least every 50 ms while the connection waits for the server; false gives up.
-using MySqlWaitCheck = std::function<bool()>;
-
 // `name` with inner backticks doubled: a table or column name as an identifier that no text
 // can break out of.
 QString quoteMySqlIdentifier(const QString &name);
@@ -63,7 +57,7 @@ public:
 
     bool connect();
     void close();
-    bool isOpen() const { return mysql_ != nullptr; }
+    bool isOpen() const { return m_mysql != nullptr; }
 
     // A query as written when no parameters are given; otherwise a prepared statement with the
     // parameters bound, in order, to its "?" placeholders. No result for a failure; a statement
@@ -81,12 +75,12 @@ public:
 
     // Asked while connecting or inserting waits for the server. When it says no, the operation
     // fails, the connection is closed at once and wasStopped() is true.
-    void setWaitCheck(MySqlWaitCheck check) { waitCheck_ = std::move(check); }
+    void setWaitCheck(MySqlWaitCheck check) { m_waitCheck = std::move(check); }
 
     // The message of the last failed operation; empty after a success.
-    const QString &lastError() const { return error_; }
+    const QString &lastError() const { return m_error; }
     // Whether the last operation failed because the wait check gave up.
-    bool wasStopped() const { return stopped_; }
+    bool wasStopped() const { return m_stopped; }
 
 private:
     struct Closer {
@@ -99,15 +93,15 @@ private:
     bool failFromClient();
     bool giveUp();
 
-    MySqlSettings settings_;
-    std::unique_ptr<st_mysql, Closer> mysql_;
+    MySqlSettings m_settings;
+    std::unique_ptr<st_mysql, Closer> m_mysql;
     // The insert prepared last, for its table and columns; closed before the connection.
-    std::unique_ptr<MySqlStatement> insertStatement_;
-    QString insertTable_;
-    QStringList insertColumns_;
-    MySqlWaitCheck waitCheck_;
-    QString error_;
-    bool stopped_ = false;
+    std::unique_ptr<MySqlStatement> m_insertStatement;
+    QString m_insertTable;
+    QStringList m_insertColumns;
+    MySqlWaitCheck m_waitCheck;
+    QString m_error;
+    bool m_stopped = false;
 };
 
 }  // namespace velloran

@@ -1,7 +1,7 @@
 #include "export/mysql_export.h"
 
-#include "calendar/columns.h"
-#include "calendar/shown_table.h"
+#include "calendar/table/columns.h"
+#include "calendar/table/shown_table.h"
 
 #include <QElapsedTimer>
 
@@ -49,11 +49,11 @@ MySqlExportResult insertFailed(const QString &reason, int inserted, int total)
 }  // namespace
 
 MySqlExportPlan::MySqlExportPlan(const QList<int> &showFlags, const ColumnMapping &mapping)
-    : implicitDecimals_(mapping.implicitDecimals())
+    : m_implicitDecimals(mapping.implicitDecimals())
 {
     for (int column = 0; column < kColumnCount; ++column) {
         if (mapping.columns.at(column).choice.isMapped() && showFlags.value(column) == 0) {
-            hiddenColumnError_ =
+            m_hiddenColumnError =
                 u"Export to MySQL error (0): not all columns for export are "
                 u"selected in the data window."_s;
             return;
@@ -65,30 +65,30 @@ MySqlExportPlan::MySqlExportPlan(const QList<int> &showFlags, const ColumnMappin
     for (int shownColumn = 0; shownColumn < shown.size(); ++shownColumn) {
         const ColumnChoice &choice = mapping.columns.at(shown[shownColumn]).choice;
         if (choice.isMapped())
-            cells_.push_back({shownColumn, shown[shownColumn], choice.columnName()});
+            m_cells.push_back({shownColumn, shown[shownColumn], choice.columnName()});
     }
 
     if (mapping.unit.choice.isMapped())
-        fixedValues_.push_back({mapping.unit.choice.columnName(), mapping.unit.unit});
+        m_fixedValues.push_back({mapping.unit.choice.columnName(), mapping.unit.unit});
     for (const ExtraField &extra : mapping.extras) {
         if (extra.inUse() && !extra.chosenValue.isEmpty())
-            fixedValues_.push_back({extra.choice.columnName(), extra.chosenValue});
+            m_fixedValues.push_back({extra.choice.columnName(), extra.chosenValue});
     }
 }
 
 ExportRecord MySqlExportPlan::record(const ShownTable &table, int row) const
 {
     ExportRecord record;
-    for (const MappedCell &cell : cells_) {
+    for (const MappedCell &cell : m_cells) {
         if (cell.shownColumn >= table.columnCount())
             continue;
         record.join(
             cell.databaseColumn,
-            exportedCell(cell.column, table.cellText(row, cell.shownColumn), implicitDecimals_));
+            exportedCell(cell.column, table.cellText(row, cell.shownColumn), m_implicitDecimals));
     }
     if (record.isEmpty())
         return record;
-    for (const FixedValue &fixed : fixedValues_)
+    for (const FixedValue &fixed : m_fixedValues)
         record.replace(fixed.databaseColumn, fixed.value);
     return record;
 }

@@ -28,9 +28,9 @@ public:
     MySqlExportPlan(const QList<int> &showFlags, const ColumnMapping &mapping);
 
     // Message (0) when a mapped column is hidden in the data window; empty otherwise.
-    const QString &hiddenColumnError() const { return hiddenColumnError_; }
+    const QString &hiddenColumnError() const { return m_hiddenColumnError; }
     // Whether any shown column is mapped; without one no row is inserted.
-    bool mapsAnyColumn() const { return !cells_.empty(); }
+    bool mapsAnyColumn() const { return !m_cells.empty(); }
     // The database row of a table row.
     ExportRecord record(const ShownTable &table, int row) const;
 
@@ -45,10 +45,10 @@ private:
         QString value;
     };
 
-    QString hiddenColumnError_;
-    std::vector<MappedCell> cells_;
-    bool implicitDecimals_ = false;
-    std::vector<FixedValue> fixedValues_;  // the unit, then the extra values, in that order
+    QString m_hiddenColumnError;
+    std::vector<MappedCell> m_cells;
+    bool m_implicitDecimals = false;
+    std::vector<FixedValue> m_fixedValues;  // the unit, then the extra values, in that order
 };
 
 struct MySqlExportResult {

@@ -5,14 +5,14 @@
 namespace velloran {
 
 MySqlResult::MySqlResult(QStringList columnNames, QList<QStringList> rows)
-    : names_(std::move(columnNames)), rows_(std::move(rows))
+    : m_names(std::move(columnNames)), m_rows(std::move(rows))
 {
 }
 
 qsizetype MySqlResult::columnIndex(QStringView name) const
 {
-    for (qsizetype i = 0; i < names_.size(); ++i) {
-        if (name.compare(names_.at(i), Qt::CaseInsensitive) == 0)
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        if (name.compare(m_names.at(i), Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -21,9 +21,9 @@ qsizetype MySqlResult::columnIndex(QStringView name) const
 QString MySqlResult::field(qsizetype row, QStringView column) const
 {
     const qsizetype index = columnIndex(column);
-    if (index < 0 || row < 0 || row >= rows_.size() || index >= rows_.at(row).size())
+    if (index < 0 || row < 0 || row >= m_rows.size() || index >= m_rows.at(row).size())
         return QString();
-    return rows_.at(row).at(index);
+    return m_rows.at(row).at(index);
 }
 
 }  // namespace velloran

@@ -13,8 +13,8 @@ public:
     MySqlResult() = default;
     MySqlResult(QStringList columnNames, QList<QStringList> rows);
 
-    qsizetype rowCount() const { return rows_.size(); }
-    const QStringList &row(qsizetype index) const { return rows_.at(index); }
+    qsizetype rowCount() const { return m_rows.size(); }
+    const QStringList &row(qsizetype index) const { return m_rows.at(index); }
 
     // Column names compare without regard to case, as the server compares them; -1: none.
     qsizetype columnIndex(QStringView name) const;
@@ -22,8 +22,8 @@ public:
     QString field(qsizetype row, QStringView column) const;
 
 private:
-    QStringList names_;
-    QList<QStringList> rows_;
+    QStringList m_names;
+    QList<QStringList> m_rows;
 };
 
 }  // namespace velloran

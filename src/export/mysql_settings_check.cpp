@@ -1,6 +1,6 @@
 #include "export/mysql_settings_check.h"
 
-#include "calendar/leading_number.h"
+#include "base/leading_number.h"
 #include "export/mysql_connection.h"
 
 #include <optional>

@@ -43,15 +43,15 @@ QString clientText(const char *data, unsigned long length)
 }
 
 MySqlStatement::MySqlStatement(MYSQL *mysql, MySqlWaitCheck keepWaiting)
-    : mysql_(mysql), keepWaiting_(std::move(keepWaiting)), statement_(mysql_stmt_init(mysql))
+    : m_mysql(mysql), m_keepWaiting(std::move(keepWaiting)), m_statement(mysql_stmt_init(mysql))
 {
-    if (!statement_)
-        error_ = QString::fromUtf8(mysql_error(mysql));
+    if (!m_statement)
+        m_error = QString::fromUtf8(mysql_error(mysql));
 }
 
 bool MySqlStatement::fail()
 {
-    error_ = QString::fromUtf8(mysql_stmt_error(statement_.get()));
+    m_error = QString::fromUtf8(mysql_stmt_error(m_statement.get()));
     return false;
 }
 
@@ -63,23 +63,23 @@ std::nullopt_t MySqlStatement::noResult()
 
 bool MySqlStatement::fail(const QString &message)
 {
-    error_ = message;
+    m_error = message;
     return false;
 }
 
 bool MySqlStatement::awaited(int status, const std::function<int(int ready)> &resume)
 {
-    stopped_ = !awaitCall(mysql_, status, resume, keepWaiting_);
-    if (stopped_)
+    m_stopped = !awaitCall(m_mysql, status, resume, m_keepWaiting);
+    if (m_stopped)
         fail(u"Stopped while waiting for the server."_s);
-    return !stopped_;
+    return !m_stopped;
 }
 
 bool MySqlStatement::prepare(const QByteArray &sql)
 {
-    if (!statement_)
+    if (!m_statement)
         return false;
-    MYSQL_STMT *statement = statement_.get();
+    MYSQL_STMT *statement = m_statement.get();
     int result = 0;
     const auto resume = [&result, statement](int ready) {
         return mysql_stmt_prepare_cont(&result, statement, ready);
@@ -92,7 +92,7 @@ bool MySqlStatement::prepare(const QByteArray &sql)
 
 bool MySqlStatement::execute(const QList<MySqlValue> &values)
 {
-    const unsigned long expected = mysql_stmt_param_count(statement_.get());
+    const unsigned long expected = mysql_stmt_param_count(m_statement.get());
     if (expected != ulong(values.size())) {
         return fail(
             u"The statement has %1 placeholders but %2 values were given."_s.arg(expected).arg(
@@ -112,7 +112,7 @@ bool MySqlStatement::execute(const QList<MySqlValue> &values)
         binds[i].length = &lengths[i];
         binds[i].is_null = &nulls[i];
     }
-    MYSQL_STMT *statement = statement_.get();
+    MYSQL_STMT *statement = m_statement.get();
     if (!binds.empty() && mysql_stmt_bind_param(statement, binds.data()))
         return fail();
     int result = 0;
@@ -126,7 +126,7 @@ bool MySqlStatement::execute(const QList<MySqlValue> &values)
 
 std::optional<MySqlResult> MySqlStatement::fetchAll()
 {
-    MYSQL_STMT *statement = statement_.get();
+    MYSQL_STMT *statement = m_statement.get();
     std::unique_ptr<MYSQL_RES, MySqlResultFree> metadata(mysql_stmt_result_metadata(statement));
     if (!metadata) {
         if (mysql_stmt_errno(statement) != 0)

@@ -3,8 +3,8 @@
 // Internal to the MySQL connection: only its source includes this, so Connector/C stays out of
 // everyone else's headers.
 
-#include "export/mysql_connection.h"
 #include "export/mysql_result.h"
+#include "export/mysql_types.h"
 
 #include <mysql.h>
 
@@ -37,10 +37,10 @@ public:
     // The rows of the statement executed last.
     std::optional<MySqlResult> fetchAll();
 
-    const QString &error() const { return error_; }
+    const QString &error() const { return m_error; }
     // Whether the last prepare or execute failed because keepWaiting gave up; the connection
     // is then in the middle of a call and can only be abandoned.
-    bool wasStopped() const { return stopped_; }
+    bool wasStopped() const { return m_stopped; }
 
 private:
     struct Closer {
@@ -53,11 +53,11 @@ private:
     // Carries a call begun with `status` to its end; false when keepWaiting gave up on it.
     bool awaited(int status, const std::function<int(int ready)> &resume);
 
-    MYSQL *mysql_;
-    MySqlWaitCheck keepWaiting_;
-    std::unique_ptr<MYSQL_STMT, Closer> statement_;
-    QString error_;
-    bool stopped_ = false;
+    MYSQL *m_mysql;
+    MySqlWaitCheck m_keepWaiting;
+    std::unique_ptr<MYSQL_STMT, Closer> m_statement;
+    QString m_error;
+    bool m_stopped = false;
 };
 
 }  // namespace velloran

@@ -1,7 +1,7 @@
 #include "export/mysql_values.h"
 
-#include "calendar/columns.h"
-#include "calendar/leading_number.h"
+#include "base/leading_number.h"
+#include "calendar/table/columns.h"
 
 #include <QLocale>
 #include <QTime>

@@ -3,7 +3,7 @@
 // Internal to the MySQL connection: only its sources include this, so Connector/C stays out of
 // everyone else's headers.
 
-#include "export/mysql_connection.h"
+#include "export/mysql_types.h"
 
 #include <mysql.h>
 

@@ -21,34 +21,34 @@ class PlaceholderFiller {
 public:
     PlaceholderFiller(const QString &query, const QList<QueryPlaceholder> &placeholders,
                       bool backslashEscapes)
-        : query_(query), placeholders_(placeholders), backslashEscapes_(backslashEscapes)
+        : m_query(query), m_placeholders(placeholders), m_backslashEscapes(backslashEscapes)
     {
-        out_.reserve(query.size());
+        m_out.reserve(query.size());
     }
 
     QString run()
     {
-        while (i_ < query_.size()) {
-            if (quote_.isNull())
+        while (m_i < m_query.size()) {
+            if (m_quote.isNull())
                 code();
             else
                 quoted();
         }
-        return out_;
+        return m_out;
     }
 
 private:
-    QStringView rest() const { return QStringView(query_).mid(i_); }
+    QStringView rest() const { return QStringView(m_query).mid(m_i); }
 
     void copy(qsizetype count)
     {
-        out_ += QStringView(query_).mid(i_, count);
-        i_ += count;
+        m_out += QStringView(m_query).mid(m_i, count);
+        m_i += count;
     }
 
     const QueryPlaceholder *placeholderHere() const
     {
-        for (const QueryPlaceholder &placeholder : placeholders_) {
+        for (const QueryPlaceholder &placeholder : m_placeholders) {
             if (!placeholder.name.isEmpty() && rest().startsWith(placeholder.name))
                 return &placeholder;
         }
@@ -57,21 +57,21 @@ private:
 
     void code()
     {
-        const QChar c = query_[i_];
+        const QChar c = m_query[m_i];
         if (const QueryPlaceholder *placeholder = placeholderHere()) {
-            out_ += u'\'' + literalBody(placeholder->value, u'\'', backslashEscapes_) + u'\'';
-            i_ += placeholder->name.size();
+            m_out += u'\'' + literalBody(placeholder->value, u'\'', m_backslashEscapes) + u'\'';
+            m_i += placeholder->name.size();
         } else if (isQuote(c)) {
-            quote_ = c;
+            m_quote = c;
             copy(1);
         } else if (c == u'#' || startsDashComment(rest())) {
-            const qsizetype end = query_.indexOf(u'\n', i_);
-            copy(end < 0 ? query_.size() - i_ : end - i_);
+            const qsizetype end = m_query.indexOf(u'\n', m_i);
+            copy(end < 0 ? m_query.size() - m_i : end - m_i);
         } else if (rest().startsWith(u"/*") && !rest().startsWith(u"/*!") &&
                    !rest().startsWith(u"/*M!")) {
             // Only a plain comment: the server runs what "/*!" and "/*M!" enclose.
-            const qsizetype end = query_.indexOf(u"*/", i_ + 2);
-            copy(end < 0 ? query_.size() - i_ : end + 2 - i_);
+            const qsizetype end = m_query.indexOf(u"*/", m_i + 2);
+            copy(end < 0 ? m_query.size() - m_i : end + 2 - m_i);
         } else {
             copy(1);
         }
@@ -79,28 +79,28 @@ private:
 
     void quoted()
     {
-        const QChar c = query_[i_];
+        const QChar c = m_query[m_i];
         if (const QueryPlaceholder *placeholder = placeholderHere()) {
-            out_ += literalBody(placeholder->value, quote_, backslashEscapes_);
-            i_ += placeholder->name.size();
-        } else if (c == u'\\' && backslashEscapes_ && quote_ != u'`') {
-            copy(qMin<qsizetype>(2, query_.size() - i_));
-        } else if (c == quote_) {
-            const bool doubled = i_ + 1 < query_.size() && query_[i_ + 1] == quote_;
+            m_out += literalBody(placeholder->value, m_quote, m_backslashEscapes);
+            m_i += placeholder->name.size();
+        } else if (c == u'\\' && m_backslashEscapes && m_quote != u'`') {
+            copy(qMin<qsizetype>(2, m_query.size() - m_i));
+        } else if (c == m_quote) {
+            const bool doubled = m_i + 1 < m_query.size() && m_query[m_i + 1] == m_quote;
             if (!doubled)
-                quote_ = QChar();
+                m_quote = QChar();
             copy(doubled ? 2 : 1);
         } else {
             copy(1);
         }
     }
 
-    const QString &query_;
-    const QList<QueryPlaceholder> &placeholders_;
-    const bool backslashEscapes_;
-    qsizetype i_ = 0;
-    QChar quote_;  // the quote of the string or name being read; null in code
-    QString out_;
+    const QString &m_query;
+    const QList<QueryPlaceholder> &m_placeholders;
+    const bool m_backslashEscapes;
+    qsizetype m_i = 0;
+    QChar m_quote;  // the quote of the string or name being read; null in code
+    QString m_out;
 };
 
 }  // namespace

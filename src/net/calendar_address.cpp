@@ -1,6 +1,6 @@
 #include "net/calendar_address.h"
 
-#include "calendar/calendar_name.h"
+#include "calendar/reading/calendar_name.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

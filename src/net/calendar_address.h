@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/calendar_lines.h"
+#include "calendar/reading/calendar_lines.h"
 
 #include <QString>
 #include <QUrl>

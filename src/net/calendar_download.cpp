@@ -1,7 +1,7 @@
 #include "net/calendar_download.h"
 
-#include "calendar/calendar_shape.h"
-#include "calendar/text_encoding.h"
+#include "base/text_encoding.h"
+#include "calendar/reading/calendar_shape.h"
 #include "net/calendar_address.h"
 
 #include <QNetworkReply>

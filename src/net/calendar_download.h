@@ -1,6 +1,7 @@
 #pragma once
 
-#include "calendar/calendar_lines.h"
+#include "calendar/limits.h"
+#include "calendar/reading/calendar_lines.h"
 #include "net/body_inflater.h"
 
 #include <QByteArray>
@@ -35,9 +36,9 @@ class CalendarDownload : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int defaultTimeLimitMs = 30000;
-    static constexpr qint64 defaultSizeLimit = qint64(512) * 1024 * 1024;
-    static constexpr int redirectLimit = 5;
+    static constexpr int defaultTimeLimitMs = kDownloadTimeLimitMs;
+    static constexpr qint64 defaultSizeLimit = kDownloadSizeLimit;
+    static constexpr int redirectLimit = kRedirectLimit;
 
     explicit CalendarDownload(QObject *parent = nullptr);
     ~CalendarDownload() override;

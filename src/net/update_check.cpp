@@ -1,6 +1,6 @@
 #include "net/update_check.h"
 
-#include "calendar/leading_number.h"
+#include "base/leading_number.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>

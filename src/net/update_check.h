@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calendar/limits.h"
+
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -35,10 +37,9 @@ class UpdateCheck : public QObject {
 
 public:
     // The whole request, redirects and body included, ends after this long unless told
-    // otherwise.
-    static constexpr int defaultTimeLimitMs = 5000;
-    // A version file is a few hundred bytes; nothing beyond this much of a body is read.
-    static constexpr qint64 bodyLimit = 64 * 1024;
+    // otherwise; nothing beyond bodyLimit of a body is read.
+    static constexpr int defaultTimeLimitMs = kUpdateCheckTimeLimitMs;
+    static constexpr qint64 bodyLimit = kUpdateCheckBodyLimit;
 
     explicit UpdateCheck(QObject *parent = nullptr, int timeLimitMs = defaultTimeLimitMs);
     ~UpdateCheck() override;

@@ -1,6 +1,6 @@
 #include "settings/column_mapping.h"
 
-#include "calendar/leading_number.h"
+#include "base/leading_number.h"
 
 #include <algorithm>
 

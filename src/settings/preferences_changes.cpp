@@ -43,9 +43,9 @@ StoredPreferences withChangesOver(const StoredPreferences &onDisk, const StoredP
                                   const StoredPreferences &mine)
 {
     StoredPreferences merged = onDisk;
-    takeChangedEntries(merged.colStatus, known.colStatus, mine.colStatus);
-    takeIfChanged(merged.decSep, known.decSep, mine.decSep);
-    takeIfChanged(merged.sortCol, known.sortCol, mine.sortCol);
+    takeChangedEntries(merged.showFlags, known.showFlags, mine.showFlags);
+    takeIfChanged(merged.hoursSeparator, known.hoursSeparator, mine.hoursSeparator);
+    takeIfChanged(merged.sortColumn, known.sortColumn, mine.sortColumn);
     takeIfChanged(merged.dateRange, known.dateRange, mine.dateRange);
     takeChangedEntries(merged.MySQL, known.MySQL, mine.MySQL);
     takeChangedEntries(merged.MySQLmatch, known.MySQLmatch, mine.MySQLmatch);

@@ -1,10 +1,11 @@
 #include "settings/preferences_reader.h"
 
-#include "calendar/columns.h"
-#include "calendar/decimal_separator.h"
-#include "calendar/file_kind.h"
-#include "calendar/leading_number.h"
-#include "calendar/text_encoding.h"
+#include "base/file_kind.h"
+#include "base/leading_number.h"
+#include "base/text_encoding.h"
+#include "calendar/limits.h"
+#include "calendar/table/columns.h"
+#include "calendar/table/decimal_separator.h"
 #include "settings/preferences_writer.h"
 #include "settings/value_codec.h"
 
@@ -14,9 +15,6 @@
 namespace velloran {
 
 namespace {
-
-// Far above any real file (a few kilobytes); what lies beyond is not read.
-constexpr qint64 kLargestFileRead = 64 * 1024 * 1024;
 
 // Lines of a text, ended by LF, CR LF or CR.
 class LineReader {
@@ -63,15 +61,16 @@ StoredPreferences parsePreferences(QByteArrayView text)
 
     const QString flags = QString::fromUtf8(lines.next());
     // An empty (or missing) first line holds no flags, and a missing flag means shown.
-    preferences.colStatus = parseShowFlags(flags.isEmpty() ? newShowFlagsLine() : flags);
+    preferences.showFlags = parseShowFlags(flags.isEmpty() ? newShowFlagsLine() : flags);
 
-    preferences.decSep = QChar::fromLatin1(decimalSeparator(QString::fromUtf8(lines.next())));
+    preferences.hoursSeparator =
+        QChar::fromLatin1(decimalSeparator(QString::fromUtf8(lines.next())));
 
     const QByteArrayView sortAndPreset = lines.next();
     const qsizetype dot = sortAndPreset.indexOf('.');
-    preferences.sortCol = leadingInt(sortAndPreset.first(dot < 0 ? sortAndPreset.size() : dot));
-    if (preferences.sortCol < 0 || preferences.sortCol >= kColumnCount)
-        preferences.sortCol = 0;
+    preferences.sortColumn = leadingInt(sortAndPreset.first(dot < 0 ? sortAndPreset.size() : dot));
+    if (preferences.sortColumn < 0 || preferences.sortColumn >= kColumnCount)
+        preferences.sortColumn = 0;
     // Exactly two parts give the preset; "5" or "2.1.1" give preset 0.
     const QByteArrayView afterDot = dot < 0 ? QByteArrayView() : sortAndPreset.sliced(dot + 1);
     preferences.dateRange = dot >= 0 && !afterDot.contains('.') ? leadingInt(afterDot) : 0;
@@ -116,7 +115,7 @@ PreferencesRead readPreferencesFile(const QString &path, MissingFile whenMissing
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {parsePreferences(newFile), readError(path, file.errorString())};
-    const QByteArray text = file.read(kLargestFileRead);
+    const QByteArray text = file.read(kLargestSettingsFile);
     if (file.error() != QFileDevice::NoError)
         return {parsePreferences(newFile), readError(path, file.errorString())};
     // Read as UTF-8, a file saved as UTF-16 by an editor would give the defaults without a word.

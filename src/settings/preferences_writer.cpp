@@ -1,9 +1,9 @@
 #include "settings/preferences_writer.h"
 
-#include "calendar/columns.h"
-#include "calendar/decimal_separator.h"
-#include "calendar/file_kind.h"
-#include "calendar/text_encoding.h"
+#include "base/file_kind.h"
+#include "base/text_encoding.h"
+#include "calendar/table/columns.h"
+#include "calendar/table/decimal_separator.h"
 #include "settings/value_codec.h"
 
 #include <QDir>
@@ -43,12 +43,12 @@ QString keptFileReason(const QString &path)
 QByteArray formatPreferences(const StoredPreferences &preferences)
 {
     QByteArray text;
-    text += formatShowFlags(preferences.colStatus.mid(0, kColumnCount)).toUtf8() + '\n';
+    text += formatShowFlags(preferences.showFlags.mid(0, kColumnCount)).toUtf8() + '\n';
     // Only "," and "." are separators; anything else would read back as "," and a line break
     // in it would shift every later line.
-    text += decimalSeparator(preferences.decSep);
+    text += decimalSeparator(preferences.hoursSeparator);
     text += '\n';
-    text += QByteArray::number(preferences.sortCol) + '.' +
+    text += QByteArray::number(preferences.sortColumn) + '.' +
             QByteArray::number(preferences.dateRange) + '\n';
     text += '\n';
     text += "[mysql]\n";

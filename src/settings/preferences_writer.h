@@ -7,7 +7,7 @@
 
 namespace velloran {
 
-// The whole file: the plain lines (show flags, separator, "sortCol.dateRange", an empty line),
+// The whole file: the plain lines (show flags, separator, "sortColumn.dateRange", an empty line),
 // "[mysql]" and the six connection settings, "[mysql-table]" and every mapping entry, each
 // encoded, and a final empty line. Lines end with LF.
 QByteArray formatPreferences(const StoredPreferences &preferences);

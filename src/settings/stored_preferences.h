@@ -10,9 +10,9 @@ namespace velloran {
 
 // The settings kept in "ics-prefs.ini", as the program uses them after reading.
 struct StoredPreferences {
-    QList<int> colStatus;      // eleven show flags
-    QString decSep;            // "," or "."
-    int sortCol = 0;           // 0 to 10
+    QList<int> showFlags;      // of the eleven columns
+    QString hoursSeparator;    // "," or "."
+    int sortColumn = 0;        // 0 to 10
     int dateRange = 0;         // start-up date-range preset
     QStringList MySQL;         // the six connection settings: server, port, user, password,
                                // database, table

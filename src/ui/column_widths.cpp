@@ -1,6 +1,6 @@
 #include "ui/column_widths.h"
 
-#include "calendar/columns.h"
+#include "calendar/table/columns.h"
 
 #include <algorithm>
 #include <array>

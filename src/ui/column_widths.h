@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/event_table.h"
+#include "calendar/table/event_table.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "ui/event_selection.h"
 
-#include "calendar/columns.h"
+#include "calendar/table/columns.h"
 
 #include <QItemSelectionModel>
 #include <QSet>

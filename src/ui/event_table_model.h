@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calendar/event_table.h"
-#include "calendar/filter_index.h"
+#include "calendar/table/event_table.h"
+#include "calendar/table/filter_index.h"
 
 #include "ui/shown_table_model.h"
 

@@ -1,6 +1,6 @@
 #include "ui/shown_table_model.h"
 
-#include "calendar/shown_table.h"
+#include "calendar/table/shown_table.h"
 
 namespace velloran {
 

@@ -1,6 +1,6 @@
 #include "ui/totals_chart.h"
 
-#include "calendar/totals.h"
+#include "calendar/table/totals.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/totals.h"
+#include "calendar/table/totals.h"
 
 #include "ui/shown_table_model.h"
 

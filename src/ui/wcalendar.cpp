@@ -1,7 +1,7 @@
 #include "ui/wcalendar.h"
 
-#include "calendar/date_range.h"
-#include "calendar/date_time.h"
+#include "calendar/table/date_range.h"
+#include "calendar/time/date_time.h"
 #include "ui/modal.h"
 
 #include <QAbstractItemView>

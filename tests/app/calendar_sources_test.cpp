@@ -3,7 +3,7 @@
 
 #include "app/menu_bar.h"
 #include "app_fixture.h"
-#include "calendar/columns.h"
+#include "calendar/table/columns.h"
 #include "settings/recent_calendars.h"
 #include "settings/stored_preferences.h"
 #include "support/http_test_server.h"

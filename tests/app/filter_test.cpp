@@ -3,7 +3,7 @@
 #include "app_fixture.h"
 
 #include "app/menu_bar.h"
-#include "calendar/columns.h"
+#include "calendar/table/columns.h"
 #include "ui/event_table_model.h"
 #include "ui/file_dialogs.h"
 #include "ui/filter_field.h"

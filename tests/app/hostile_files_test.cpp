@@ -4,7 +4,7 @@
 #include "app_fixture.h"
 
 #include "../support/generated_calendar.h"
-#include "calendar/table_builder.h"
+#include "calendar/table/table_builder.h"
 #include "ui/file_dialogs.h"
 #include "ui/modal.h"
 #include "ui/wait_cursor.h"

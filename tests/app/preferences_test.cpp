@@ -112,9 +112,9 @@ TEST_F(AppTest, ChangesInTheWindowAreOnDiskBeforeAnyQuit)
     QCoreApplication::processEvents();
 
     velloran::StoredPreferences expected = vtest::newFileSettings();
-    expected.colStatus[2] = 0;
-    expected.decSep = QStringLiteral(".");
-    expected.sortCol = 4;
+    expected.showFlags[2] = 0;
+    expected.hoursSeparator = QStringLiteral(".");
+    expected.sortColumn = 4;
     EXPECT_EQ(contentOf(velloran::preferencesFilePath()), velloran::formatPreferences(expected));
     EXPECT_EQ(app().lastPreferencesError(), QString());
 }
@@ -136,7 +136,7 @@ TEST_F(AppTest, AnotherWindowsConnectionSettingsSurviveThisWindowsSaves)
     window().cbHours->click();
     QCoreApplication::processEvents();
     velloran::StoredPreferences expected = other;
-    expected.colStatus[10] = 0;
+    expected.showFlags[10] = 0;
     EXPECT_EQ(contentOf(path), velloran::formatPreferences(expected));
     app().Event_Close();
     EXPECT_EQ(contentOf(path), velloran::formatPreferences(expected));
@@ -144,7 +144,7 @@ TEST_F(AppTest, AnotherWindowsConnectionSettingsSurviveThisWindowsSaves)
     // The preferences window shows what is saved now, and "OK" after changing the preset keeps
     // the password the other window has saved again meanwhile.
     other.MySQL[3] = QStringLiteral("newer");
-    other.colStatus[10] = 0;
+    other.showFlags[10] = 0;
     ASSERT_EQ(velloran::writePreferencesFile(path, other), QString());
     driveDialog = [](QDialog &dialog) {
         auto &prefs = static_cast<velloran::wPrefs &>(dialog);
@@ -159,7 +159,7 @@ TEST_F(AppTest, AnotherWindowsConnectionSettingsSurviveThisWindowsSaves)
     EXPECT_EQ(saved.MySQL, other.MySQL);
     EXPECT_EQ(saved.MySQLmatch.entry(5), QStringLiteral("0:summary"));
     EXPECT_EQ(saved.dateRange, 2);
-    EXPECT_EQ(saved.colStatus, expected.colStatus);
+    EXPECT_EQ(saved.showFlags, expected.showFlags);
     EXPECT_EQ(app().state().MySQL(), other.MySQL);
 }
 
@@ -194,8 +194,8 @@ TEST_F(AppTest, ReadOnlyConfigurationFolderNeverStopsStartOrShutDown)
     const QString config = folder.filePath(QStringLiteral("config"));
     vtest::TmpfsMount disk(config, 1 << 20);
     velloran::StoredPreferences saved = vtest::newFileSettings();
-    saved.colStatus[2] = 0;
-    saved.decSep = QStringLiteral(".");
+    saved.showFlags[2] = 0;
+    saved.hoursSeparator = QStringLiteral(".");
     const QString path = config + QStringLiteral("/ics-prefs.ini");
     ASSERT_TRUE(QDir().mkpath(config));
     ASSERT_EQ(velloran::writePreferencesFile(path, saved), QString());

@@ -4,7 +4,7 @@
 #include "app_fixture.h"
 
 #include "app/menu_bar.h"
-#include "calendar/table_builder.h"
+#include "calendar/table/table_builder.h"
 #include "ui/file_dialogs.h"
 #include "ui/wabout.h"
 #include "ui/wcalendar.h"

@@ -1,7 +1,7 @@
 // Following the open calendar file: a rewrite or a replacement by rename is announced once, when
 // the file has settled; a removal at once.
 
-#include "calendar/calendar_file_watch.h"
+#include "watch/calendar_file_watch.h"
 #include "support/qt_printers.h"
 
 #include <QFile>

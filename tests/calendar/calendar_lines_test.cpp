@@ -1,7 +1,7 @@
 // The reader: line ends, unfolding (RFC 5545), trimming, the byte-order mark, and the line
 // cache keyed by path; unreadable files.
 
-#include "calendar/calendar_lines.h"
+#include "calendar/reading/calendar_lines.h"
 
 #include "test_support.h"
 

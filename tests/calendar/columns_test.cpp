@@ -1,7 +1,7 @@
 // The column model, the show-flags line and the leading number of a text.
 
-#include "calendar/columns.h"
-#include "calendar/leading_number.h"
+#include "calendar/table/columns.h"
+#include "base/leading_number.h"
 
 #include "test_support.h"
 

@@ -1,7 +1,7 @@
 // The range after a date picker answered for its start or its end: the picked end is moved to
 // the edge of the day, and a range that would run backwards is mended at the other end.
 
-#include "calendar/date_range.h"
+#include "calendar/table/date_range.h"
 
 #include "test_support.h"
 

@@ -1,8 +1,8 @@
 // Date helpers: makeDateTime's carry-over and the date range presets with their abbreviated
 // date form.
 
-#include "calendar/date_range.h"
-#include "calendar/date_time.h"
+#include "calendar/table/date_range.h"
+#include "calendar/time/date_time.h"
 
 #include "test_support.h"
 

@@ -1,8 +1,9 @@
 // Zones a calendar defines in its VTIMEZONE blocks: offsets as libical has always given them for
 // the zones calendar programs write, and bounds that keep a hostile zone small.
 
-#include "calendar/defined_zone.h"
-#include "calendar/zone_changes.h"
+#include "calendar/time/defined_zone.h"
+#include "calendar/limits.h"
+#include "calendar/time/zone_changes.h"
 
 #include "test_support.h"
 
@@ -213,7 +214,7 @@ TEST(DefinedZone, HostileZonesStayWithinTheirBounds)
         SCOPED_TRACE(c.name);
         const QByteArray text = zoneText(c.observances.constData());
         ZoneChanges changes(readZoneDefinition(text));
-        EXPECT_LE(qsizetype(changes.through(3000).size()), ZoneChanges::kMaxChanges);
+        EXPECT_LE(qsizetype(changes.through(3000).size()), kMaxZoneChanges);
         const auto zone = DefinedZone::fromText(text);
         ASSERT_TRUE(zone);
         for (const qint64 at : {secondsAt(1990), secondsAt(2024), secondsAt(2600)}) {

@@ -1,8 +1,8 @@
 // Realistic exports of calendar programs: VTIMEZONE blocks, folded lines, alarms, attendees,
 // Windows zone names. Read from tests/fixtures like the program reads a file.
 
-#include "calendar/calendar_lines.h"
-#include "calendar/table_builder.h"
+#include "calendar/reading/calendar_lines.h"
+#include "calendar/table/table_builder.h"
 
 #include "test_support.h"
 
@@ -117,7 +117,7 @@ TEST(FixtureFiles, LineCacheServesRebuildsWithOtherOptions)
     const EventTable wide = buildTable(calLines, vtest::wideOptions());
     ASSERT_TRUE(refreshLineCache(fixture(kApple), filesv, calLines).ok);
     TableOptions narrow = vtest::wideOptions();
-    narrow.colStatus = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+    narrow.showFlags = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
     const EventTable summaries = buildTable(calLines, narrow);
     EXPECT_EQ(wide.rowCount(), 4);
     EXPECT_EQ(summaries.rowCount(), 4);

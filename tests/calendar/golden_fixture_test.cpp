@@ -3,8 +3,8 @@
 // case, nothing else to add. The table has every column, a decimal comma, the years 2024 and
 // 2025, and the pinned locale's date and time forms.
 
-#include "calendar/calendar_lines.h"
-#include "calendar/table_builder.h"
+#include "calendar/reading/calendar_lines.h"
+#include "calendar/table/table_builder.h"
 #include "export/csv_writer.h"
 
 #include "test_support.h"

@@ -2,7 +2,7 @@
 // the RFC lists for it, copied by hand. The series are written in New York time, as in the RFC,
 // and their rows are read back on New York's wall clock; the process runs in Berlin.
 
-#include "calendar/table_builder.h"
+#include "calendar/table/table_builder.h"
 
 #include "test_support.h"
 

@@ -1,8 +1,8 @@
 // The filter: how typed text becomes terms, and which rows a filter keeps.
 
-#include "calendar/row_filter.h"
-#include "calendar/filter_index.h"
-#include "calendar/search_text.h"
+#include "calendar/table/row_filter.h"
+#include "calendar/table/filter_index.h"
+#include "calendar/table/search_text.h"
 
 #include "test_support.h"
 
@@ -70,7 +70,7 @@ TableOptions hiding(std::initializer_list<int> hidden)
 {
     TableOptions options = vtest::wideOptions();
     for (const int column : hidden)
-        options.colStatus[column] = 0;
+        options.showFlags[column] = 0;
     return options;
 }
 

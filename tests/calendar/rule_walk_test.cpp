@@ -1,7 +1,7 @@
 // Rules of days, hours, minutes and seconds are walked in short stretches that pass over what
 // their parts rule out: each lists what a plain reading of the rule gives, time by time.
 
-#include "calendar/table_builder.h"
+#include "calendar/table/table_builder.h"
 
 #include "test_support.h"
 

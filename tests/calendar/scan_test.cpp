@@ -2,7 +2,7 @@
 // test, hours, escapes, categories and attendees. Inline calendars through
 // CalendarLines::fromBytes.
 
-#include "calendar/table_builder.h"
+#include "calendar/table/table_builder.h"
 
 #include "test_support.h"
 

@@ -1,13 +1,13 @@
 // How far series run: to the range's end, or for the ranges to the end of 2099 to a horizon set
 // by today and by the file; and the limits that keep a hostile file's table bounded.
 
-#include "calendar/date_range.h"
-#include "calendar/event_time.h"
-#include "calendar/recurrence_rule.h"
-#include "calendar/series_reader.h"
-#include "calendar/series_rows.h"
-#include "calendar/table_builder.h"
-#include "calendar/time_zones.h"
+#include "calendar/series/recurrence_rule.h"
+#include "calendar/series/series_reader.h"
+#include "calendar/series/series_rows.h"
+#include "calendar/table/date_range.h"
+#include "calendar/table/table_builder.h"
+#include "calendar/time/event_time.h"
+#include "calendar/time/time_zones.h"
 
 #include "test_support.h"
 

@@ -1,7 +1,7 @@
 // Repeating events in the table: overrides (RECURRENCE-ID, RANGE=THISANDFUTURE), EXDATE and RDATE
 // in their written forms, file order and "Line No", and the list without expansion.
 
-#include "calendar/table_builder.h"
+#include "calendar/table/table_builder.h"
 
 #include "test_support.h"
 

@@ -1,7 +1,7 @@
 // Series across changes of daylight saving time, in system zones and in zones the calendar
 // defines itself, seen from Berlin and from New York; and the lengths DTEND and DURATION give.
 
-#include "calendar/table_builder.h"
+#include "calendar/table/table_builder.h"
 
 #include "test_support.h"
 

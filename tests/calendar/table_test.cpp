@@ -1,7 +1,7 @@
 // The table built from the scan: "Line No", the shown columns, the longest texts, sorting, every
 // column hidden, the row keys and effectiveSortColumn.
 
-#include "calendar/table_builder.h"
+#include "calendar/table/table_builder.h"
 
 #include "test_support.h"
 
@@ -41,7 +41,7 @@ QByteArray events(std::initializer_list<std::pair<const char *, const char *>> l
 TableOptions withFlags(QList<int> flags)
 {
     TableOptions options = vtest::wideOptions();
-    options.colStatus = std::move(flags);
+    options.showFlags = std::move(flags);
     return options;
 }
 

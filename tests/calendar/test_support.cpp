@@ -18,18 +18,18 @@ ZoneGuard::~ZoneGuard()
     tzset();
 }
 
-velloran::TableOptions wideOptions(QChar decSep)
+velloran::TableOptions wideOptions(QChar separator)
 {
-    return rangeOptions(local(1904, 1, 1, 0, 0, 0), local(2099, 12, 31, 23, 59, 59), decSep);
+    return rangeOptions(local(1904, 1, 1, 0, 0, 0), local(2099, 12, 31, 23, 59, 59), separator);
 }
 
-velloran::TableOptions rangeOptions(const QDateTime &from, const QDateTime &to, QChar decSep)
+velloran::TableOptions rangeOptions(const QDateTime &from, const QDateTime &to, QChar separator)
 {
     velloran::TableOptions options;
-    options.colStatus = allShown();
+    options.showFlags = allShown();
     options.dateFrom = from;
     options.dateTo = to;
-    options.decSep = decSep;
+    options.hoursSeparator = separator;
     return options;
 }
 

@@ -3,10 +3,10 @@
 // Shared helpers of the core calendar tests: switching zone and locale for a while, inline
 // calendars, and what to compare tables with.
 
-#include "calendar/calendar_lines.h"
-#include "calendar/columns.h"
-#include "calendar/event_table.h"
-#include "calendar/table_builder.h"
+#include "calendar/reading/calendar_lines.h"
+#include "calendar/table/columns.h"
+#include "calendar/table/event_table.h"
+#include "calendar/table/table_builder.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -65,9 +65,9 @@ inline QList<int> allShown()
 }
 
 // Every event from 1904 to 2099 is inside this range.
-velloran::TableOptions wideOptions(QChar decSep = u'.');
+velloran::TableOptions wideOptions(QChar separator = u'.');
 velloran::TableOptions rangeOptions(const QDateTime &from, const QDateTime &to,
-                                    QChar decSep = u'.');
+                                    QChar separator = u'.');
 // From 00:00:00 of the first day to 23:59:59 of the last, local.
 velloran::TableOptions dayRange(QDate first, QDate last);
 

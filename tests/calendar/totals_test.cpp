@@ -1,6 +1,6 @@
 // Totals: hours summed by group over the listed rows, checked against sums worked out by hand.
 
-#include "calendar/totals.h"
+#include "calendar/table/totals.h"
 
 #include "test_support.h"
 

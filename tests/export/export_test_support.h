@@ -3,7 +3,7 @@
 // What the MySQL export tests share: a shown table of plain texts (the exports read nothing
 // else) and stored mapping entries.
 
-#include "calendar/shown_table.h"
+#include "calendar/table/shown_table.h"
 #include "settings/stored_preferences.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 // The values the MySQL export inserts for the cells of the shown table.
 
 #include "export/mysql_values.h"
-#include "calendar/columns.h"
+#include "calendar/table/columns.h"
 
 #include <QLocale>
 #include <QString>

@@ -28,8 +28,8 @@ protected:
         run({u"DROP TABLE IF EXISTS cli_rows"_s,
              u"CREATE TABLE cli_rows (id INT AUTO_INCREMENT PRIMARY KEY, summary TEXT, "
              "hours DECIMAL(6,2), customer VARCHAR(20), project VARCHAR(20))"_s});
-        preferences.colStatus = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-        preferences.decSep = u","_s;
+        preferences.showFlags = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        preferences.hoursSeparator = u","_s;
         preferences.MySQL = settingsList(u"cli_rows"_s);
         preferences.MySQLmatch =
             velloran::ColumnMapping::fromEntries(QStringList(velloran::kMySqlMatchCount, u"0:"_s));

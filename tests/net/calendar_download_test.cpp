@@ -2,8 +2,8 @@
 // itself against small HTTP and HTTPS servers started here on 127.0.0.1.
 
 #include "net/calendar_download.h"
-#include "calendar/calendar_name.h"
-#include "calendar/calendar_shape.h"
+#include "calendar/reading/calendar_name.h"
+#include "calendar/reading/calendar_shape.h"
 #include "net/calendar_address.h"
 #include "support/http_test_server.h"
 #include "support/qt_printers.h"

@@ -10,9 +10,9 @@ namespace vtest {
 inline velloran::StoredPreferences alternatingPreferences(int which)
 {
     velloran::StoredPreferences p;
-    p.colStatus = QList<int>(11, which);
-    p.decSep = which ? QStringLiteral(".") : QStringLiteral(",");
-    p.sortCol = which ? 7 : 2;
+    p.showFlags = QList<int>(11, which);
+    p.hoursSeparator = which ? QStringLiteral(".") : QStringLiteral(",");
+    p.sortColumn = which ? 7 : 2;
     p.dateRange = which ? 4 : 1;
     const QString tag = which ? QStringLiteral("second") : QStringLiteral("first");
     for (int i = 0; i < velloran::kMySqlSettingCount; ++i)

@@ -35,25 +35,25 @@ TEST(PreferenceChanges, ASaveKeepsWhatAnotherProcessSavedMeanwhile)
     other.MySQL[3] = QStringLiteral("new secret");
     other.MySQL[4] = QStringLiteral("their_db");
     other.MySQLmatch.setEntry(5, QStringLiteral("4:title (varchar(80))"));
-    other.colStatus[0] = 1 - other.colStatus[0];
+    other.showFlags[0] = 1 - other.showFlags[0];
     other.dateRange = 4;
     ASSERT_EQ(velloran::writePreferencesFile(path, other), QString());
 
     // This window meanwhile switched another column, the separator and the sort, chose an extra
     // value, and also gave the database a name.
     StoredPreferences mine = known;
-    mine.colStatus[2] = 1 - mine.colStatus[2];
-    mine.decSep = mine.decSep == u"," ? QStringLiteral(".") : QStringLiteral(",");
-    mine.sortCol = 6;
+    mine.showFlags[2] = 1 - mine.showFlags[2];
+    mine.hoursSeparator = mine.hoursSeparator == u"," ? QStringLiteral(".") : QStringLiteral(",");
+    mine.sortColumn = 6;
     mine.MySQLmatch.setEntry(15,
                              QStringLiteral("7:customer (varchar(64)):Customer:Acme, Bolt:Acme::"));
     mine.MySQL[4] = QStringLiteral("my_db");
     ASSERT_EQ(savePreferenceChanges(path, known, mine), QString());
 
     StoredPreferences expected = other;
-    expected.colStatus[2] = mine.colStatus[2];
-    expected.decSep = mine.decSep;
-    expected.sortCol = mine.sortCol;
+    expected.showFlags[2] = mine.showFlags[2];
+    expected.hoursSeparator = mine.hoursSeparator;
+    expected.sortColumn = mine.sortColumn;
     expected.MySQLmatch.setEntry(15, mine.MySQLmatch.entry(15));
     expected.MySQL[4] = mine.MySQL[4];  // a value both changed: the later save wins
     EXPECT_EQ(velloran::parsePreferences(contents(path)), expected);
@@ -83,7 +83,7 @@ TEST(PreferenceChanges, AFileGoneMeanwhileIsWrittenWholeFromTheWindow)
     const QString path = home.filePath(QStringLiteral("config/ics-prefs.ini"));
     const StoredPreferences known = velloran::parsePreferences(vtest::fixture("full-settings.ini"));
     StoredPreferences mine = known;
-    mine.colStatus[4] = 0;
+    mine.showFlags[4] = 0;
     ASSERT_EQ(savePreferenceChanges(path, known, mine), QString());
     EXPECT_EQ(contents(path), velloran::formatPreferences(mine));
 }

@@ -85,9 +85,9 @@ TEST(PreferencesFile, ASavedFileReadsBackExactly)
     EXPECT_EQ(velloran::formatPreferences(velloran::parsePreferences(full)), full);
 
     StoredPreferences p = vtest::newFileSettings();
-    p.colStatus = {0, 1, 0, 1, 5, 1, -1, 1, 0, 1, 0};
-    p.decSep = QStringLiteral(".");
-    p.sortCol = 10;
+    p.showFlags = {0, 1, 0, 1, 5, 1, -1, 1, 0, 1, 0};
+    p.hoursSeparator = QStringLiteral(".");
+    p.sortColumn = 10;
     p.dateRange = 4;
     p.MySQL = {QStringLiteral("::1"), QStringLiteral("3306"), QStringLiteral("r\u00E9mi"), {},
                QStringLiteral("db"),  QStringLiteral("t\nx")};
@@ -105,12 +105,12 @@ TEST(PreferencesFile, ASavedFileReadsBackExactly)
 TEST(PreferencesFile, ShortListsStillGiveAWellFormedFile)
 {
     StoredPreferences p;
-    p.colStatus = {0, 1};
-    p.decSep = QStringLiteral(";\n");
+    p.showFlags = {0, 1};
+    p.hoursSeparator = QStringLiteral(";\n");
     p.MySQL = {QStringLiteral("host")};
     const StoredPreferences read = velloran::parsePreferences(velloran::formatPreferences(p));
-    EXPECT_EQ(read.colStatus, QList<int>({0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
-    EXPECT_EQ(read.decSep, QStringLiteral(","));
+    EXPECT_EQ(read.showFlags, QList<int>({0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(read.hoursSeparator, QStringLiteral(","));
     EXPECT_EQ(read.MySQL, QStringList({QStringLiteral("host"), {}, {}, {}, {}, {}}));
     EXPECT_EQ(read.MySQLmatch, vtest::newFileSettings().MySQLmatch);
 }
@@ -238,7 +238,7 @@ TEST(PreferencesFile, TenMegabytesOfJunkOnDisk)
     writeBytes(path, junk);
     const velloran::PreferencesRead read = readPreferencesFile(path, MissingFile::Create);
     EXPECT_EQ(read.error, QString());
-    EXPECT_EQ(read.preferences.colStatus.size(), 11);
+    EXPECT_EQ(read.preferences.showFlags.size(), 11);
     EXPECT_EQ(read.preferences.MySQL.size(), velloran::kMySqlSettingCount);
     EXPECT_EQ(read.preferences.MySQLmatch.entries().size(), velloran::kMySqlMatchCount);
     EXPECT_EQ(QFileInfo(path).size(), junk.size());  // reading never rewrites

@@ -31,9 +31,9 @@ QByteArray lines(const QList<QByteArray> &list)
 StoredPreferences fullSettings()
 {
     StoredPreferences p;
-    p.colStatus = {1, 0, 1, 0, 1, 1, 0, 1, 1, -1, 1};
-    p.decSep = QStringLiteral(".");
-    p.sortCol = 3;
+    p.showFlags = {1, 0, 1, 0, 1, 1, 0, 1, 1, -1, 1};
+    p.hoursSeparator = QStringLiteral(".");
+    p.sortColumn = 3;
     p.dateRange = 2;
     p.MySQL = {QStringLiteral("db.example.net"), QStringLiteral("3307"),
                QStringLiteral("velloran"),       QStringLiteral("pa:ss w\u00F6rd"),
@@ -84,9 +84,9 @@ TEST(PreferencesReader, ShowFlagsSeparatorSortColumnAndPresetAreCorrected)
 {
     struct Case {
         QByteArray flags, separator, sortAndPreset;
-        QList<int> colStatus;
-        const char *decSep;
-        int sortCol, dateRange;
+        QList<int> showFlags;
+        const char *hoursSeparator;
+        int sortColumn, dateRange;
     };
     const QList<int> all(11, 1);
     const Case cases[] = {
@@ -106,9 +106,9 @@ TEST(PreferencesReader, ShowFlagsSeparatorSortColumnAndPresetAreCorrected)
             parsePreferences(lines({c.flags, c.separator, c.sortAndPreset, ""}));
         const std::string where =
             (c.flags + '|' + c.separator + '|' + c.sortAndPreset).toStdString();
-        EXPECT_EQ(p.colStatus, c.colStatus) << where;
-        EXPECT_EQ(p.decSep, QString::fromUtf8(c.decSep)) << where;
-        EXPECT_EQ(p.sortCol, c.sortCol) << where;
+        EXPECT_EQ(p.showFlags, c.showFlags) << where;
+        EXPECT_EQ(p.hoursSeparator, QString::fromUtf8(c.hoursSeparator)) << where;
+        EXPECT_EQ(p.sortColumn, c.sortColumn) << where;
         EXPECT_EQ(p.dateRange, c.dateRange) << where;
     }
 }
@@ -216,9 +216,9 @@ TEST(PreferencesReader, TenMegabytesOfJunkGiveUsableSettings)
     };
     for (const QByteArray &text : cases) {
         const StoredPreferences p = parsePreferences(text);
-        EXPECT_EQ(p.colStatus.size(), 11);
-        EXPECT_TRUE(p.decSep == u"," || p.decSep == u".");
-        EXPECT_TRUE(p.sortCol >= 0 && p.sortCol <= 10);
+        EXPECT_EQ(p.showFlags.size(), 11);
+        EXPECT_TRUE(p.hoursSeparator == u"," || p.hoursSeparator == u".");
+        EXPECT_TRUE(p.sortColumn >= 0 && p.sortColumn <= 10);
         EXPECT_EQ(p.MySQL.size(), velloran::kMySqlSettingCount);
         EXPECT_EQ(p.MySQLmatch.entries().size(), velloran::kMySqlMatchCount);
         EXPECT_TRUE(p.MySQLmatch.entry(15).endsWith(QStringLiteral("::")));

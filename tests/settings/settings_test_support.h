@@ -16,12 +16,13 @@ namespace velloran {
 inline void PrintTo(const StoredPreferences &p, std::ostream *out)
 {
     QStringList flags;
-    for (int flag : p.colStatus)
+    for (int flag : p.showFlags)
         flags.append(QString::number(flag));
-    *out << "{flags " << flags.join(u'.').toStdString() << ", sep '" << p.decSep.toStdString()
-         << "', sort " << p.sortCol << ", preset " << p.dateRange << ", MySQL ["
-         << p.MySQL.join(QStringLiteral(" | ")).toStdString() << "], MySQLmatch ["
-         << p.MySQLmatch.entries().join(QStringLiteral(" | ")).toStdString() << "]}";
+    *out << "{flags " << flags.join(u'.').toStdString() << ", sep '"
+         << p.hoursSeparator.toStdString() << "', sort " << p.sortColumn << ", preset "
+         << p.dateRange << ", MySQL [" << p.MySQL.join(QStringLiteral(" | ")).toStdString()
+         << "], MySQLmatch [" << p.MySQLmatch.entries().join(QStringLiteral(" | ")).toStdString()
+         << "]}";
 }
 
 }  // namespace velloran
@@ -39,8 +40,8 @@ inline QByteArray fixture(const char *name)
 inline velloran::StoredPreferences newFileSettings()
 {
     velloran::StoredPreferences p;
-    p.colStatus = QList<int>(11, 1);
-    p.decSep = QStringLiteral(",");
+    p.showFlags = QList<int>(11, 1);
+    p.hoursSeparator = QStringLiteral(",");
     p.MySQL = QStringList(velloran::kMySqlSettingCount, QString());
     p.MySQLmatch = velloran::ColumnMapping::fromEntries(
         QStringList(velloran::kMySqlMatchCount, QStringLiteral("0:")));

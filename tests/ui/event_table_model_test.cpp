@@ -2,8 +2,8 @@
 // with the events it holds.
 
 #include "ui/event_table_model.h"
-#include "calendar/calendar_lines.h"
-#include "calendar/table_builder.h"
+#include "calendar/reading/calendar_lines.h"
+#include "calendar/table/table_builder.h"
 #include "ui/copying_table_view.h"
 
 #include <QAbstractItemModelTester>
@@ -22,7 +22,7 @@ velloran::EventTable threeEvents()
         "BEGIN:VEVENT\r\nDTSTART:20240307T090000\r\nSUMMARY:alpha\r\nEND:VEVENT\r\n"
         "END:VCALENDAR\r\n";
     velloran::TableOptions options;
-    options.colStatus = QList<int>{0, 0, 0, 0, 0, 1};
+    options.showFlags = QList<int>{0, 0, 0, 0, 0, 1};
     options.dateFrom = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
     options.dateTo = QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59));
     return velloran::buildTable(velloran::CalendarLines::fromBytes(text), options);

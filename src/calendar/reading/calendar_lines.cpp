@@ -1,0 +1,138 @@
+#include "calendar/reading/calendar_lines.h"
+
+#include "base/file_kind.h"
+#include "base/huge_pages.h"
+#include "base/text_encoding.h"
+#include "calendar/reading/calendar_shape.h"
+
+#include <QFile>
+
+#include <cstring>
+#include <new>
+
+namespace velloran {
+
+CalendarLines CalendarLines::fromBytes(QByteArray bytes)
+{
+    CalendarLines lines(UnfoldedLines::fromBytes(std::move(bytes)));
+    lines.m_events = std::make_shared<const EventIndex>(EventIndex::scan(lines));
+    return lines;
+}
+
+void CalendarLines::clear()
+{
+    UnfoldedLines::clear();
+    m_events.reset();
+}
+
+const EventIndex &CalendarLines::events() const
+{
+    static const EventIndex none;
+    return m_events ? *m_events : none;
+}
+
+namespace {
+
+ReadOutcome notCalendar(const QString &path, const QString &reason)
+{
+    return ReadOutcome{
+        false, QStringLiteral("The file \u201C%1\u201D is not a calendar: %2").arg(path, reason),
+        true, false};
+}
+
+// What reading a file of the given shape comes to. Listed as "0 events", a file that holds no
+// calendar would read like an empty month, so it is refused.
+ReadOutcome outcomeOfShape(const QString &path, CalendarShape shape)
+{
+    ReadOutcome outcome;
+    switch (shape) {
+    case CalendarShape::Whole:
+        break;
+    case CalendarShape::CutOff:
+        outcome.cut = true;
+        break;
+    case CalendarShape::WebPage:
+    case CalendarShape::NotCalendar:
+        outcome = notCalendar(
+            path, shape == CalendarShape::WebPage
+                      ? QStringLiteral("it is a web page.")
+                      : QStringLiteral("it holds no iCalendar data (no BEGIN:VCALENDAR line), or "
+                                       "text in an encoding that is not read."));
+        break;
+    }
+    return outcome;
+}
+
+}  // namespace
+
+ReadOutcome readCalendarFile(const QString &path, CalendarLines &out)
+{
+    auto failure = [&path](const QString &reason) {
+        return ReadOutcome{false,
+                           QStringLiteral("The calendar file \u201C%1\u201D cannot be read: %2")
+                               .arg(path, reason)};
+    };
+    const FileKind kind = fileKind(path);
+    switch (kind.kind) {
+    case FileKind::Kind::Unreachable:
+        return failure(QString::fromLocal8Bit(std::strerror(kind.error)));
+    case FileKind::Kind::Folder:
+        return failure(QStringLiteral("it is a folder."));
+    case FileKind::Kind::Other:
+        return failure(QStringLiteral("it is not a regular file."));
+    case FileKind::Kind::RegularFile:
+        break;
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(file.errorString());
+    // A file larger than the memory there is (a disk image chosen by mistake, a sparse file)
+    // is refused like any unreadable file rather than ending the program.
+    try {
+        // Read into one buffer of the file's size (it may have changed since): no copies, and
+        // few page faults on a large file.
+        QByteArray bytes(qsizetype(kind.size) + 1, Qt::Uninitialized);
+        adviseHugePages(bytes.data(), bytes.size());
+        qsizetype total = 0;
+        for (;;) {
+            if (total == bytes.size())
+                bytes.resize(bytes.size() * 2);
+            const qint64 read = file.read(bytes.data() + total, bytes.size() - total);
+            if (read < 0)
+                return failure(file.errorString());
+            if (read == 0)
+                break;
+            total += read;
+        }
+        bytes.truncate(total);
+        // UTF-32, or UTF-16 without its mark, would give lines of letters and zero bytes: an
+        // empty table without a word. Such a file holds no calendar the program reads.
+        if (const TextEncoding encoding = textEncoding(bytes); !isCalendarEncoding(encoding))
+            return notCalendar(path, unreadEncodingReason(encoding));
+        out = CalendarLines::fromBytes(std::move(bytes));
+    } catch (const std::bad_alloc &) {
+        return failure(QStringLiteral("it is too large for the memory available."));
+    }
+    ReadOutcome outcome = outcomeOfShape(path, calendarShape(out));
+    if (!outcome.ok)
+        out.clear();
+    return outcome;
+}
+
+ReadOutcome refreshLineCache(const QString &path, QString &readPath, CalendarLines &lines)
+{
+    if (!readPath.isEmpty() && path.compare(readPath, Qt::CaseInsensitive) == 0)
+        return {};
+    ReadOutcome outcome = readCalendarFile(path, lines);
+    if (outcome.ok) {
+        readPath = path;
+    } else {
+        // Nothing stale stays behind, and choosing the same file again tries again.
+        lines.clear();
+        readPath.clear();
+    }
+    return outcome;
+}
+
+}  // namespace velloran

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "calendar/reading/unfolded_lines.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <vector>
+
+namespace velloran {
+
+// The property lines of one VEVENT that the table uses, kept whole (name and parameters
+// included). Views point into the calendar's lines.
+struct RawEvent {
+    QByteArrayView start;                   // the last DTSTART line
+    QByteArrayView end;                     // the last DTEND line
+    QByteArrayView location;                // the last LOCATION line
+    QByteArrayView categories;              // the last CATEGORIES line
+    QByteArray summary;                     // SUMMARY lines glued together
+    QByteArray description;                 // DESCRIPTION lines glued together
+    std::vector<QByteArrayView> attendees;  // every ATTENDEE line
+    // What makes an event a series or an occurrence of one, and DURATION.
+    QByteArrayView uid;
+    QByteArrayView duration;
+    QByteArrayView recurrenceId;
+    std::vector<QByteArrayView> rules;    // every RRULE line
+    std::vector<QByteArrayView> dates;    // every RDATE line
+    std::vector<QByteArrayView> exdates;  // every EXDATE line
+
+    bool isSeries() const { return !rules.empty() || !dates.empty(); }
+};
+
+// Walks the lines and yields each VEVENT that is closed by END:VEVENT, in file order. Lines
+// outside events and inside alarms are skipped; a BEGIN:VEVENT inside an open event starts it
+// afresh. An alarm lasts until END:VALARM, even across events, as the lines say.
+class EventScanner {
+public:
+    explicit EventScanner(const UnfoldedLines &lines) : m_lines(lines) {}
+    bool next(RawEvent &event);
+
+private:
+    void capture(QByteArrayView line, char first, RawEvent &event) const;
+
+    const UnfoldedLines &m_lines;
+    qsizetype m_offset = 0;
+    bool m_inAlarm = false;
+};
+
+}  // namespace velloran

@@ -1,0 +1,92 @@
+#include "calendar/table/row_filter.h"
+
+#include "calendar/table/columns.h"
+#include "calendar/table/search_text.h"
+
+namespace velloran {
+
+namespace {
+
+// One word as typed: the text before a quote, and the quoted phrase when there is one.
+struct TypedWord {
+    QString bare;
+    QString phrase;
+};
+
+// Reads the filter's words one by one; a quote starts a phrase that runs to the closing quote
+// (or the end) and ends the word.
+class WordReader {
+public:
+    explicit WordReader(QStringView typed) : m_typed(typed) {}
+
+    bool atEnd()
+    {
+        while (m_at < m_typed.size() && m_typed[m_at].isSpace())
+            ++m_at;
+        return m_at >= m_typed.size();
+    }
+
+    TypedWord next()
+    {
+        TypedWord word;
+        while (m_at < m_typed.size() && !m_typed[m_at].isSpace()) {
+            if (m_typed[m_at] == u'"') {
+                const qsizetype close = m_typed.indexOf(u'"', m_at + 1);
+                const qsizetype end = close < 0 ? m_typed.size() : close;
+                word.phrase = m_typed.sliced(m_at + 1, end - m_at - 1).toString();
+                m_at = close < 0 ? end : end + 1;
+                break;
+            }
+            word.bare += m_typed[m_at++];
+        }
+        return word;
+    }
+
+private:
+    QStringView m_typed;
+    qsizetype m_at = 0;
+};
+
+int namedColumn(QStringView name)
+{
+    const QString folded = foldForSearch(name);
+    for (int column = 0; column < kColumnCount; ++column) {
+        if (filterColumnName(columnHeading(column)) == folded)
+            return column;
+    }
+    return -1;
+}
+
+}  // namespace
+
+QString filterColumnName(const QString &heading)
+{
+    QString name = foldForSearch(heading);
+    name.removeIf([](QChar c) { return c.isSpace(); });
+    return name;
+}
+
+RowFilter parseRowFilter(QStringView typed)
+{
+    RowFilter filter;
+    WordReader words(typed);
+    while (!words.atEnd()) {
+        auto [bare, phrase] = words.next();
+        FilterTerm term;
+        if (bare.startsWith(u'-')) {
+            term.excluded = true;
+            bare.remove(0, 1);
+        }
+        if (const qsizetype colon = bare.indexOf(u':'); colon > 0) {
+            term.column = namedColumn(QStringView(bare).first(colon));
+            if (term.column >= 0)
+                bare.remove(0, colon + 1);
+        }
+        term.text = foldForSearch(bare + phrase);
+        if (!term.text.isEmpty())
+            filter.terms.append(term);
+    }
+    return filter;
+}
+
+}  // namespace velloran
