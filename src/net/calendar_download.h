@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/calendar_lines.h"
+#include "calendar/countdown.h"
 #include "net/body_inflater.h"
 
 #include <QByteArray>
@@ -9,7 +10,6 @@
 #include <QObject>
 #include <QSslCertificate>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -42,8 +42,8 @@ public:
     explicit CalendarDownload(QObject *parent = nullptr);
     ~CalendarDownload() override;
 
-    // The whole request, redirects and body included, ends after this long.
-    void setTimeLimitMs(int ms) { m_timer.setInterval(ms); }
+    // The whole request, redirects and body included, ends when this runs out.
+    Countdown &timeLimit() { return m_timeLimit; }
     // A body larger than this, as sent or as unpacked, is refused.
     void setSizeLimit(qint64 bytes) { m_sizeLimit = bytes; }
     // Trusted besides the system's certificates, for a test's own server.
@@ -79,7 +79,7 @@ private:
     DownloadedCalendar outcome(QNetworkReply &reply);
 
     QNetworkAccessManager m_manager;
-    QTimer m_timer;
+    Countdown m_timeLimit{defaultTimeLimitMs};
     QNetworkReply *m_reply = nullptr;
     QUrl m_address;
     QByteArray m_body;
