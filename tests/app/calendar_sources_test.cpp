@@ -64,7 +64,7 @@ void typeAndOpen(QDialog &dialog, const QString &address)
         window->editAddress->setText(address);
         QTest::mouseClick(window->btnOpen, Qt::LeftButton);
     }
-    EXPECT_TRUE(QTest::qWaitFor([window] { return !window->isFetching(); }, 20000));
+    EXPECT_TRUE(vtest::waitUntil([window] { return !window->isFetching(); }));
 }
 
 // Serves the bodies in turn, the last one from then on.
@@ -177,8 +177,8 @@ TEST_F(AppTest, OpenUrlWindowWaitsWithTheWaitCursorAndCancels)
 
         window.editAddress->setText(slow.base().toString() + kSecretPath);
         window.btnOpen_Action();
-        waited = QTest::qWaitFor(
-            [&] { return window.progressLine->text().startsWith(u"Received"_s); }, 10000);
+        waited =
+            vtest::waitUntil([&] { return window.progressLine->text().startsWith(u"Received"_s); });
         EXPECT_EQ(QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape()
                                                     : Qt::ArrowCursor,
                   Qt::WaitCursor);
