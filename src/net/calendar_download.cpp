@@ -80,9 +80,7 @@ QString unpackableReason(const QByteArray &encoding, bool unpacked)
 
 CalendarDownload::CalendarDownload(QObject *parent) : QObject(parent)
 {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(defaultTimeLimitMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { abortWith(Stop::TimeLimit); });
+    connect(&m_timeLimit, &Countdown::expired, this, [this] { abortWith(Stop::TimeLimit); });
 }
 
 CalendarDownload::~CalendarDownload()
@@ -146,7 +144,7 @@ void CalendarDownload::start(const QString &location)
             reasons.append(error.errorString());
         m_sslErrors = reasons.join(QStringLiteral("; "));
     });
-    m_timer.start();
+    m_timeLimit.start();
 }
 
 void CalendarDownload::cancel()
@@ -221,7 +219,7 @@ void CalendarDownload::onReplyFinished()
     if (m_stop == Stop::None)
         m_stop = takeBody(*m_reply);
     QNetworkReply *reply = std::exchange(m_reply, nullptr);
-    m_timer.stop();
+    m_timeLimit.stop();
     reply->disconnect(this);
     reply->deleteLater();
     Q_EMIT finished(outcome(*reply));
@@ -270,7 +268,7 @@ DownloadedCalendar CalendarDownload::outcome(QNetworkReply &reply)
         return {false,
                 {},
                 failure(QStringLiteral("the calendar did not arrive within %1 seconds.")
-                            .arg(m_timer.interval() / 1000.0))};
+                            .arg(m_timeLimit.interval() / 1000.0))};
     case Stop::SizeLimit:
         return {
             false, {}, failure(QStringLiteral("it is larger than %1.").arg(sizeText(m_sizeLimit)))};

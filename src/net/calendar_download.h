@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/countdown.h"
 #include "calendar/limits.h"
 #include "calendar/reading/calendar_lines.h"
 #include "net/body_inflater.h"
@@ -10,7 +11,6 @@
 #include <QObject>
 #include <QSslCertificate>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -43,8 +43,8 @@ public:
     explicit CalendarDownload(QObject *parent = nullptr);
     ~CalendarDownload() override;
 
-    // The whole request, redirects and body included, ends after this long.
-    void setTimeLimitMs(int ms) { m_timer.setInterval(ms); }
+    // The whole request, redirects and body included, ends when this runs out.
+    Countdown &timeLimit() { return m_timeLimit; }
     // A body larger than this, as sent or as unpacked, is refused.
     void setSizeLimit(qint64 bytes) { m_sizeLimit = bytes; }
     // Trusted besides the system's certificates, for a test's own server.
@@ -80,7 +80,7 @@ private:
     DownloadedCalendar outcome(QNetworkReply &reply);
 
     QNetworkAccessManager m_manager;
-    QTimer m_timer;
+    Countdown m_timeLimit{defaultTimeLimitMs};
     QNetworkReply *m_reply = nullptr;
     QUrl m_address;
     QByteArray m_body;

@@ -77,11 +77,10 @@ bool isNewerVersion(const QString &remote, const QString &local)
     return versionValue(remote) * 10 > versionValue(local) * 10;
 }
 
-UpdateCheck::UpdateCheck(QObject *parent, int timeLimitMs) : QObject(parent)
+UpdateCheck::UpdateCheck(QObject *parent, int timeLimitMs)
+    : QObject(parent), m_timeLimit(timeLimitMs)
 {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(timeLimitMs);
-    connect(&m_timer, &QTimer::timeout, this, &UpdateCheck::onTimeLimit);
+    connect(&m_timeLimit, &Countdown::expired, this, &UpdateCheck::onTimeLimit);
 }
 
 UpdateCheck::~UpdateCheck()
@@ -108,7 +107,7 @@ void UpdateCheck::start(const QUrl &versionFile, const QString &localVersion)
     m_reply->setReadBufferSize(bodyLimit);
     connect(m_reply, &QNetworkReply::readyRead, this, &UpdateCheck::readBody);
     connect(m_reply, &QNetworkReply::finished, this, &UpdateCheck::onReplyFinished);
-    m_timer.start();
+    m_timeLimit.start();
 }
 
 void UpdateCheck::readBody()
@@ -138,7 +137,7 @@ void UpdateCheck::onReplyFinished()
     QNetworkReply *reply = std::exchange(m_reply, nullptr);
     if (!reply)
         return;
-    m_timer.stop();
+    m_timeLimit.stop();
     reply->disconnect(this);
     reply->deleteLater();
     // What arrived after the last readyRead; anything past the limit is left unread.

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "base/countdown.h"
 #include "calendar/limits.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 
 class QNetworkReply;
@@ -47,6 +47,8 @@ public:
     // Fetches versionFile and compares what it names with localVersion. Ignored while a check is
     // still running.
     void start(const QUrl &versionFile, const QString &localVersion);
+    // The time limit of the request under way.
+    Countdown &timeLimit() { return m_timeLimit; }
 
 Q_SIGNALS:
     // Only when the file names a newer version; version is the three characters as read.
@@ -63,7 +65,7 @@ private:
     void onReplyFinished();
 
     QNetworkAccessManager m_manager;
-    QTimer m_timer;
+    Countdown m_timeLimit;
     QNetworkReply *m_reply = nullptr;
     QByteArray m_body;
     QString m_localVersion;

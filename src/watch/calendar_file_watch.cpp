@@ -6,12 +6,8 @@ namespace velloran {
 
 CalendarFileWatch::CalendarFileWatch(QObject *parent) : QObject(parent)
 {
-    m_settle.setSingleShot(true);
-    m_settle.setInterval(defaultSettleMs);
-    connect(&m_settle, &QTimer::timeout, this, &CalendarFileWatch::settled);
-    m_restWait.setSingleShot(true);
-    m_restWait.setInterval(defaultRestWaitMs);
-    connect(&m_restWait, &QTimer::timeout, this, &CalendarFileWatch::restWaited);
+    connect(&m_settle, &Countdown::expired, this, &CalendarFileWatch::settled);
+    connect(&m_restWait, &Countdown::expired, this, &CalendarFileWatch::restWaited);
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CalendarFileWatch::look);
     // A file replaced by a rename is a new file: the old one's watch ends with it, and only its
     // folder tells that the new one has arrived.

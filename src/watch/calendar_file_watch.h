@@ -1,10 +1,11 @@
 #pragma once
 
+#include "base/countdown.h"
+
 #include <QDateTime>
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 namespace velloran {
 
@@ -28,9 +29,9 @@ public:
     void watch(const QString &path);
     const QString &path() const { return m_path; }
     // How long the file must stay unchanged before changed().
-    void setSettleMs(int ms) { m_settle.setInterval(ms); }
+    Countdown &settleWait() { return m_settle; }
     // How long a file read cut short may stay unchanged before stayedCut().
-    void setRestWaitMs(int ms) { m_restWait.setInterval(ms); }
+    Countdown &restWait() { return m_restWait; }
 
     // The file as changed() announced it last ends before its calendar does.
     void waitForRest();
@@ -55,8 +56,8 @@ private:
     void restWaited();
 
     QFileSystemWatcher m_watcher;
-    QTimer m_settle;
-    QTimer m_restWait;  // runs while a file read cut short waits for its rest
+    Countdown m_settle{defaultSettleMs};
+    Countdown m_restWait{defaultRestWaitMs};  // runs while a file read cut short waits for its rest
     QString m_path;
     Stamp m_read;  // the state changed() last announced, or the one watch() began with
     Stamp m_seen;  // the state the settle timer waits on

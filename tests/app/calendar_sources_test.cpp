@@ -6,6 +6,7 @@
 #include "calendar/table/columns.h"
 #include "settings/recent_calendars.h"
 #include "settings/stored_preferences.h"
+#include "support/event_wait.h"
 #include "support/http_test_server.h"
 #include "ui/filter_field.h"
 #include "ui/open_url_window.h"
@@ -63,7 +64,7 @@ void typeAndOpen(QDialog &dialog, const QString &address)
         window->editAddress->setText(address);
         QTest::mouseClick(window->btnOpen, Qt::LeftButton);
     }
-    EXPECT_TRUE(QTest::qWaitFor([window] { return !window->isFetching(); }, 20000));
+    EXPECT_TRUE(vtest::waitUntil([window] { return !window->isFetching(); }));
 }
 
 // Serves the bodies in turn, the last one from then on.
@@ -176,8 +177,8 @@ TEST_F(AppTest, OpenUrlWindowWaitsWithTheWaitCursorAndCancels)
 
         window.editAddress->setText(slow.base().toString() + kSecretPath);
         window.btnOpen_Action();
-        waited = QTest::qWaitFor(
-            [&] { return window.progressLine->text().startsWith(u"Received"_s); }, 10000);
+        waited =
+            vtest::waitUntil([&] { return window.progressLine->text().startsWith(u"Received"_s); });
         EXPECT_EQ(QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape()
                                                     : Qt::ArrowCursor,
                   Qt::WaitCursor);
@@ -231,28 +232,35 @@ TEST_F(AppTest, ReloadKeepsRangeColumnsSortFilterAndSelection)
     EXPECT_EQ(table().rowCount(), 4);
 }
 
+// The watch's settling time runs out when the test says so, once the watch has seen the change.
 TEST_F(AppTest, AFileChangedOnDiskIsReadAgainQuietly)
 {
-    app().fileWatch().setSettleMs(150);
+    velloran::Countdown &settleWait = app().fileWatch().settleWait();
+    settleWait.holdUntilExpired();
+    const auto settled = [&settleWait] {
+        EXPECT_TRUE(vtest::waitUntil([&settleWait] { return settleWait.isActive(); }));
+        settleWait.expire();
+    };
     const QString path = writeFile(u"work.ics"_s, calendar({{4, "Call"}}));
     open(path);
     // An exporter writes beside the file and renames over it.
     writeFile(u"work.ics.part"_s, calendar({{4, "Call"}, {5, "Review"}}));
     ASSERT_EQ(std::rename(QFile::encodeName(path + u".part"_s), QFile::encodeName(path)), 0);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return table().rowCount() == 2; }, 5000));
+    settled();
+    EXPECT_EQ(table().rowCount(), 2);
     EXPECT_TRUE(messages.isEmpty());
 
     QFile::remove(path);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [this] { return window().statusLine->text().contains(u"work.ics is no longer there"_s); },
-        5000))
-        << window().statusLine->text().toStdString();
+    EXPECT_TRUE(vtest::waitUntil([this] {
+        return window().statusLine->text().contains(u"work.ics is no longer there"_s);
+    })) << window().statusLine->text().toStdString();
     EXPECT_EQ(table().rowCount(), 2);
     EXPECT_TRUE(messages.isEmpty());
 
     // Back again: read, and the note goes.
     writeFile(u"work.ics"_s, calendar({{6, "Audit"}}));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return table().rowCount() == 1; }, 5000));
+    settled();
+    EXPECT_EQ(table().rowCount(), 1);
     EXPECT_FALSE(window().statusLine->text().contains(u"no longer there"_s));
 }
 
@@ -260,8 +268,8 @@ TEST_F(AppTest, AFileChangedOnDiskIsReadAgainQuietly)
 // calendar does. The watch's own timing is kept out: the test says when the file settled.
 TEST_F(AppTest, AFollowedFileCutShortIsTakenOnceWholeOrWhenItStaysCut)
 {
-    app().fileWatch().setSettleMs(3600 * 1000);
-    app().fileWatch().setRestWaitMs(3600 * 1000);
+    app().fileWatch().settleWait().holdUntilExpired();
+    app().fileWatch().restWait().holdUntilExpired();
     const QByteArray whole = calendar({{4, "Call"}, {5, "Review"}});
     const QByteArray firstBurst = whole.first(whole.indexOf("BEGIN:VEVENT\r\nDTSTART:20240305"));
     const QString path = writeFile(u"work.ics"_s, calendar({{6, "Audit"}}));

@@ -8,9 +8,11 @@
 #include "ui/file_dialogs.h"
 #include "ui/filter_field.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -25,6 +27,9 @@ namespace {
 
 TEST_F(AppTest, TheFilterNarrowsTheListTheCountAndTheExport)
 {
+    // The list box's model keeps the rules of Qt's models while the filter changes its rows.
+    const QAbstractItemModelTester tester(&window().model(),
+                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
     open(copyFixture("cli/four-events.ics", QStringLiteral("work.ics")));
     EXPECT_EQ(window().filterField->placeholderText(), QStringLiteral("Filter"));
     // Selected before the filter: the event stays selected where it moves.
@@ -93,6 +98,8 @@ TEST_F(AppTest, CellsFoldedAheadServeOnlyTheTableTheyWereFoldedFor)
 
 TEST_F(AppTest, HidingColumnsKeepsTheFilteredRowsInTheCopyAndTheExport)
 {
+    const QAbstractItemModelTester tester(&window().model(),
+                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
     open(copyFixture("cli/four-events.ics", QStringLiteral("work.ics")));
     window().filterField->setText(QStringLiteral("room"));
     ASSERT_EQ(table().rowCount(), 1);

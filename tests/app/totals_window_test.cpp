@@ -12,6 +12,7 @@
 #include "ui/totals_chart.h"
 #include "ui/totals_model.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -96,6 +97,9 @@ protected:
 TEST_F(TotalsWindowTest, FollowsTheFilterTheRangeAndTheFile)
 {
     open(copyFixture("cli/four-events.ics", u"work.ics"_s));
+    // The totals' model keeps the rules of Qt's models as the totals follow the table.
+    const QAbstractItemModelTester tester(&totals().model(),
+                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_TRUE(totals().isVisible());
     EXPECT_EQ(rows(),
               (QStringList{u"Billing day|1|24,00|89,7 %"_s, u"Workshop \"Alpha\"|1|1,50|5,6 %"_s,
@@ -143,6 +147,8 @@ TEST_F(TotalsWindowTest, SortedByAHeadingCopiedAndExportedAsShown)
 {
     open(writeFile(u"projects.ics"_s, kProjects));
     TotalsWindow &window = totals();
+    const QAbstractItemModelTester tester(&window.model(),
+                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
     window.totalsView->selectRow(0);  // "Acme build", the largest
     window.totalsView->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
     EXPECT_EQ(rows().first(), u"Globex call|1|0,50|12,5 %"_s);

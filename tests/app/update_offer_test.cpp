@@ -4,13 +4,13 @@
 #include "app_fixture.h"
 
 #include "net/update_check.h"
+#include "support/event_wait.h"
 #include "ui/modal.h"
 #include "ui/wmessage.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -18,6 +18,20 @@
 using vtest::AppTest;
 
 namespace {
+
+// The check the last start-up began, its time limit held: it runs out only when the test says.
+velloran::UpdateCheck &heldCheck(velloran::App &app)
+{
+    velloran::UpdateCheck &check = *app.findChildren<velloran::UpdateCheck *>().last();
+    check.timeLimit().holdUntilExpired();
+    return check;
+}
+
+// Until the check has ended: its time limit runs exactly as long as its request.
+void waitForTheEnd(velloran::UpdateCheck &check)
+{
+    EXPECT_TRUE(vtest::waitUntil([&check] { return !check.timeLimit().isActive(); }));
+}
 
 // Answers every request with the given version file.
 class VersionServer : public QTcpServer {
@@ -70,13 +84,9 @@ TEST_F(AppTest, NewerVersionIsOfferedAndTheAnswerDecides)
         app().openUrl = [&opened](const QUrl &url) { opened.append(url); };
         app().downloadServer = server.url();
         app().Event_Open();
-        if (offer.question.isEmpty()) {
-            QTest::qWait(kUpdateCheckTimeLimitMs + 300);
-            EXPECT_TRUE(messages.isEmpty()) << offer.body.data();
-        } else {
-            EXPECT_TRUE(QTest::qWaitFor([this] { return !messages.isEmpty(); }, 10000));
-            EXPECT_EQ(messages, QStringList{offer.question});
-        }
+        waitForTheEnd(heldCheck(app()));
+        EXPECT_EQ(messages, offer.question.isEmpty() ? QStringList{} : QStringList{offer.question})
+            << offer.body.data();
         EXPECT_EQ(opened, offer.opensPage
                               ? QList<QUrl>{QUrl(server.url().toString() +
                                                  QStringLiteral("/downloads/velloran/"))}
@@ -120,7 +130,7 @@ TEST_F(AppTest, AnOfferWaitsForTheMessageThatIsUpAndTakesOnlyItsOwnAnswer)
 
         app().showMessage(QStringLiteral("Export to CSV successful!"));
         EXPECT_EQ(shown, QStringList{QStringLiteral("Export to CSV successful!")});
-        ASSERT_TRUE(QTest::qWaitFor([&shown] { return shown.size() == 2; }, 5000));
+        ASSERT_TRUE(vtest::waitUntil([&shown] { return shown.size() == 2; }));
         EXPECT_EQ(shown.last(), question);
         EXPECT_EQ(mostUp, 1);
         EXPECT_EQ(opened.size(), questionAnswer == Answer::Ok ? 1 : 0) << int(questionAnswer);
@@ -138,8 +148,9 @@ public:
         listen(QHostAddress::LocalHost);
         connect(this, &QTcpServer::newConnection, this, [this, kind] {
             QTcpSocket *socket = nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [socket, kind] {
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, kind] {
                 socket->readAll();
+                ++requests;
                 switch (kind) {
                 case Silent:
                     return;
@@ -161,6 +172,8 @@ public:
         });
     }
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(serverPort())); }
+
+    int requests = 0;
 };
 
 TEST_F(AppTest, MisbehavingServersNeitherDelayStartUpNorShowAnything)
@@ -170,14 +183,16 @@ TEST_F(AppTest, MisbehavingServersNeitherDelayStartUpNorShowAnything)
         BadServer server(kind);
         messages.clear();
         app().downloadServer = server.url();
-        QElapsedTimer startUp;
-        startUp.start();
         app().Event_Open();
-        // The window is up before the server has said anything; the bound only catches a wait.
-        EXPECT_LT(startUp.elapsed(), 2000) << kind;
+        velloran::UpdateCheck &check = heldCheck(app());
+        // The window is up while the request is still under way.
+        EXPECT_TRUE(check.timeLimit().isActive()) << kind;
         EXPECT_TRUE(window().isVisible());
-        // Past the check's time limit.
-        QTest::qWait(kUpdateCheckTimeLimitMs + 300);
+        ASSERT_TRUE(vtest::waitUntil([&server] { return server.requests > 0; }));
+        // A server that never answers is left when the time limit runs out.
+        if (kind == BadServer::Silent)
+            check.timeLimit().expire();
+        waitForTheEnd(check);
         EXPECT_TRUE(messages.isEmpty()) << kind << ": " << messages.join(u'\n').toStdString();
     }
 }
@@ -190,7 +205,7 @@ TEST_F(AppTest, UnreachableServerShowsNothing)
     closed.close();
     app().downloadServer = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
     app().Event_Open();
-    QTest::qWait(500);
+    waitForTheEnd(heldCheck(app()));
     EXPECT_TRUE(messages.isEmpty());
 }
 

@@ -1,13 +1,15 @@
 // Following the open calendar file: a rewrite or a replacement by rename is announced once, when
-// the file has settled; a removal at once.
+// the file has settled; a removal at once. The test says when the settling time and the rest
+// wait have run out, so nothing here waits on the clock.
 
 #include "watch/calendar_file_watch.h"
+#include "support/event_wait.h"
 #include "support/qt_printers.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -19,16 +21,45 @@ using namespace velloran;
 
 namespace {
 
-constexpr int kSettleMs = 500;
-// Between the writes of one change: well inside the settling time.
-constexpr int kStepMs = 100;
-
 void write(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
 }
+
+// The notices the system queued for what the test did, handled. They are queued as the file
+// changes, so the first round of the event loop finds them all.
+void takeNotices()
+{
+    QCoreApplication::processEvents();
+}
+
+// Lets the settling time run out until the watch waits no more, and says how often it ran out:
+// each time the file turns out to have changed during the wait, the wait starts again.
+int settle(CalendarFileWatch &watch)
+{
+    int rounds = 0;
+    for (; watch.settleWait().isActive() && rounds < 10; ++rounds) {
+        watch.settleWait().expire();
+        takeNotices();
+    }
+    return rounds;
+}
+
+struct Watched {
+    QTemporaryDir folder;
+    QString path = folder.filePath(u"work.ics"_s);
+    CalendarFileWatch watch;
+
+    explicit Watched(const QByteArray &text)
+    {
+        write(path, text);
+        watch.settleWait().holdUntilExpired();
+        watch.restWait().holdUntilExpired();
+        watch.watch(path);
+    }
+};
 
 struct WatchCase {
     const char *name;
@@ -43,9 +74,9 @@ TEST(CalendarFileWatch, AnnouncesASettledChangeOnce)
         {"rewritten in three steps, each before the last settled",
          [](const QString &path, const QString &) {
              write(path, "BEGIN:VCALENDAR\n");
-             QTest::qWait(kStepMs);
+             takeNotices();
              write(path, "BEGIN:VCALENDAR\nBEGIN:VEVENT\n");
-             QTest::qWait(kStepMs);
+             takeNotices();
              write(path, "BEGIN:VCALENDAR\nBEGIN:VEVENT\nEND:VEVENT\nEND:VCALENDAR\n");
          },
          1, 0},
@@ -53,7 +84,7 @@ TEST(CalendarFileWatch, AnnouncesASettledChangeOnce)
          [](const QString &path, const QString &folder) {
              const QString temporary = folder + u"/.export.tmp"_s;
              write(temporary, "BEGIN:VCALENDAR\nX-NEW:1\nEND:VCALENDAR\n");
-             QTest::qWait(kStepMs);
+             takeNotices();
              ASSERT_TRUE(::rename(QFile::encodeName(temporary), QFile::encodeName(path)) == 0);
          },
          1, 0},
@@ -64,80 +95,117 @@ TEST(CalendarFileWatch, AnnouncesASettledChangeOnce)
         {"removed, then written again",
          [](const QString &path, const QString &) {
              QFile::remove(path);
-             QTest::qWait(kStepMs);
+             takeNotices();
              write(path, "BEGIN:VCALENDAR\nEND:VCALENDAR\n");
          },
          1, 1},
     };
     for (const WatchCase &c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir folder;
-        const QString path = folder.filePath(u"work.ics"_s);
-        write(path, "BEGIN:VCALENDAR\nEND:VCALENDAR\n");
-        CalendarFileWatch watch;
-        watch.setSettleMs(kSettleMs);
-        watch.watch(path);
+        Watched watched("BEGIN:VCALENDAR\nEND:VCALENDAR\n");
+        CalendarFileWatch &watch = watched.watch;
         QSignalSpy changed(&watch, &CalendarFileWatch::changed);
         QSignalSpy disappeared(&watch, &CalendarFileWatch::disappeared);
-        c.act(path, folder.path());
+        c.act(watched.path, watched.folder.path());
+        takeNotices();
         // Not before the file has been still for the settling time.
-        QTest::qWait(kStepMs);
+        EXPECT_EQ(watch.settleWait().isActive(), c.changed > 0);
         EXPECT_EQ(changed.size(), 0);
-        QTest::qWait(kSettleMs * 3);
+        settle(watch);
         EXPECT_EQ(changed.size(), c.changed);
         EXPECT_EQ(disappeared.size(), c.disappeared);
     }
 }
 
+// Written again while the watch waited for it to settle: the wait starts afresh, and the change
+// is announced once, for the file as it is then.
+TEST(CalendarFileWatch, AChangeDuringTheSettlingTimeStartsItAgain)
+{
+    Watched watched("one\n");
+    QSignalSpy changed(&watched.watch, &CalendarFileWatch::changed);
+    write(watched.path, "two, longer\n");
+    takeNotices();
+    ASSERT_TRUE(watched.watch.settleWait().isActive());
+    // Not told yet: the watch finds the change itself when the time runs out.
+    write(watched.path, "three, longer still\n");
+    EXPECT_EQ(settle(watched.watch), 2);
+    EXPECT_EQ(changed.size(), 1);
+}
+
 TEST(CalendarFileWatch, AFileReadCutShortWaitsForItsRest)
 {
-    constexpr int kRestMs = 1000;
     const QByteArray cut = "BEGIN:VCALENDAR\nBEGIN:VEVENT\n";
-    for (const bool restComes : {true, false}) {
-        SCOPED_TRACE(restComes ? "the rest comes" : "it stays cut");
-        QTemporaryDir folder;
-        const QString path = folder.filePath(u"work.ics"_s);
-        write(path, cut);
-        CalendarFileWatch watch;
-        watch.setSettleMs(kSettleMs);
-        watch.setRestWaitMs(kRestMs);
-        watch.watch(path);
+    const QByteArray rest = "END:VEVENT\nEND:VCALENDAR\n";
+    enum class Rest { Comes, ComesUntold, StaysAway };
+    for (const Rest how : {Rest::Comes, Rest::ComesUntold, Rest::StaysAway}) {
+        SCOPED_TRACE(int(how));
+        Watched watched(cut);
+        CalendarFileWatch &watch = watched.watch;
         QSignalSpy changed(&watch, &CalendarFileWatch::changed);
         QSignalSpy stayedCut(&watch, &CalendarFileWatch::stayedCut);
         watch.waitForRest();
-        QTest::qWait(kStepMs);
-        if (restComes)
-            write(path, cut + "END:VEVENT\nEND:VCALENDAR\n");
-        // Past the rest wait: a change that came ends it.
-        QTest::qWait(kRestMs + kSettleMs);
-        EXPECT_EQ(changed.size(), restComes ? 1 : 0);
-        EXPECT_EQ(stayedCut.size(), restComes ? 0 : 1);
+        ASSERT_TRUE(watch.restWait().isActive());
+        if (how != Rest::StaysAway)
+            write(watched.path, cut + rest);
+        // The rest that came ends the wait for it, whether the notice came before the time
+        // ran out or not.
+        if (how == Rest::Comes)
+            takeNotices();
+        watch.restWait().expire();
+        takeNotices();
+        settle(watch);
+        EXPECT_EQ(changed.size(), how == Rest::StaysAway ? 0 : 1);
+        EXPECT_EQ(stayedCut.size(), how == Rest::StaysAway ? 1 : 0);
     }
 }
 
 TEST(CalendarFileWatch, FollowsTheReplacementToo)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(u"work.ics"_s);
-    write(path, "one\n");
-    CalendarFileWatch watch;
-    watch.setSettleMs(kSettleMs);
-    watch.watch(path);
+    Watched watched("one\n");
+    CalendarFileWatch &watch = watched.watch;
+    const QString &path = watched.path;
     QSignalSpy changed(&watch, &CalendarFileWatch::changed);
-    const QString temporary = folder.filePath(u"new.tmp"_s);
+    const QString temporary = watched.folder.filePath(u"new.tmp"_s);
     write(temporary, "two, longer\n");
     ASSERT_EQ(::rename(QFile::encodeName(temporary), QFile::encodeName(path)), 0);
-    ASSERT_TRUE(changed.wait(kSettleMs * 5));
+    ASSERT_TRUE(vtest::waitUntil([&] { return watch.settleWait().isActive(); }));
+    settle(watch);
+    ASSERT_EQ(changed.size(), 1);
     // The file now watched is the new one: writing it again is seen.
     write(path, "three, longer still\n");
-    EXPECT_TRUE(changed.wait(kSettleMs * 5));
+    EXPECT_TRUE(vtest::waitUntil([&] { return watch.settleWait().isActive(); }));
+    settle(watch);
     EXPECT_EQ(changed.size(), 2);
 
     // Following another file, or none, ends the watch on this one.
     watch.watch({});
     write(path, "four\n");
-    QTest::qWait(kSettleMs * 2);
+    takeNotices();
+    EXPECT_FALSE(watch.settleWait().isActive());
     EXPECT_EQ(changed.size(), 2);
+}
+
+// The program's waits run out by themselves; a held one only when told.
+TEST(Countdown, RunsOutOnTheClockUnlessHeld)
+{
+    Countdown countdown(0);
+    QSignalSpy expired(&countdown, &Countdown::expired);
+    countdown.start();
+    EXPECT_TRUE(countdown.isActive());
+    ASSERT_TRUE(vtest::waitUntil([&] { return !expired.isEmpty(); }));
+    EXPECT_FALSE(countdown.isActive());
+
+    countdown.holdUntilExpired();
+    countdown.start();
+    takeNotices();
+    EXPECT_TRUE(countdown.isActive());
+    countdown.expire();
+    EXPECT_EQ(expired.size(), 2);
+    countdown.expire();  // not running: nothing
+    countdown.start();
+    countdown.stop();
+    countdown.expire();
+    EXPECT_EQ(expired.size(), 2);
 }
 
 }  // namespace

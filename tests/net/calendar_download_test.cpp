@@ -5,10 +5,11 @@
 #include "calendar/reading/calendar_name.h"
 #include "calendar/reading/calendar_shape.h"
 #include "net/calendar_address.h"
+#include "support/event_wait.h"
 #include "support/http_test_server.h"
 #include "support/qt_printers.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -153,24 +154,22 @@ struct Fetched {
     int finishedCount = 0;
 };
 
-// Runs one download to its end and a moment beyond, to see a second finished() if one came.
+// Runs one download to its end, then gives what is queued and the time limit a chance to end it
+// a second time.
 Fetched fetch(const QString &location, const std::function<void(CalendarDownload &)> &setUp = {})
 {
     Fetched fetched;
     CalendarDownload download;
     if (setUp)
         setUp(download);
-    QEventLoop loop;
     QObject::connect(&download, &CalendarDownload::finished, [&](const DownloadedCalendar &result) {
         fetched.result = result;
         ++fetched.finishedCount;
-        loop.quit();
     });
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     download.start(location);
-    loop.exec();
-    QTimer::singleShot(50, &loop, &QEventLoop::quit);
-    loop.exec();
+    EXPECT_TRUE(vtest::waitUntil([&fetched] { return fetched.finishedCount > 0; }));
+    QCoreApplication::processEvents();
+    download.timeLimit().expire();
     return fetched;
 }
 
@@ -238,7 +237,7 @@ TEST(CalendarDownload, FetchesACalendarOrSaysWhyNot)
              drip->start(50);
          },
          u"the calendar did not arrive within 0.4 seconds."_s,
-         [](CalendarDownload &download) { download.setTimeLimitMs(400); }},
+         [](CalendarDownload &download) { download.timeLimit().setInterval(400); }},
     };
     for (const DownloadCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,18 +2,19 @@
 // request itself against a small HTTP server started here on 127.0.0.1.
 
 #include "net/update_check.h"
+#include "support/event_wait.h"
 #include "support/http_test_server.h"
 #include "support/qt_printers.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace velloran;
@@ -77,30 +78,36 @@ QByteArray response(int status, const QByteArray &body, bool withLength = true)
     return vtest::httpResponse(status, body, withLength);
 }
 
-// Runs one check and returns what it signalled, in order: "found <version>" and "finished".
-// Waits for finished() at most safetyMs, then a moment longer to catch a second one.
-QStringList runCheck(const QUrl &url, int safetyMs = 20000, qint64 *elapsedMs = nullptr,
-                     int timeLimitMs = UpdateCheck::defaultTimeLimitMs)
-{
+// What a check signalled, in order: "found <version>" and "finished". Its time limit runs out
+// only when the test says so.
+struct WatchedCheck {
+    UpdateCheck check;
     QStringList events;
-    UpdateCheck check(nullptr, timeLimitMs);
-    QEventLoop loop;
-    QObject::connect(&check, &UpdateCheck::newerVersionFound,
-                     [&events](const QString &v) { events.append(u"found "_s + v); });
-    QObject::connect(&check, &UpdateCheck::finished, [&] {
-        events.append(u"finished"_s);
-        loop.quit();
-    });
-    QTimer::singleShot(safetyMs, &loop, &QEventLoop::quit);
-    QElapsedTimer clock;
-    clock.start();
-    check.start(url, u"4.5"_s);
-    loop.exec();
-    if (elapsedMs)
-        *elapsedMs = clock.elapsed();
-    QTimer::singleShot(100, &loop, &QEventLoop::quit);
-    loop.exec();
-    return events;
+
+    WatchedCheck()
+    {
+        check.timeLimit().holdUntilExpired();
+        QObject::connect(&check, &UpdateCheck::newerVersionFound,
+                         [this](const QString &v) { events.append(u"found "_s + v); });
+        QObject::connect(&check, &UpdateCheck::finished, [this] { events.append(u"finished"_s); });
+    }
+    qsizetype finishes() const { return events.count(u"finished"_s); }
+    // Waits until the check has finished the given number of times in all, then gives what is
+    // queued and the time limit a chance to signal again.
+    QStringList endAndAfter(qsizetype times = 1)
+    {
+        EXPECT_TRUE(vtest::waitUntil([&] { return finishes() >= times; }));
+        QCoreApplication::processEvents();
+        check.timeLimit().expire();
+        return events;
+    }
+};
+
+QStringList runCheck(const QUrl &url)
+{
+    WatchedCheck watched;
+    watched.check.start(url, u"4.5"_s);
+    return watched.endAndAfter();
 }
 
 struct ServerCase {
@@ -147,30 +154,37 @@ TEST(UpdateCheck, RefusedConnectionFindsNothing)
     EXPECT_EQ(runCheck(url), QStringList{u"finished"_s});
 }
 
-// A server that never ends its answer: the check gives up after its time limit, however the
-// server stalls, and what came before does not count.
+// A server that never ends its answer: the check gives up when its time limit runs out,
+// however the server stalls, and what came before does not count.
 TEST(UpdateCheck, StalledServerEndsAtTheTimeLimit)
 {
+    auto drips = std::make_shared<int>(0);
     const std::vector<std::pair<const char *, TestServer::Responder>> cases{
         {"accepts and never answers", [](QTcpSocket *) {}},
         {"trickles a byte at a time",
-         [](QTcpSocket *socket) {
+         [drips](QTcpSocket *socket) {
              socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\nwrite('v4.6');");
              auto *drip = new QTimer(socket);
-             QObject::connect(drip, &QTimer::timeout, socket, [socket] { socket->write(" "); });
-             drip->start(200);
+             QObject::connect(drip, &QTimer::timeout, socket, [socket, drips] {
+                 socket->write(" ");
+                 ++*drips;
+             });
+             drip->start(20);
          }},
     };
     for (const auto &[name, respond] : cases) {
         SCOPED_TRACE(name);
         TestServer server(respond);
-        qint64 elapsed = 0;
-        // A short limit: the same ending as the five seconds of the program.
-        const int limit = 300;
-        const QStringList events =
-            runCheck(versionFileUrl(server.base()), limit + 3000, &elapsed, limit);
-        EXPECT_EQ(events, QStringList{u"finished"_s});
-        EXPECT_GE(elapsed, limit - 100);
+        WatchedCheck watched;
+        watched.check.start(versionFileUrl(server.base()), u"4.5"_s);
+        // Asked, and (for the second server) some of the answer come: still waiting.
+        ASSERT_TRUE(vtest::waitUntil([&] { return !server.requestLines().isEmpty(); }));
+        if (std::string_view(name).starts_with("trickles")) {
+            ASSERT_TRUE(vtest::waitUntil([&] { return *drips >= 3; }));
+        }
+        EXPECT_TRUE(watched.events.isEmpty());
+        watched.check.timeLimit().expire();
+        EXPECT_EQ(watched.endAndAfter(), QStringList{u"finished"_s});
     }
 }
 
@@ -201,24 +215,24 @@ TEST(UpdateCheck, StopsReadingAnOversizedBody)
 TEST(UpdateCheck, OneFinishPerStartAndReusable)
 {
     TestServer server(answer(response(200, "write('v4.6');")));
-    UpdateCheck check;
-    QEventLoop loop;
-    int finished = 0;
-    QObject::connect(&check, &UpdateCheck::finished, [&] {
-        ++finished;
-        loop.quit();
-    });
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    check.start(versionFileUrl(server.base()), u"4.5"_s);
-    check.start(versionFileUrl(server.base()), u"4.5"_s);
-    loop.exec();
-    QTimer::singleShot(200, &loop, &QEventLoop::quit);
-    loop.exec();
-    EXPECT_EQ(finished, 1);
+    WatchedCheck watched;
+    watched.check.start(versionFileUrl(server.base()), u"4.5"_s);
+    watched.check.start(versionFileUrl(server.base()), u"4.5"_s);
+    EXPECT_EQ(watched.endAndAfter(), (QStringList{u"found 4.6"_s, u"finished"_s}));
 
+    watched.check.start(versionFileUrl(server.base()), u"4.5"_s);
+    EXPECT_EQ(watched.endAndAfter(2),
+              (QStringList{u"found 4.6"_s, u"finished"_s, u"found 4.6"_s, u"finished"_s}));
+}
+
+// In the program the time limit runs on the clock.
+TEST(UpdateCheck, GivesUpOnTheClockByItself)
+{
+    TestServer server([](QTcpSocket *) {});
+    UpdateCheck check(nullptr, 0);
+    QSignalSpy finished(&check, &UpdateCheck::finished);
     check.start(versionFileUrl(server.base()), u"4.5"_s);
-    loop.exec();
-    EXPECT_EQ(finished, 2);
+    EXPECT_TRUE(vtest::waitUntil([&] { return !finished.isEmpty(); }));
 }
 
 }  // namespace

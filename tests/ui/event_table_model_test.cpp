@@ -47,4 +47,37 @@ TEST(EventTableModel, SortKeepsTheSelectedEventsSelected)
     EXPECT_EQ(view.currentIndex().row(), 0);
 }
 
+// The filter takes rows out of the list and brings them back: the view's selection and current
+// cell stay on their events while those are listed, and Qt's model tester sees every change.
+TEST(EventTableModel, FilterKeepsTheSelectedEventsWhileTheyAreListed)
+{
+    velloran::EventTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setTable(threeEvents());  // beta, gamma, alpha
+    velloran::CopyingTableView view;
+    view.setModel(&model);
+    view.selectRow(1);  // gamma
+    view.setCurrentIndex(model.index(1, 0));
+
+    model.setFilter(QStringLiteral("-beta"));  // gamma, alpha
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(view.selectedRowsText(), QStringLiteral("Summary\ngamma\n"));
+    EXPECT_EQ(view.currentIndex().row(), 0);
+
+    model.sort(0, Qt::AscendingOrder);         // alpha, gamma
+    model.setFilter(QStringLiteral("alpha"));  // gamma is no longer listed
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_TRUE(view.selectionModel()->selectedRows().isEmpty());
+    EXPECT_FALSE(view.currentIndex().isValid());
+
+    model.setFilter(QStringLiteral("nothing like it"));
+    EXPECT_EQ(model.rowCount(), 0);
+    model.setFilter(QString());  // alpha, beta, gamma
+    EXPECT_EQ(model.rowCount(), 3);
+    model.setTable(threeEvents());  // a new table, listed through the filter in force
+    model.setFilter(QStringLiteral("gamma"));
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("gamma"));
+}
+
 }  // namespace
