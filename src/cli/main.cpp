@@ -1,3 +1,5 @@
+#include "billing/billed_totals.h"
+#include "billing/table_billing.h"
 #include "calendar/calendar_lines.h"
 #include "calendar/date_range.h"
 #include "calendar/date_time.h"
@@ -14,6 +16,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QTextStream>
+
+#include <memory>
 
 namespace {
 
@@ -73,6 +77,25 @@ int exportToMySql(const velloran::EventTable &table, const velloran::CliOptions 
     return result.succeeded() ? Success : MySqlFailed;
 }
 
+// The totals the options ask for, with what they bill when there are rules; nothing for the
+// rows themselves.
+std::unique_ptr<velloran::ShownTable> totalsOf(const velloran::EventTable &table,
+                                               const velloran::CliOptions &options)
+{
+    const char separator = velloran::decimalSeparator(options.decSep);
+    if (options.billingRules.isEmpty()) {
+        if (!options.totals)
+            return nullptr;
+        return std::make_unique<velloran::TotalsTable>(table, *options.totals, separator);
+    }
+    const velloran::TableBilling billing(table, options.billingRules);
+    if (options.totalsByClient)
+        return std::make_unique<velloran::BilledTotals>(table, billing, separator);
+    if (options.totals)
+        return std::make_unique<velloran::BilledTotals>(table, billing, *options.totals, separator);
+    return nullptr;
+}
+
 // A calendar named by its web address is fetched as the window fetches it; a file is read.
 velloran::ReadOutcome readCalendar(const QString &location, velloran::CalendarLines &lines)
 {
@@ -112,11 +135,8 @@ int run(const velloran::CliOptions &options)
         printTo(stderr, note);
     if (options.mysql)
         return exportToMySql(table, options);
-    std::optional<velloran::TotalsTable> totals;
-    if (options.totals)
-        totals.emplace(table, *options.totals, velloran::decimalSeparator(options.decSep));
-    const velloran::ShownTable &printed =
-        totals ? static_cast<const velloran::ShownTable &>(*totals) : table;
+    const std::unique_ptr<velloran::ShownTable> totals = totalsOf(table, options);
+    const velloran::ShownTable &printed = totals ? *totals : table;
     if (const QString error = velloran::writeTableCsv(printed, options.output); !error.isEmpty()) {
         printTo(stderr, error);
         return FileError;
