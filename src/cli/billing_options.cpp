@@ -82,9 +82,10 @@ QList<QCommandLineOption> billingOptionList()
                            "user's locale), in place of the rules of velloran.ini."_s,
                            u"AMOUNT"_s),
         QCommandLineOption(u"round"_s,
-                           u"With --rate: round each event's minutes to 1, 5, 6, 10, 15, 30 or "
-                           "60 minutes, up (the default), to the nearest or down."_s,
-                           u"MINUTES[:up|:nearest|:down]"_s),
+                           u"With --rate: round each event's minutes to MINUTES (1, 5, 6, 10, 15, "
+                           "30 or 60), MODE up (the default), nearest or down: 15 or "
+                           "15:nearest."_s,
+                           u"MINUTES[:MODE]"_s),
         QCommandLineOption(u"minimum"_s, u"With --rate: bill each event at least MINUTES."_s,
                            u"MINUTES"_s),
         QCommandLineOption(u"rules"_s,
