@@ -5,6 +5,7 @@
 //   totals_summary_ms   TotalsTable by summary: the totals without billing, for comparison
 //   billing_rows_ms     TableBilling of three rules (two with a filter, a catch-all last): the
 //                       table folded for search once, each rule's filter, each row's minutes
+//   billing_indexed_ms  the same with the table's FilterIndex made beforehand, as the window has it
 //   billed_summary_ms   BilledTotals by summary from that TableBilling
 //   billed_client_ms    BilledTotals by client from it
 // and the row count.
@@ -15,6 +16,7 @@
 #include "billing/table_billing.h"
 #include "calendar/calendar_lines.h"
 #include "calendar/columns.h"
+#include "calendar/filter_index.h"
 #include "calendar/table_builder.h"
 #include "calendar/totals.h"
 
@@ -74,15 +76,18 @@ int main(int argc, char **argv)
     };
     const double totalsMs = timed([&] { TotalsTable(table, TotalsGrouping::Summary, ','); });
     const double rowsMs = timed([&] { TableBilling(table, someRules()); });
+    const FilterIndex index(table);
+    const double indexedMs = timed([&] { TableBilling(table, index, someRules()); });
     const TableBilling billing(table, someRules());
     const double summaryMs =
         timed([&] { BilledTotals(table, billing, TotalsGrouping::Summary, ','); });
     const double clientMs = timed([&] { BilledTotals(table, billing, ','); });
 
-    std::printf("rows              %d\n", table.rowCount());
-    std::printf("totals_summary_ms %.2f\n", totalsMs);
-    std::printf("billing_rows_ms   %.2f\n", rowsMs);
-    std::printf("billed_summary_ms %.2f\n", summaryMs);
-    std::printf("billed_client_ms  %.2f\n", clientMs);
+    std::printf("rows               %d\n", table.rowCount());
+    std::printf("totals_summary_ms  %.2f\n", totalsMs);
+    std::printf("billing_rows_ms    %.2f\n", rowsMs);
+    std::printf("billing_indexed_ms %.2f\n", indexedMs);
+    std::printf("billed_summary_ms  %.2f\n", summaryMs);
+    std::printf("billed_client_ms   %.2f\n", clientMs);
     return 0;
 }

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace velloran {
 
 namespace {
@@ -80,22 +82,50 @@ QString clientCellName(const QString &client)
 BilledTotals::BilledTotals(const EventTable &table, const TableBilling &billing,
                            TotalsGrouping grouping, char separator)
 {
-    QHash<QString, BillingSum> sums;
+    // One pass over the rows, as the totals make theirs, with the billing summed alongside.
+    QList<TotalsGroup> groups;
+    QList<BillingSum> sums;
+    QHash<QString, qsizetype> indexOf;
+    qint64 total = 0;
     for (int row = 0; row < table.rowCount(); ++row) {
-        for (const QString &name : groupsOfRow(table, row, grouping))
-            sums[name].addRow(table, billing, row);
+        const RowKeys keys = table.keys(row);
+        const qint64 hundredths = keys.hasEnd ? hundredthsOfHours(keys.minutes) : 0;
+        total += hundredths;
+        for (const QString &name : groupsOfRow(table, row, grouping)) {
+            auto found = indexOf.constFind(name);
+            if (found == indexOf.cend()) {
+                found = indexOf.insert(name, groups.size());
+                groups.append({name, 0, 0});
+                sums.append(BillingSum());
+            }
+            sums[*found].addRow(hundredths, billing, row);
+        }
     }
-    const TotalsTable totals(table, grouping, separator);
-    for (int column = 0; column < totals.columnCount(); ++column)
-        m_headings.append(totals.heading(column));
-    m_headings << kBillableHours << kAmount;
-    for (int row = 0; row < totals.rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < totals.columnCount(); ++column)
-            cells.append(totals.cellText(row, column));
-        const BillingSum sum = sums.value(totals.groups().at(row).name);
-        cells << billedText(sum, separator) << amountText(sum, billing, separator);
-        m_rows.append(cells);
+    QList<qsizetype> order(groups.size());
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        order[i] = i;
+        groups[i].events = sums[i].events;
+        groups[i].hundredths = sums[i].hundredths;
+    }
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const TotalsGroup &x = groups[a];
+        const TotalsGroup &y = groups[b];
+        if (isTimeGrouping(grouping) || x.hundredths == y.hundredths)
+            return x.name < y.name;
+        return x.hundredths > y.hundredths;
+    });
+    m_headings = {TotalsTable(EventTable(), grouping, separator).heading(0),
+                  QStringLiteral("Events"),
+                  QStringLiteral("Hours"),
+                  QStringLiteral("Share"),
+                  kBillableHours,
+                  kAmount};
+    for (const qsizetype at : order) {
+        const TotalsGroup &group = groups[at];
+        m_rows.append({TotalsTable::cellName(group), QString::number(group.events),
+                       hoursText(group.hundredths, separator),
+                       shareText(group.hundredths, total, separator),
+                       billedText(sums[at], separator), amountText(sums[at], billing, separator)});
     }
 }
 

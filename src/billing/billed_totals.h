@@ -21,7 +21,7 @@ QString clientCellName(const QString &client);
 // to the minor unit once per group.
 class BilledTotals : public ShownTable {
 public:
-    // Grouped as the totals group: the same groups in the same order.
+    // Grouped as the totals group: the same groups in the same order, named alike.
     BilledTotals(const EventTable &table, const TableBilling &billing, TotalsGrouping grouping,
                  char separator);
     // Grouped by client, in the order of the rules, the unassigned rows last.

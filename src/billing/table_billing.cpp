@@ -28,9 +28,20 @@ RowTime rowTimeOf(const EventTable &table, int row)
 TableBilling::TableBilling(const EventTable &table, QList<BillingRule> rules)
     : m_table(&table), m_rules(std::move(rules)), m_stored(size_t(table.storedRowCount()))
 {
-    if (m_rules.isEmpty() || m_stored.empty())
-        return;
-    const FilterIndex index(table);
+    if (!m_rules.isEmpty() && !m_stored.empty())
+        assign(table, FilterIndex(table));
+}
+
+TableBilling::TableBilling(const EventTable &table, const FilterIndex &index,
+                           QList<BillingRule> rules)
+    : m_table(&table), m_rules(std::move(rules)), m_stored(size_t(table.storedRowCount()))
+{
+    if (!m_rules.isEmpty() && !m_stored.empty())
+        assign(table, index);
+}
+
+void TableBilling::assign(const EventTable &table, const FilterIndex &index)
+{
     size_t left = m_stored.size();
     for (int rule = 0; rule < m_rules.size() && left > 0; ++rule) {
         const std::vector<bool> kept = index.matches(parseRowFilter(m_rules.at(rule).filter));
@@ -67,8 +78,13 @@ QString TableBilling::clientOf(int row) const
 void BillingSum::addRow(const EventTable &table, const TableBilling &billing, int row)
 {
     const RowKeys keys = table.keys(row);
+    addRow(keys.hasEnd ? hundredthsOfHours(keys.minutes) : 0, billing, row);
+}
+
+void BillingSum::addRow(qint64 rowHundredths, const TableBilling &billing, int row)
+{
     ++events;
-    hundredths += keys.hasEnd ? hundredthsOfHours(keys.minutes) : 0;
+    hundredths += rowHundredths;
     const int rule = billing.ruleOf(row);
     if (rule == TableBilling::kUnassigned)
         return;

@@ -11,6 +11,7 @@
 namespace velloran {
 
 class EventTable;
+class FilterIndex;
 
 // A listed row's time as billing sees it. An all-day event is listed from noon to noon, so a
 // row from 12:00:00 to 12:00:00 of a later day counts as that many days.
@@ -23,6 +24,8 @@ public:
     static constexpr int kUnassigned = -1;
 
     TableBilling(const EventTable &table, QList<BillingRule> rules);
+    // The same with the table's cells already folded for search (the filter field's index).
+    TableBilling(const EventTable &table, const FilterIndex &index, QList<BillingRule> rules);
 
     const QList<BillingRule> &rules() const { return m_rules; }
     // For a listed row: the index of the first rule that keeps it, or kUnassigned.
@@ -36,6 +39,8 @@ private:
         int rule = kUnassigned;
         qint64 minutes = 0;
     };
+    void assign(const EventTable &table, const FilterIndex &index);
+
     const EventTable *m_table;
     QList<BillingRule> m_rules;
     std::vector<Billed> m_stored;  // by stored row
@@ -50,6 +55,8 @@ struct BillingSum {
     Charges charges;
 
     void addRow(const EventTable &table, const TableBilling &billing, int row);
+    // The same for a row whose hours (in hundredths) are known.
+    void addRow(qint64 rowHundredths, const TableBilling &billing, int row);
 };
 
 // The listed rows summed per client, in the order of the rules that name them; the rows no rule

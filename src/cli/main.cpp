@@ -78,22 +78,23 @@ int exportToMySql(const velloran::EventTable &table, const velloran::CliOptions 
 }
 
 // The totals the options ask for, with what they bill when there are rules; nothing for the
-// rows themselves.
+// rows themselves. The rules search the cells folded for the filter, folded here when the
+// filter did not need them.
 std::unique_ptr<velloran::ShownTable> totalsOf(const velloran::EventTable &table,
+                                               std::optional<velloran::FilterIndex> &index,
                                                const velloran::CliOptions &options)
 {
     const char separator = velloran::decimalSeparator(options.decSep);
-    if (options.billingRules.isEmpty()) {
-        if (!options.totals)
-            return nullptr;
+    if (!options.totals && !options.totalsByClient)
+        return nullptr;
+    if (options.billingRules.isEmpty())
         return std::make_unique<velloran::TotalsTable>(table, *options.totals, separator);
-    }
-    const velloran::TableBilling billing(table, options.billingRules);
+    if (!index)
+        index.emplace(table);
+    const velloran::TableBilling billing(table, *index, options.billingRules);
     if (options.totalsByClient)
         return std::make_unique<velloran::BilledTotals>(table, billing, separator);
-    if (options.totals)
-        return std::make_unique<velloran::BilledTotals>(table, billing, *options.totals, separator);
-    return nullptr;
+    return std::make_unique<velloran::BilledTotals>(table, billing, *options.totals, separator);
 }
 
 // A calendar named by its web address is fetched as the window fetches it; a file is read.
@@ -127,15 +128,17 @@ int run(const velloran::CliOptions &options)
     }
     velloran::EventTable table = velloran::buildTable(lines, tableOptions(options));
     table.sortBy(velloran::effectiveSortColumn(options.sortCol, table));
+    // The cells folded for search, once, for the filter and the rules of billing.
+    std::optional<velloran::FilterIndex> index;
     if (!options.filter.isEmpty()) {
-        const velloran::FilterIndex index(table);
-        table.showOnly(index.matches(velloran::parseRowFilter(options.filter)));
+        index.emplace(table);
+        table.showOnly(index->matches(velloran::parseRowFilter(options.filter)));
     }
     for (const QString &note : velloran::listNotes(table))
         printTo(stderr, note);
     if (options.mysql)
         return exportToMySql(table, options);
-    const std::unique_ptr<velloran::ShownTable> totals = totalsOf(table, options);
+    const std::unique_ptr<velloran::ShownTable> totals = totalsOf(table, index, options);
     const velloran::ShownTable &printed = totals ? *totals : table;
     if (const QString error = velloran::writeTableCsv(printed, options.output); !error.isEmpty()) {
         printTo(stderr, error);
