@@ -59,12 +59,6 @@ void Charges::add(const QString &currency, qint64 minutes, qint64 ratePerHour)
     m_sums.append({currency, minutes * ratePerHour});
 }
 
-void Charges::add(const Charges &other)
-{
-    for (const auto &[code, sum] : other.m_sums)
-        add(code, sum, 1);
-}
-
 QList<std::pair<QString, qint64>> Charges::amounts() const
 {
     QList<std::pair<QString, qint64>> amounts;

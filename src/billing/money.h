@@ -32,7 +32,6 @@ QString minorUnitsText(qint64 minor, const QString &currency, char separator);
 class Charges {
 public:
     void add(const QString &currency, qint64 minutes, qint64 ratePerHour);
-    void add(const Charges &other);
     bool isEmpty() const { return m_sums.isEmpty(); }
 
     // Per currency, in the order first charged: the amount in minor units, rounded half up.

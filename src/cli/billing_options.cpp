@@ -22,10 +22,13 @@ BillingTaken usage(const QString &error)
     return taken;
 }
 
-BillingTaken fromRulesFile(const QString &path)
+// The rules of a settings file; `named` when the user named it, so that it must hold some.
+BillingTaken fromRulesFile(const QString &path, bool named)
 {
     BillingTaken taken;
     const QString shown = QDir::toNativeSeparators(path);
+    if (!named && !QFileInfo::exists(path))
+        return taken;
     if (!QFileInfo(path).isFile() || !QFile(path).open(QIODevice::ReadOnly)) {
         taken.fileError = QStringLiteral("Could not read the rules from %1").arg(shown);
         return taken;
@@ -34,7 +37,7 @@ BillingTaken fromRulesFile(const QString &path)
     if (!read.problems.isEmpty())
         taken.fileError = QStringLiteral("Rules in %1 that cannot be used:\n").arg(shown) +
                           read.problems.join(u'\n');
-    else if (read.settings.rules.isEmpty())
+    else if (named && read.settings.rules.isEmpty())
         taken.fileError = QStringLiteral("%1 holds no billing rules").arg(shown);
     taken.rules = read.settings.rules;
     return taken;
@@ -95,7 +98,7 @@ QList<QCommandLineOption> billingOptionList()
     };
 }
 
-BillingTaken takeBilling(const QCommandLineParser &parser, const QString &ownSettings)
+BillingTaken takeBilling(const QCommandLineParser &parser, const QString &ownSettings, bool billing)
 {
     const bool rate = parser.isSet(u"rate"_s);
     for (const QString &name : {u"round"_s, u"minimum"_s}) {
@@ -107,15 +110,8 @@ BillingTaken takeBilling(const QCommandLineParser &parser, const QString &ownSet
     if (rate)
         return fromOptions(parser);
     if (parser.isSet(u"rules"_s))
-        return fromRulesFile(parser.value(u"rules"_s));
-    const BillingSettingsRead read = readBillingSettings(ownSettings);
-    BillingTaken taken;
-    taken.rules = read.settings.rules;
-    if (!read.problems.isEmpty())
-        taken.warning =
-            QStringLiteral("Rules in %1 left out:\n").arg(QDir::toNativeSeparators(ownSettings)) +
-            read.problems.join(u'\n');
-    return taken;
+        return fromRulesFile(parser.value(u"rules"_s), true);
+    return billing ? fromRulesFile(ownSettings, false) : BillingTaken();
 }
 
 }  // namespace velloran

@@ -19,10 +19,13 @@ struct BillingTaken {
     QList<BillingRule> rules;  // empty: billing is off
     QString usageError;        // the options do not go together or a value is wrong
     QString fileError;         // the rules file cannot be read or holds rules that cannot be used
-    QString warning;           // rules of the program's own file that were left out, and why
 };
 
-// The rules the options give; `ownSettings` is the program's own velloran.ini.
-BillingTaken takeBilling(const QCommandLineParser &parser, const QString &ownSettings);
+// The rules the options give. Without --rate or --rules, those of the program's own
+// velloran.ini (`ownSettings`), read only when something is to be billed (`billing`): a rule
+// there that cannot be used then stops the run, as one of --rules does, rather than leave its
+// events to the rules after it.
+BillingTaken takeBilling(const QCommandLineParser &parser, const QString &ownSettings,
+                         bool billing);
 
 }  // namespace velloran

@@ -244,7 +244,8 @@ ParsedCli parseCliArguments(const QStringList &arguments)
         if (const QString error = take(parser, options); !error.isEmpty())
             return usageError(error);
     }
-    const BillingTaken billing = takeBilling(parser, programSettingsPath());
+    const BillingTaken billing =
+        takeBilling(parser, programSettingsPath(), parser.isSet(u"totals"_s));
     if (!billing.usageError.isEmpty())
         return usageError(billing.usageError);
     if (!billing.fileError.isEmpty())
@@ -253,9 +254,7 @@ ParsedCli parseCliArguments(const QStringList &arguments)
     if (const QString error = takeDestination(parser, stored.preferences, options);
         !error.isEmpty())
         return usageError(error);
-    QStringList warnings = {stored.error, billing.warning};
-    warnings.removeAll(QString());
-    return {ParsedCli::Action::Run, options, {}, warnings.join(u'\n')};
+    return {ParsedCli::Action::Run, options, {}, stored.error};
 }
 
 }  // namespace velloran

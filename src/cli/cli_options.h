@@ -43,8 +43,7 @@ struct ParsedCli {
     CliOptions options;
     // The help text, or what is wrong with the arguments, the --prefs file or the --rules file.
     QString text;
-    // Why the program's own preferences file could not be read (its defaults were used), and
-    // the rules of velloran.ini that were left out.
+    // Why the program's own preferences file could not be read (its defaults were used).
     QString warning;
 };
 

@@ -170,6 +170,16 @@ TEST(CliBilling, WrongBillingOptionsAndUnusableRulesFilesSayWhy)
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
         EXPECT_EQ(run.out, QByteArray());
     }
+
+    // A rule of the program's own file that cannot be used stops what would be billed, rather
+    // than leave its events to the rules after it; the rows themselves are printed as ever.
+    QFile::copy(badRules, config.filePath(u"velloran.ini"_s));
+    const CliRun totals = runCli(withCalendar({u"--totals"_s, u"summary"_s}), config.path());
+    EXPECT_EQ(totals.status, 2);
+    EXPECT_TRUE(totals.err.contains("Rule 1 (Acme): The rate cannot be negative."));
+    const CliRun rows = runCli(withCalendar({}), config.path());
+    EXPECT_EQ(rows.status, 0);
+    EXPECT_EQ(rows.err, QByteArray());
 }
 
 }  // namespace
