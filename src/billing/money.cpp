@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace velloran {
@@ -50,20 +52,27 @@ QString minorUnitsText(qint64 minor, const QString &currency, char separator)
 
 void Charges::add(const QString &currency, qint64 minutes, qint64 ratePerHour)
 {
+    // Only a calendar of events centuries long could come near the limit; there the sum stops
+    // at it rather than wrap around.
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    qint64 charge = 0;
+    if (__builtin_mul_overflow(minutes, ratePerHour, &charge))
+        charge = most;
     for (auto &[code, sum] : m_sums) {
         if (code == currency) {
-            sum += minutes * ratePerHour;
+            if (__builtin_add_overflow(sum, charge, &sum))
+                sum = most;
             return;
         }
     }
-    m_sums.append({currency, minutes * ratePerHour});
+    m_sums.append({currency, charge});
 }
 
 QList<std::pair<QString, qint64>> Charges::amounts() const
 {
     QList<std::pair<QString, qint64>> amounts;
     for (const auto &[code, sum] : m_sums)
-        amounts.append({code, (sum + 30) / 60});  // sums are never negative: half up
+        amounts.append({code, sum / 60 + (sum % 60 >= 30)});  // never negative: half up
     return amounts;
 }
 

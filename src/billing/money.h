@@ -16,8 +16,8 @@ namespace velloran {
 int minorDigits(const QString &currency);
 
 // The highest rate a rule takes, in minor units per hour: far above any real rate, and low
-// enough that a year of minutes times it stays exact in 64 bits.
-inline constexpr qint64 kMostMinorUnits = 1'000'000'000'000;
+// enough that years of billable minutes times it stay exact in 64 bits.
+inline constexpr qint64 kMostMinorUnits = 1'000'000'000;
 
 // An amount as a person types it ("85", "85.5", "85,50") in minor units of the currency;
 // nothing for another text, a negative amount, more decimals than the currency has or more

@@ -149,11 +149,14 @@ TEST(Money, AmountsAreReadAndWrittenInMinorUnitsOfTheirCurrency)
         std::optional<qint64> minor;
     };
     const Case cases[] = {
-        {"85", "EUR", 8500},      {"85.5", "EUR", 8550},      {"85,05", "EUR", 8505},
-        {" 0.01 ", "", 1},        {"85.", "USD", 8500},       {"9000", "JPY", 9000},
-        {"12.345", "KWD", 12345}, {"85.555", "EUR", {}},      {"1.5", "JPY", {}},
-        {"-85", "EUR", {}},       {"8.5e1", "EUR", {}},       {"", "EUR", {}},
-        {"1,000.00", "EUR", {}},  {"10000000001", "EUR", {}},
+        {"85", "EUR", 8500},        {"85.5", "EUR", 8550},
+        {"85,05", "EUR", 8505},     {" 0.01 ", "", 1},
+        {"85.", "USD", 8500},       {"9000", "JPY", 9000},
+        {"12.345", "KWD", 12345},   {"85.555", "EUR", {}},
+        {"1.5", "JPY", {}},         {"-85", "EUR", {}},
+        {"8.5e1", "EUR", {}},       {"", "EUR", {}},
+        {"1,000.00", "EUR", {}},    {"10000000", "EUR", 1000000000},
+        {"10000000.01", "EUR", {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(parseMinorUnits(QString::fromUtf8(c.typed), QString::fromUtf8(c.currency)),
