@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "support/qt_printers.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -181,6 +183,11 @@ TEST(Money, ChargesAreRoundedHalfUpOnceOverTheirSum)
     half.add(u"USD"_s, 60, 2500);
     EXPECT_EQ(half.text('.'), u"0.01 EUR + 25.00 USD"_s);
     EXPECT_EQ(Charges().text(',', u"EUR"_s), u"0,00"_s);
+    // Events centuries long at the highest rate stop at the largest sum, never wrap around.
+    Charges endless;
+    for (int i = 0; i < 200; ++i)
+        endless.add(u"EUR"_s, 100'000'000, kMostMinorUnits);
+    EXPECT_EQ(endless.amounts().first().second, std::numeric_limits<qint64>::max() / 60);
 }
 
 }  // namespace
