@@ -15,7 +15,8 @@ RowTime rowTimeOf(const EventTable &table, int row)
 {
     const RowKeys keys = table.keys(row);
     RowTime time{keys.hasEnd ? keys.minutes : 0, keys.hasEnd, 0};
-    if (!keys.hasEnd)
+    // Noon to noon is at least a day less the hour a clock change may take.
+    if (!keys.hasEnd || keys.minutes < 23 * 60)
         return time;
     const QDateTime start = QDateTime::fromSecsSinceEpoch(keys.start);
     const QDateTime end = QDateTime::fromSecsSinceEpoch(keys.end);
