@@ -10,6 +10,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <numeric>
 
 namespace velloran {
 
@@ -51,6 +52,52 @@ QStringList groupsOfRow(const EventTable &table, int row, TotalsGrouping groupin
     return names.isEmpty() ? QStringList{QString()} : names;
 }
 
+// The listed rows summed by group in one pass, as the totals sum them, with the billing
+// alongside: groups in the order first met.
+struct BilledGroups {
+    QStringList names;
+    QList<BillingSum> sums;
+    qint64 total = 0;  // hundredths of all the listed rows
+};
+
+BilledGroups billedGroups(const EventTable &table, const TableBilling &billing,
+                          TotalsGrouping grouping)
+{
+    BilledGroups billed;
+    QHash<QString, qsizetype> indexOf;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const RowKeys keys = table.keys(row);
+        const qint64 hundredths = keys.hasEnd ? hundredthsOfHours(keys.minutes) : 0;
+        billed.total += hundredths;
+        for (const QString &name : groupsOfRow(table, row, grouping)) {
+            auto found = indexOf.constFind(name);
+            if (found == indexOf.cend()) {
+                found = indexOf.insert(name, billed.names.size());
+                billed.names.append(name);
+                billed.sums.append(BillingSum());
+            }
+            billed.sums[*found].addRow(hundredths, billing, row);
+        }
+    }
+    return billed;
+}
+
+// The groups' places in the totals' order: by their hours, largest first (equal hours by
+// name); days, weeks and months in time order.
+QList<qsizetype> totalsOrder(const BilledGroups &billed, TotalsGrouping grouping)
+{
+    QList<qsizetype> order(billed.names.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const qint64 x = billed.sums[a].hundredths;
+        const qint64 y = billed.sums[b].hundredths;
+        if (isTimeGrouping(grouping) || x == y)
+            return billed.names[a] < billed.names[b];
+        return x > y;
+    });
+    return order;
+}
+
 QString billedText(const BillingSum &sum, char separator)
 {
     return hoursText(hundredthsOfHours(sum.billableMinutes), separator);
@@ -82,50 +129,20 @@ QString clientCellName(const QString &client)
 BilledTotals::BilledTotals(const EventTable &table, const TableBilling &billing,
                            TotalsGrouping grouping, char separator)
 {
-    // One pass over the rows, as the totals make theirs, with the billing summed alongside.
-    QList<TotalsGroup> groups;
-    QList<BillingSum> sums;
-    QHash<QString, qsizetype> indexOf;
-    qint64 total = 0;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const RowKeys keys = table.keys(row);
-        const qint64 hundredths = keys.hasEnd ? hundredthsOfHours(keys.minutes) : 0;
-        total += hundredths;
-        for (const QString &name : groupsOfRow(table, row, grouping)) {
-            auto found = indexOf.constFind(name);
-            if (found == indexOf.cend()) {
-                found = indexOf.insert(name, groups.size());
-                groups.append({name, 0, 0});
-                sums.append(BillingSum());
-            }
-            sums[*found].addRow(hundredths, billing, row);
-        }
-    }
-    QList<qsizetype> order(groups.size());
-    for (qsizetype i = 0; i < groups.size(); ++i) {
-        order[i] = i;
-        groups[i].events = sums[i].events;
-        groups[i].hundredths = sums[i].hundredths;
-    }
-    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const TotalsGroup &x = groups[a];
-        const TotalsGroup &y = groups[b];
-        if (isTimeGrouping(grouping) || x.hundredths == y.hundredths)
-            return x.name < y.name;
-        return x.hundredths > y.hundredths;
-    });
+    const BilledGroups billed = billedGroups(table, billing, grouping);
+    // The group column is headed as in the totals.
     m_headings = {TotalsTable(EventTable(), grouping, separator).heading(0),
                   QStringLiteral("Events"),
                   QStringLiteral("Hours"),
                   QStringLiteral("Share"),
                   kBillableHours,
                   kAmount};
-    for (const qsizetype at : order) {
-        const TotalsGroup &group = groups[at];
-        m_rows.append({TotalsTable::cellName(group), QString::number(group.events),
-                       hoursText(group.hundredths, separator),
-                       shareText(group.hundredths, total, separator),
-                       billedText(sums[at], separator), amountText(sums[at], billing, separator)});
+    for (const qsizetype at : totalsOrder(billed, grouping)) {
+        const BillingSum &sum = billed.sums[at];
+        m_rows.append({TotalsTable::cellName({billed.names[at], 0, 0}), QString::number(sum.events),
+                       hoursText(sum.hundredths, separator),
+                       shareText(sum.hundredths, billed.total, separator),
+                       billedText(sum, separator), amountText(sum, billing, separator)});
     }
 }
 
