@@ -2,7 +2,9 @@
 
 #include "calendar/table/columns.h"
 #include "calendar/table/decimal_separator.h"
+#include "cli/billing_options.h"
 #include "settings/preferences_reader.h"
+#include "settings/recent_calendars.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -87,10 +89,13 @@ QList<QCommandLineOption> optionList()
                               "field does: words, \"phrases\", -excluded, column:word."),
                "TEXT"),
         option("totals",
-               QStringLiteral("Print the hours of the rows by group instead of the rows: %1.")
+               QStringLiteral("Print the hours of the rows by group instead of the rows: %1; "
+                              "with billing, also client, and the billable hours and amount of "
+                              "each group.")
                    .arg(totalsGroupingNames().join(u", ")),
                "GROUPING"),
     };
+    options.append(billingOptionList());
     for (int field = 1; field <= kExtraFieldCount; ++field) {
         options.append(option(
             QStringLiteral("extra%1").arg(field).toLatin1().constData(),
@@ -176,15 +181,21 @@ QString takeDestination(const QCommandLineParser &parser, const StoredPreference
 {
     options.output = parser.value(u"output"_s);
     if (parser.isSet(u"totals"_s)) {
-        options.totals = totalsGroupingNamed(parser.value(u"totals"_s));
-        if (!options.totals)
-            return QStringLiteral("Unknown grouping: %1 (one of %2)")
-                .arg(parser.value(u"totals"_s), totalsGroupingNames().join(u", "));
+        const QString grouping = parser.value(u"totals"_s);
+        options.totals = totalsGroupingNamed(grouping);
+        options.totalsByClient = grouping == u"client";
+        if (options.totalsByClient && options.billingRules.isEmpty())
+            return QStringLiteral(
+                "--totals client needs billing rules: --rate, --rules or "
+                "rules in velloran.ini.");
+        if (!options.totals && !options.totalsByClient)
+            return QStringLiteral("Unknown grouping: %1 (one of %2, client)")
+                .arg(grouping, totalsGroupingNames().join(u", "));
     }
     options.mysql = parser.isSet(u"mysql"_s);
     if (options.mysql && parser.isSet(u"output"_s))
         return QStringLiteral("--mysql and --output exclude each other.");
-    if (options.mysql && options.totals)
+    if (options.mysql && (options.totals || options.totalsByClient))
         return QStringLiteral("--mysql and --totals exclude each other.");
     options.mysqlSettings = stored.MySQL;
     options.mysqlMapping = stored.MySQLmatch;
@@ -233,6 +244,13 @@ ParsedCli parseCliArguments(const QStringList &arguments)
         if (const QString error = take(parser, options); !error.isEmpty())
             return usageError(error);
     }
+    const BillingTaken billing =
+        takeBilling(parser, programSettingsPath(), parser.isSet(u"totals"_s));
+    if (!billing.usageError.isEmpty())
+        return usageError(billing.usageError);
+    if (!billing.fileError.isEmpty())
+        return {ParsedCli::Action::UnreadablePreferences, {}, billing.fileError, {}};
+    options.billingRules = billing.rules;
     if (const QString error = takeDestination(parser, stored.preferences, options);
         !error.isEmpty())
         return usageError(error);

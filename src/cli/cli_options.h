@@ -1,5 +1,6 @@
 #pragma once
 
+#include "billing/billing_rule.h"
 #include "calendar/table/totals.h"
 #include "settings/column_mapping.h"
 
@@ -26,6 +27,9 @@ struct CliOptions {
     QString filter;            // the filter field's syntax; empty: every row
     // Print the hours of the rows by this grouping instead of the rows.
     std::optional<TotalsGrouping> totals;
+    bool totalsByClient = false;  // --totals client: the hours and amounts by client
+    // The rules that bill the listed rows; empty: billing is off and the totals show hours only.
+    QList<BillingRule> billingRules;
     // Export into the MySQL table instead of printing, with the stored connection settings,
     // field mapping and extra values; --extra1 to --extra3 replace the extra values.
     bool mysql = false;
@@ -37,9 +41,10 @@ struct ParsedCli {
     enum class Action { Run, Help, Version, UsageError, UnreadablePreferences };
     Action action = Action::Run;
     CliOptions options;
-    QString text;     // the help text, or what is wrong with the arguments or the --prefs file
-    QString warning;  // why the program's own preferences file could not be read (its defaults
-                      // were used)
+    // The help text, or what is wrong with the arguments, the --prefs file or the --rules file.
+    QString text;
+    // Why the program's own preferences file could not be read (its defaults were used).
+    QString warning;
 };
 
 // Reads velloran-cli's arguments (the program name first). What they leave open comes from the

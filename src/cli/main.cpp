@@ -1,3 +1,5 @@
+#include "billing/billed_totals.h"
+#include "billing/table_billing.h"
 #include "calendar/reading/calendar_lines.h"
 #include "calendar/table/date_range.h"
 #include "calendar/table/decimal_separator.h"
@@ -14,6 +16,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QTextStream>
+
+#include <memory>
 
 namespace {
 
@@ -78,6 +82,26 @@ int exportToMySql(const velloran::EventTable &table, const velloran::CliOptions 
     return result.succeeded() ? Success : MySqlFailed;
 }
 
+// The totals the options ask for, with what they bill when there are rules; nothing for the
+// rows themselves. The rules search the cells folded for the filter, folded here when the
+// filter did not need them.
+std::unique_ptr<velloran::ShownTable> totalsOf(const velloran::EventTable &table,
+                                               std::optional<velloran::FilterIndex> &index,
+                                               const velloran::CliOptions &options)
+{
+    const char separator = velloran::decimalSeparator(options.hoursSeparator);
+    if (!options.totals && !options.totalsByClient)
+        return nullptr;
+    if (options.billingRules.isEmpty())
+        return std::make_unique<velloran::TotalsTable>(table, *options.totals, separator);
+    if (!index)
+        index.emplace(table);
+    const velloran::TableBilling billing(table, *index, options.billingRules);
+    if (options.totalsByClient)
+        return std::make_unique<velloran::BilledTotals>(table, billing, separator);
+    return std::make_unique<velloran::BilledTotals>(table, billing, *options.totals, separator);
+}
+
 // A calendar named by its web address is fetched as the window fetches it; a file is read.
 velloran::ReadOutcome readCalendar(const QString &location, velloran::CalendarLines &lines)
 {
@@ -109,19 +133,18 @@ int run(const velloran::CliOptions &options)
     }
     velloran::EventTable table = velloran::buildTable(lines, tableOptions(options));
     table.sortBy(velloran::effectiveSortColumn(options.sortColumn, table));
+    // The cells folded for search, once, for the filter and the rules of billing.
+    std::optional<velloran::FilterIndex> index;
     if (!options.filter.isEmpty()) {
-        const velloran::FilterIndex index(table);
-        table.showOnly(index.matches(velloran::parseRowFilter(options.filter)));
+        index.emplace(table);
+        table.showOnly(index->matches(velloran::parseRowFilter(options.filter)));
     }
     for (const QString &note : velloran::listNotes(table))
         printTo(stderr, note);
     if (options.mysql)
         return exportToMySql(table, options);
-    std::optional<velloran::TotalsTable> totals;
-    if (options.totals)
-        totals.emplace(table, *options.totals, velloran::decimalSeparator(options.hoursSeparator));
-    const velloran::ShownTable &printed =
-        totals ? static_cast<const velloran::ShownTable &>(*totals) : table;
+    const std::unique_ptr<velloran::ShownTable> totals = totalsOf(table, index, options);
+    const velloran::ShownTable &printed = totals ? *totals : table;
     if (const QString error = velloran::writeTableCsv(printed, options.output); !error.isEmpty()) {
         printTo(stderr, error);
         return FileError;

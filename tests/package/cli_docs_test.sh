@@ -67,6 +67,8 @@ done <<'CASES'
 all current-month from-today last-month until-today|--range|
 all|--range =|a
 week|--range all --totals|w
+categories client|--totals|c
+|--round|
 , .|--sep|
 |--from|
 |--extra2|
@@ -74,6 +76,7 @@ HOME.ICS old calendars work.ics||
 work.ics|--range all|w
 notes.txt|--output|n
 prefs.ini|--prefs|p
+prefs.ini|--rules|p
 CASES
 
 if [ "$failures" -ne 0 ]; then

@@ -1,0 +1,123 @@
+#include "billing/table_billing.h"
+
+#include "calendar/table/cell_formatter.h"
+#include "calendar/table/event_table.h"
+#include "calendar/table/filter_index.h"
+#include "calendar/table/row_filter.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace velloran {
+
+RowTime rowTimeOf(const EventTable &table, int row)
+{
+    const RowKeys keys = table.keys(row);
+    RowTime time{keys.hasEnd ? keys.minutes : 0, keys.hasEnd, 0};
+    // Noon to noon is at least a day less the hour a clock change may take.
+    if (!keys.hasEnd || keys.minutes < 23 * 60)
+        return time;
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(keys.start);
+    const QDateTime end = QDateTime::fromSecsSinceEpoch(keys.end);
+    const QTime noon(12, 0);
+    if (start.time() == noon && end.time() == noon && end.date() > start.date())
+        time.allDays = int(start.date().daysTo(end.date()));
+    return time;
+}
+
+TableBilling::TableBilling(const EventTable &table, QList<BillingRule> rules)
+    : m_table(&table), m_rules(std::move(rules)), m_stored(size_t(table.storedRowCount()))
+{
+    if (!m_rules.isEmpty() && !m_stored.empty())
+        assign(table, FilterIndex(table));
+}
+
+TableBilling::TableBilling(const EventTable &table, const FilterIndex &index,
+                           QList<BillingRule> rules)
+    : m_table(&table), m_rules(std::move(rules)), m_stored(size_t(table.storedRowCount()))
+{
+    if (!m_rules.isEmpty() && !m_stored.empty())
+        assign(table, index);
+}
+
+void TableBilling::assign(const EventTable &table, const FilterIndex &index)
+{
+    size_t left = m_stored.size();
+    for (int rule = 0; rule < m_rules.size() && left > 0; ++rule) {
+        const std::vector<bool> kept = index.matches(parseRowFilter(m_rules.at(rule).filter));
+        for (size_t stored = 0; stored < m_stored.size(); ++stored) {
+            if (kept[stored] && m_stored[stored].rule == kUnassigned) {
+                m_stored[stored].rule = rule;
+                --left;
+            }
+        }
+    }
+    for (int row = 0; row < table.rowCount(); ++row) {
+        Billed &billed = m_stored[size_t(table.storedRow(row))];
+        if (billed.rule != kUnassigned)
+            billed.minutes = billableMinutes(m_rules.at(billed.rule), rowTimeOf(table, row));
+    }
+}
+
+int TableBilling::ruleOf(int row) const
+{
+    return m_stored[size_t(m_table->storedRow(row))].rule;
+}
+
+qint64 TableBilling::billableMinutesOf(int row) const
+{
+    return m_stored[size_t(m_table->storedRow(row))].minutes;
+}
+
+QString TableBilling::clientOf(int row) const
+{
+    const int rule = ruleOf(row);
+    return rule == kUnassigned ? QString() : m_rules.at(rule).client.trimmed();
+}
+
+void BillingSum::addRow(const EventTable &table, const TableBilling &billing, int row)
+{
+    const RowKeys keys = table.keys(row);
+    addRow(keys.hasEnd ? hundredthsOfHours(keys.minutes) : 0, billing, row);
+}
+
+void BillingSum::addRow(qint64 rowHundredths, const TableBilling &billing, int row)
+{
+    ++events;
+    hundredths += rowHundredths;
+    const int rule = billing.ruleOf(row);
+    if (rule == TableBilling::kUnassigned)
+        return;
+    const qint64 minutes = billing.billableMinutesOf(row);
+    billableMinutes += minutes;
+    const BillingRule &billed = billing.rules().at(rule);
+    if (minutes > 0)
+        charges.add(billed.currency, minutes, billed.rate);
+}
+
+QList<ClientSum> clientSums(const EventTable &table, const TableBilling &billing)
+{
+    QList<ClientSum> sums;
+    QList<qsizetype> sumOfRule;  // by rule: its client's place among the sums
+    for (const BillingRule &rule : billing.rules()) {
+        const QString client = rule.client.trimmed();
+        const auto known = std::find_if(sums.cbegin(), sums.cend(),
+                                        [&](const ClientSum &sum) { return sum.client == client; });
+        sumOfRule.append(known - sums.cbegin());
+        if (known == sums.cend())
+            sums.append({client, {}});
+    }
+    ClientSum unassigned;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const int rule = billing.ruleOf(row);
+        (rule == TableBilling::kUnassigned ? unassigned : sums[sumOfRule.at(rule)])
+            .sum.addRow(table, billing, row);
+    }
+    sums.removeIf([](const ClientSum &sum) { return sum.sum.events == 0; });
+    if (unassigned.sum.events > 0)
+        sums.append(unassigned);
+    return sums;
+}
+
+}  // namespace velloran
