@@ -16,42 +16,6 @@ namespace velloran {
 
 namespace {
 
-QString timeGroupName(QDate day, TotalsGrouping grouping)
-{
-    switch (grouping) {
-    case TotalsGrouping::Week:
-        return weekStart(day, QLocale().firstDayOfWeek()).toString(Qt::ISODate);
-    case TotalsGrouping::Month:
-        return day.toString(QStringLiteral("yyyy-MM"));
-    default:
-        return day.toString(Qt::ISODate);
-    }
-}
-
-// The names of the groups a row counts in, as the totals name them.
-QStringList groupsOfRow(const EventTable &table, int row, TotalsGrouping grouping)
-{
-    QStringList names;
-    switch (grouping) {
-    case TotalsGrouping::Summary:
-        names = {table.modelCellText(row, Summary).trimmed()};
-        break;
-    case TotalsGrouping::Location:
-        names = {table.modelCellText(row, Location).trimmed()};
-        break;
-    case TotalsGrouping::Categories:
-        names = categoriesOf(table.modelCellText(row, Categories));
-        break;
-    case TotalsGrouping::Attendees:
-        names = attendeesOf(table.modelCellText(row, Attendees));
-        break;
-    default:
-        names = {
-            timeGroupName(QDateTime::fromSecsSinceEpoch(table.keys(row).start).date(), grouping)};
-    }
-    return names.isEmpty() ? QStringList{QString()} : names;
-}
-
 // The listed rows summed by group in one pass, as the totals sum them, with the billing
 // alongside: groups in the order first met.
 struct BilledGroups {

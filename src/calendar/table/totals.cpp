@@ -95,19 +95,23 @@ QStringList distinctPieces(const QStringList &pieces)
     return distinct;
 }
 
-// The groups one row counts in.
+}  // namespace
+
 QStringList groupsOfRow(const EventTable &table, int row, TotalsGrouping grouping)
 {
     const auto day = [&] { return QDateTime::fromSecsSinceEpoch(table.keys(row).start).date(); };
+    const auto orUnnamed = [](QStringList names) {
+        return names.isEmpty() ? QStringList{QString()} : names;
+    };
     switch (grouping) {
     case TotalsGrouping::Summary:
         return {table.modelCellText(row, Summary).trimmed()};
     case TotalsGrouping::Location:
         return {table.modelCellText(row, Location).trimmed()};
     case TotalsGrouping::Categories:
-        return categoriesOf(table.modelCellText(row, Categories));
+        return orUnnamed(categoriesOf(table.modelCellText(row, Categories)));
     case TotalsGrouping::Attendees:
-        return attendeesOf(table.modelCellText(row, Attendees));
+        return orUnnamed(attendeesOf(table.modelCellText(row, Attendees)));
     case TotalsGrouping::Day:
     case TotalsGrouping::Week:
     case TotalsGrouping::Month:
@@ -115,8 +119,6 @@ QStringList groupsOfRow(const EventTable &table, int row, TotalsGrouping groupin
     }
     return {};
 }
-
-}  // namespace
 
 std::optional<TotalsGrouping> totalsGroupingNamed(const QString &name)
 {
@@ -148,10 +150,7 @@ TotalsTable::TotalsTable(const EventTable &table, TotalsGrouping grouping, char 
         const RowKeys keys = table.keys(row);
         const qint64 hundredths = keys.hasEnd ? hundredthsOfHours(keys.minutes) : 0;
         m_total += hundredths;
-        QStringList names = groupsOfRow(table, row, grouping);
-        if (names.isEmpty())
-            names.append(QString());
-        for (const QString &name : std::as_const(names)) {
+        for (const QString &name : groupsOfRow(table, row, grouping)) {
             auto found = indexOf.constFind(name);
             if (found == indexOf.cend()) {
                 found = indexOf.insert(name, m_groups.size());

@@ -69,6 +69,10 @@ bool isTimeGrouping(TotalsGrouping grouping);
 // first, and the rest summed as one group "Other"; days, weeks and months all, in time order.
 QList<TotalsGroup> chartGroups(const TotalsTable &totals, int most = 20);
 
+// The groups row `row` of `table` counts in under `grouping`, as the totals name them; a row
+// without categories or attendees counts in one unnamed group.
+QStringList groupsOfRow(const EventTable &table, int row, TotalsGrouping grouping);
+
 // The pieces of a "Categories" cell (split at unescaped commas) and of an "Attendees" cell (one
 // per attendee, "Name (address)"), trimmed, empty ones left out.
 QStringList categoriesOf(const QString &cell);
