@@ -1,7 +1,7 @@
 #include "billing/billing_settings.h"
 
-#include <QDir>
-#include <QFile>
+#include "base/owner_only_file.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
@@ -11,23 +11,8 @@ namespace velloran {
 
 namespace {
 
-constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 const QString kRules = u"billing_rules"_s;
 const QString kYourName = u"billing/yourName"_s;
-
-// QSettings replaces the file keeping its permissions, so a file made for the owner alone stays
-// so; a new one is made that way before anything is written into it.
-QString ensureOwnerOnlyFile(const QString &path)
-{
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return QStringLiteral("The folder of \u201C%1\u201D cannot be created.").arg(path);
-    QFile file(path);
-    if (!file.exists() && !file.open(QIODevice::WriteOnly, kOwnerOnly))
-        return file.errorString();
-    if (!file.setPermissions(kOwnerOnly))
-        return file.errorString();
-    return {};
-}
 
 QString ruleName(int index, const BillingRule &rule)
 {
