@@ -35,6 +35,35 @@ qsizetype countCharacters(const char *text, qsizetype size)
     return size - continuations;
 }
 
+// The pixels a cell's text asks for, at most the widest a column gets. A long text is counted
+// only as far as it takes to reach that.
+int cellWidth(QByteArrayView cell)
+{
+    constexpr qsizetype kPiece = 256;
+    qsizetype characters = 0;
+    for (qsizetype at = 0; at < cell.size(); at += kPiece) {
+        characters += countCharacters(cell.data() + at, std::min(kPiece, cell.size() - at));
+        if (characters * kPixelsPerCharacter >= kWidestColumn)
+            return kWidestColumn;
+    }
+    return int(characters * kPixelsPerCharacter);
+}
+
+// Whether a column's text is the event's alone, the same on every row of a series.
+bool isEventText(int modelColumn)
+{
+    switch (modelColumn) {
+    case Summary:
+    case Categories:
+    case Description:
+    case Location:
+    case Attendees:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 EventTable::EventTable(QList<int> columns, CalendarLines calendar, char separator)
@@ -148,20 +177,24 @@ const QList<int> &EventTable::widths() const
     for (int stored = 0; stored < int(m_rows.size()); ++stored) {
         const Row &row = m_rows[size_t(stored)];
         const ScannedEvent &event = m_calendar.events()[row.event];
+        // The rows of a series lie together: their event's texts are measured once.
+        const bool sameEvent = stored > 0 && m_rows[size_t(stored - 1)].event == row.event;
+        std::optional<Occurrence> times;
         for (int column = 0; column < columnCount(); ++column) {
             const int modelColumn = m_columns.at(column);
+            if (sameEvent && isEventText(modelColumn))
+                continue;
             QByteArrayView cell;
             if (const auto shared = m_formatter->sharedText(modelColumn, event)) {
                 cell = *shared;
             } else {
+                if (!times)
+                    times = timesOf(stored);
                 text.clear();
-                m_formatter->append(text, modelColumn, event, timesOf(stored), row.lineNo);
+                m_formatter->append(text, modelColumn, event, *times, row.lineNo);
                 cell = QByteArrayView(text.data(), qsizetype(text.size()));
             }
-            const qsizetype characters = countCharacters(cell.data(), cell.size());
-            const int width =
-                int(std::min<qsizetype>(characters * kPixelsPerCharacter, kWidestColumn));
-            m_widths[column] = std::max(m_widths[column], width);
+            m_widths[column] = std::max(m_widths[column], cellWidth(cell));
         }
     }
     return m_widths;
