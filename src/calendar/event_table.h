@@ -36,7 +36,10 @@ public:
     const QList<int> &columns() const { return m_columns; }  // column-model indexes
     QStringList headings() const;
     // Pixels, one per shown column: 8 per character of the longest text, at least the column's
-    // starting width, at most 350. Measured when first asked for.
+    // starting width, at most 350. Measured when first asked for: the texts of every event, and
+    // the dates, times, hours and line numbers of every row of a table of up to 2,000 rows; of a
+    // longer one, of the first 1,000 rows, of at most about 1,000 spread over the rest, and of
+    // the last.
     const QList<int> &widths() const;
     int totalWidth() const;
 

@@ -6,6 +6,7 @@
 #include "test_support.h"
 
 #include <algorithm>
+#include <cstring>
 
 using namespace velloran;
 using namespace vtest;  // the helpers of test_support.h, Qt's string literals
@@ -314,6 +315,40 @@ TEST(Widths, FollowTheLongestCellOfEveryShownColumn)
         const int starting = columnModel()[size_t(table.columns()[c])].startingWidth;
         const int wanted = std::min(350, 8 * int(table.cellText(0, c).size()));
         EXPECT_EQ(table.widths()[c], std::max(starting, wanted));
+    }
+}
+
+// A series by the minute over five days, the first 1,000 rows all on its first day, and an
+// occurrence moved with a long summary among the later rows: the series' times are measured on
+// a sample, yet the widths are those of every row, the second day's longer date and the moved
+// occurrence's summary included.
+TEST(Widths, ALongSeriesGivesTheWidthsOfEveryRow)
+{
+    const char *const summary = "a moved occurrence, longer summary";
+    const QByteArray text = QByteArray(R"(BEGIN:VCALENDAR
+BEGIN:VEVENT
+UID:minutes
+DTSTART:20240301T000000
+DTEND:20240301T000100
+RRULE:FREQ=MINUTELY;COUNT=6000
+SUMMARY:tick
+END:VEVENT
+BEGIN:VEVENT
+UID:minutes
+RECURRENCE-ID:20240304T050000
+DTSTART:20240304T050000
+DTEND:20240304T051500
+SUMMARY:)") + summary + "\nEND:VEVENT\nEND:VCALENDAR\n";
+    const EventTable table = build(text, vtest::wideOptions());
+    ASSERT_EQ(table.rowCount(), 6000);
+    EXPECT_EQ(table.widths()[Summary], 8 * int(std::strlen(summary)));
+    for (int c = 0; c < table.columnCount(); ++c) {
+        SCOPED_TRACE(c);
+        int longest = 0;
+        for (int row = 0; row < table.rowCount(); ++row)
+            longest = std::max(longest, int(table.cellText(row, c).size()));
+        const int starting = columnModel()[size_t(table.columns()[c])].startingWidth;
+        EXPECT_EQ(table.widths()[c], std::max(starting, std::min(350, 8 * longest)));
     }
 }
 
