@@ -299,7 +299,14 @@ std::vector<int> EventTable::textRanks(int column)
 {
     QHash<QByteArray, int> distinct;
     std::vector<int> ranks(m_rows.size());
+    const bool eventText = isEventText(m_columns.at(column));
     for (int stored = 0; stored < int(m_rows.size()); ++stored) {
+        // The rows of a series share their event's texts.
+        if (eventText && stored > 0 &&
+            m_rows[size_t(stored - 1)].event == m_rows[size_t(stored)].event) {
+            ranks[size_t(stored)] = ranks[size_t(stored - 1)];
+            continue;
+        }
         m_scratch.clear();
         appendStoredCell(stored, column, m_scratch);
         const QByteArray text(m_scratch.data(), qsizetype(m_scratch.size()));

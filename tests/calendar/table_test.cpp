@@ -429,6 +429,13 @@ TEST(Sorting, ByColumnKind)
          Summary,
          {u"apfel"_s, u"\u00c4pfel"_s, u"Birne"_s, u"Zebra"_s},
          {u"Zebra"_s, u"Birne"_s, u"\u00c4pfel"_s, u"apfel"_s}},
+        {"Summary of a series with a moved occurrence of its own summary",
+         "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:s\nDTSTART:20240305T090000\nRRULE:FREQ=DAILY;COUNT=3\n"
+         "SUMMARY:m\nEND:VEVENT\nBEGIN:VEVENT\nUID:s\nRECURRENCE-ID:20240306T090000\n"
+         "DTSTART:20240306T100000\nSUMMARY:a\nEND:VEVENT\nEND:VCALENDAR\n",
+         Summary,
+         {u"a"_s, u"m"_s, u"m"_s},
+         {u"m"_s, u"m"_s, u"a"_s}},
         {"Line No numerically after another sort",
          events({{"c", "DTSTART:20240305T090000"},
                  {"a", "DTSTART:20240306T090000"},
