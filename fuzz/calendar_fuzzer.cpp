@@ -254,7 +254,8 @@ void readCells(const EventTable &table)
             const auto characters = std::count_if(utf8.begin() + 1, utf8.end(), [](char byte) {
                 return (uchar(byte) & 0xC0) != 0x80;  // not a UTF-8 continuation byte
             });
-            expect(characters <= longest.value(column),
+            expect(std::min<qsizetype>(characters, EventTable::kMostCountedCharacters) <=
+                       longest.value(column),
                    "no cell is longer than its column's longest text");
         }
     }

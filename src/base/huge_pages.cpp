@@ -32,4 +32,12 @@ HugeBlock allocateHugeBlock(qsizetype size)
     return HugeBlock(static_cast<char *>(data));
 }
 
+HugeBlock allocateBlock(qsizetype size)
+{
+    void *data = std::malloc(size_t(size));
+    if (!data)
+        throw std::bad_alloc();
+    return HugeBlock(static_cast<char *>(data));
+}
+
 }  // namespace velloran

@@ -22,5 +22,7 @@ inline constexpr qsizetype kHugePageSize = 2 * 1024 * 1024;
 
 // An uninitialised block of size bytes (a multiple of kHugePageSize), aligned and advised.
 HugeBlock allocateHugeBlock(qsizetype size);
+// An uninitialised block of size bytes, too small for huge pages, aligned for any type.
+HugeBlock allocateBlock(qsizetype size);
 
 }  // namespace velloran

@@ -3,8 +3,8 @@
 // instead of asking libical for each. Over a generated set of such rules, from a time and from a
 // date, the walk lists what libical's own iterator lists.
 
-#include "calendar/time/event_time.h"
 #include "calendar/series/recurrence_rule.h"
+#include "calendar/time/event_time.h"
 #include "calendar/time/time_zones.h"
 #include "support/qt_printers.h"
 

@@ -164,7 +164,7 @@ TEST(Scan, InvalidUtf8AndHugeLinesDoNotBreakTheRow)
     const EventTable big = build(timedEvent(huge.constData()), vtest::wideOptions());
     ASSERT_EQ(big.rowCount(), 1);
     EXPECT_EQ(cell(big, 0, Description).size(), 1 << 20);
-    EXPECT_EQ(big.longestTexts()[Description], 1 << 20);
+    EXPECT_EQ(big.longestTexts()[Description], EventTable::kMostCountedCharacters);
 }
 
 TEST(Scan, BeginVeventInsideAnOpenEventStartsAfresh)

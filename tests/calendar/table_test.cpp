@@ -6,6 +6,7 @@
 #include "test_support.h"
 
 #include <algorithm>
+#include <cstring>
 
 using namespace velloran;
 using namespace vtest;  // the helpers of test_support.h, Qt's string literals
@@ -215,6 +216,41 @@ TEST(ShownColumns, TableOutlivesTheLinesItWasBuiltFrom)
     EXPECT_EQ(vtest::cellUtf8(table, 0, Description), QByteArray("Quarterly"));
 }
 
+// --- longest texts -------------------------------------------------------------------------------
+
+// A series by the minute over five days, the first 1,000 rows all on its first day, and an
+// occurrence moved with a long summary among the later rows: the series' times are measured on
+// a sample, yet the longest texts are those of every row, the second day's longer date and the
+// moved occurrence's summary included.
+TEST(LongestTexts, ALongSeriesGivesThoseOfEveryRow)
+{
+    const char *const summary = "a moved occurrence, longer summary";
+    const QByteArray text = QByteArray(R"(BEGIN:VCALENDAR
+BEGIN:VEVENT
+UID:minutes
+DTSTART:20240301T000000
+DTEND:20240301T000100
+RRULE:FREQ=MINUTELY;COUNT=6000
+SUMMARY:tick
+END:VEVENT
+BEGIN:VEVENT
+UID:minutes
+RECURRENCE-ID:20240304T050000
+DTSTART:20240304T050000
+DTEND:20240304T051500
+SUMMARY:)") + summary + "\nEND:VEVENT\nEND:VCALENDAR\n";
+    const EventTable table = build(text, vtest::wideOptions());
+    ASSERT_EQ(table.rowCount(), 6000);
+    EXPECT_EQ(table.longestTexts()[Summary], int(std::strlen(summary)));
+    for (int c = 0; c < table.columnCount(); ++c) {
+        SCOPED_TRACE(c);
+        int longest = 0;
+        for (int row = 0; row < table.rowCount(); ++row)
+            longest = std::max(longest, int(table.cellText(row, c).size()));
+        EXPECT_EQ(table.longestTexts()[c], longest);
+    }
+}
+
 // --- sorting -------------------------------------------------------------------------------------
 
 QStringList sortedSummaries(const QByteArray &ics, int column, Qt::SortOrder order,
@@ -292,6 +328,13 @@ TEST(Sorting, ByColumnKind)
          Summary,
          {u"apfel"_s, u"\u00c4pfel"_s, u"Birne"_s, u"Zebra"_s},
          {u"Zebra"_s, u"Birne"_s, u"\u00c4pfel"_s, u"apfel"_s}},
+        {"Summary of a series with a moved occurrence of its own summary",
+         "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:s\nDTSTART:20240305T090000\nRRULE:FREQ=DAILY;COUNT=3\n"
+         "SUMMARY:m\nEND:VEVENT\nBEGIN:VEVENT\nUID:s\nRECURRENCE-ID:20240306T090000\n"
+         "DTSTART:20240306T100000\nSUMMARY:a\nEND:VEVENT\nEND:VCALENDAR\n",
+         Summary,
+         {u"a"_s, u"m"_s, u"m"_s},
+         {u"m"_s, u"m"_s, u"a"_s}},
         {"Line No numerically after another sort",
          events({{"c", "DTSTART:20240305T090000"},
                  {"a", "DTSTART:20240306T090000"},

@@ -32,6 +32,64 @@ qsizetype countCharacters(const char *text, qsizetype size)
     return size - continuations;
 }
 
+// The characters of a cell's text, counted up to EventTable::kMostCountedCharacters: a long
+// description costs no more than a short one.
+int countedCharacters(QByteArrayView cell)
+{
+    constexpr qsizetype kPiece = 256;
+    qsizetype characters = 0;
+    for (qsizetype at = 0; at < cell.size(); at += kPiece) {
+        characters += countCharacters(cell.data() + at, std::min(kPiece, cell.size() - at));
+        if (characters >= EventTable::kMostCountedCharacters)
+            return EventTable::kMostCountedCharacters;
+    }
+    return int(characters);
+}
+
+// Whether a column's text is the event's alone, the same on every row of a series.
+bool isEventText(int modelColumn)
+{
+    switch (modelColumn) {
+    case Summary:
+    case Categories:
+    case Description:
+    case Location:
+    case Attendees:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The rows whose times are measured: every row of a table of up to twice kMeasuredRows, else
+// the first kMeasuredRows, about as many spread over the rest and the last. A long table is a
+// series by the day, hour or minute, whose dates and times take the same few lengths over and
+// over; the step is a prime from 11 on, sharing no factor with a week, a day, an hour or a year's
+// months, so that it falls on every weekday, month, hour and minute in turn.
+constexpr int kMeasuredRows = 1000;
+
+int timeSampleStep(int rowCount)
+{
+    if (rowCount <= 2 * kMeasuredRows)
+        return 1;
+    int step = std::max(11, (rowCount - kMeasuredRows) / kMeasuredRows);
+    auto isPrime = [](int n) {
+        for (int d = 2; d * d <= n; ++d) {
+            if (n % d == 0)
+                return false;
+        }
+        return true;
+    };
+    while (!isPrime(step))
+        ++step;
+    return step;
+}
+
+bool measuresTimes(int stored, int rowCount, int step)
+{
+    return stored < kMeasuredRows || stored == rowCount - 1 || (stored - kMeasuredRows) % step == 0;
+}
+
 }  // namespace
 
 EventTable::EventTable(QList<int> columns, CalendarLines calendar, char separator)
@@ -133,21 +191,33 @@ const QList<int> &EventTable::longestTexts() const
         return m_longestTexts;
     m_longestTexts.fill(0, m_columns.size());
     std::string text;
-    for (int stored = 0; stored < int(m_rows.size()); ++stored) {
+    const int rowCount = int(m_rows.size());
+    const int step = timeSampleStep(rowCount);
+    for (int stored = 0; stored < rowCount; ++stored) {
         const Row &row = m_rows[size_t(stored)];
         const ScannedEvent &event = m_calendar.events()[row.event];
+        // The rows of a series lie together: their event's texts are measured once, and every
+        // event's are.
+        const bool sameEvent = stored > 0 && m_rows[size_t(stored - 1)].event == row.event;
+        const bool times = measuresTimes(stored, rowCount, step);
+        if (sameEvent && !times)
+            continue;
+        std::optional<Occurrence> occurrence;
         for (int column = 0; column < columnCount(); ++column) {
             const int modelColumn = m_columns.at(column);
+            if (isEventText(modelColumn) ? sameEvent : !times)
+                continue;
             QByteArrayView cell;
             if (const auto shared = m_formatter->sharedText(modelColumn, event)) {
                 cell = *shared;
             } else {
+                if (!occurrence)
+                    occurrence = timesOf(stored);
                 text.clear();
-                m_formatter->append(text, modelColumn, event, timesOf(stored), row.lineNo);
+                m_formatter->append(text, modelColumn, event, *occurrence, row.lineNo);
                 cell = QByteArrayView(text.data(), qsizetype(text.size()));
             }
-            const int characters = int(countCharacters(cell.data(), cell.size()));
-            m_longestTexts[column] = std::max(m_longestTexts[column], characters);
+            m_longestTexts[column] = std::max(m_longestTexts[column], countedCharacters(cell));
         }
     }
     return m_longestTexts;
@@ -217,7 +287,14 @@ std::vector<int> EventTable::textRanks(int column)
 {
     QHash<QByteArray, int> distinct;
     std::vector<int> ranks(m_rows.size());
+    const bool eventText = isEventText(m_columns.at(column));
     for (int stored = 0; stored < int(m_rows.size()); ++stored) {
+        // The rows of a series share their event's texts.
+        if (eventText && stored > 0 &&
+            m_rows[size_t(stored - 1)].event == m_rows[size_t(stored)].event) {
+            ranks[size_t(stored)] = ranks[size_t(stored - 1)];
+            continue;
+        }
         m_scratch.clear();
         appendStoredCell(stored, column, m_scratch);
         const QByteArray text(m_scratch.data(), qsizetype(m_scratch.size()));

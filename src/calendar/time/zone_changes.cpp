@@ -86,23 +86,28 @@ bool ZoneChanges::isWholeAt(qint64 epoch)
 
 bool ZoneChanges::addYear(int year)
 {
-    std::vector<ZoneChange> added;
+    std::vector<ZoneChange> &added = m_added;
+    added.clear();
     for (RuleState &rule : m_rules) {
         if (!rule.ended)
             ruleOnsetsInYear(rule, year, added, m_steps);
     }
     if (m_steps > kMaxZoneSteps || qsizetype(m_changes.size() + added.size()) > kMaxZoneChanges)
         return false;
-    std::stable_sort(added.begin(), added.end(), byMoment);
+    if (!std::is_sorted(added.begin(), added.end(), byMoment))
+        std::stable_sort(added.begin(), added.end(), byMoment);
+    const bool inOrder =
+        m_changes.empty() || added.empty() || !byMoment(added.front(), m_changes.back());
     const auto middle = m_changes.insert(m_changes.end(), added.begin(), added.end());
-    std::inplace_merge(m_changes.begin(), middle, m_changes.end(), byMoment);
+    if (!inOrder)
+        std::inplace_merge(m_changes.begin(), middle, m_changes.end(), byMoment);
     return true;
 }
 
 // The onsets of an observance's rule in a year, as libical's iterator gives them: from DTSTART
 // on (which is an onset of its own), up to UNTIL, COUNT of them counting DTSTART.
 void ZoneChanges::ruleOnsetsInYear(RuleState &state, int year, std::vector<ZoneChange> &changes,
-                                   qint64 &steps) const
+                                   qint64 &steps)
 {
     const Observance &observance = m_observances[state.observance];
     const YearlyRule &rule = *observance.rule;
@@ -115,7 +120,8 @@ void ZoneChanges::ruleOnsetsInYear(RuleState &state, int year, std::vector<ZoneC
     }
     if (!rule.isOnCycle(year))
         return;
-    std::vector<WallTime> onsets;
+    std::vector<WallTime> &onsets = m_onsets;
+    onsets.clear();
     rule.onsetsInYear(year, onsets, steps);
     for (const WallTime &onset : onsets) {
         if (onset < rule.start)

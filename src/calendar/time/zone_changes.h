@@ -39,11 +39,14 @@ private:
     };
     bool addYear(int year);
     void ruleOnsetsInYear(RuleState &state, int year, std::vector<ZoneChange> &changes,
-                          qint64 &steps) const;
+                          qint64 &steps);
 
     std::vector<Observance> m_observances;
     std::vector<RuleState> m_rules;
     std::vector<ZoneChange> m_changes;
+    // Kept from year to year, so that working out a year allocates nothing.
+    std::vector<ZoneChange> m_added;
+    std::vector<WallTime> m_onsets;
     int m_builtThrough = kLastZoneYear;
     qint64 m_steps = 0;
     bool m_readInPart = false;

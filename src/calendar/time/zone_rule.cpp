@@ -28,14 +28,14 @@ int qtWeekday(int icalWeekday)
     return (icalWeekday + 5) % 7 + 1;
 }
 
-// The days of a month that the rule's day parts name, ascending.
-QList<int> daysOfMonth(const YearlyRule &rule, int year, int month, qint64 &steps)
+// The days of a month that the rule's day parts name, one bit per day (bit 1 for the 1st).
+quint32 daysOfMonth(const YearlyRule &rule, int year, int month, qint64 &steps)
 {
     const QDate first(year, month, 1);
     const int length = first.daysInMonth();
     const int firstWeekday = first.dayOfWeek();
     auto weekdayOf = [&](int day) { return (firstWeekday - 1 + day - 1) % 7 + 1; };
-    QList<int> days;
+    quint32 days = 0;
     if (!rule.monthDays.isEmpty()) {
         for (const int written : rule.monthDays) {
             ++steps;
@@ -47,27 +47,26 @@ QList<int> daysOfMonth(const YearlyRule &rule, int year, int month, qint64 &step
                 std::any_of(rule.weekdays.begin(), rule.weekdays.end(),
                             [&](const QPair<int, int> &w) { return w.second == weekdayOf(day); });
             if (weekdayFits)
-                days.append(day);
+                days |= 1u << day;
         }
     } else if (!rule.weekdays.isEmpty()) {
         for (const auto &[ordinal, weekday] : rule.weekdays) {
             const int firstOne = (weekday - firstWeekday + 7) % 7 + 1;
-            QList<int> all;
-            for (int day = firstOne; day <= length; day += 7, ++steps)
-                all.append(day);
-            if (ordinal == 0)
-                days.append(all);
-            else if (ordinal > 0 && ordinal <= all.size())
-                days.append(all.at(ordinal - 1));
-            else if (ordinal < 0 && -ordinal <= all.size())
-                days.append(all.at(all.size() + ordinal));
+            const int count = (length - firstOne) / 7 + 1;  // of this weekday in the month
+            steps += count;
+            if (ordinal == 0) {
+                for (int day = firstOne; day <= length; day += 7)
+                    days |= 1u << day;
+            } else if (ordinal > 0 && ordinal <= count) {
+                days |= 1u << (firstOne + 7 * (ordinal - 1));
+            } else if (ordinal < 0 && -ordinal <= count) {
+                days |= 1u << (firstOne + 7 * (count + ordinal));
+            }
         }
     } else if (rule.start.date.day() <= length) {
         ++steps;
-        days.append(rule.start.date.day());
+        days |= 1u << rule.start.date.day();
     }
-    std::sort(days.begin(), days.end());
-    days.erase(std::unique(days.begin(), days.end()), days.end());
     return days;
 }
 
@@ -80,27 +79,29 @@ bool YearlyRule::isOnCycle(int year) const
 
 void YearlyRule::onsetsInYear(int year, std::vector<WallTime> &onsets, qint64 &steps) const
 {
-    std::vector<WallTime> all;
+    const size_t first = onsets.size();
     for (const int month : months) {
-        for (const int day : daysOfMonth(*this, year, month, steps))
-            all.push_back({QDate(year, month, day), secondOfDay});
+        const quint32 days = daysOfMonth(*this, year, month, steps);
+        for (int day = 1; day <= 31; ++day) {
+            if (days >> day & 1)
+                onsets.push_back({QDate(year, month, day), secondOfDay});
+        }
     }
-    if (setPositions.isEmpty()) {
-        onsets.insert(onsets.end(), all.begin(), all.end());
+    if (setPositions.isEmpty())
         return;
-    }
     std::vector<WallTime> picked;
-    const qsizetype size = qsizetype(all.size());
+    const qsizetype size = qsizetype(onsets.size() - first);
     for (const int position : setPositions) {
         const qsizetype index = position > 0 ? position - 1 : size + position;
         if (index >= 0 && index < size)
-            picked.push_back(all[size_t(index)]);
+            picked.push_back(onsets[first + size_t(index)]);
     }
     std::sort(picked.begin(), picked.end());
     picked.erase(
         std::unique(picked.begin(), picked.end(),
                     [](const WallTime &a, const WallTime &b) { return !(a < b) && !(b < a); }),
         picked.end());
+    onsets.resize(first);
     onsets.insert(onsets.end(), picked.begin(), picked.end());
 }
 
