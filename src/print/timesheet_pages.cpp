@@ -4,6 +4,7 @@
 #include "print/text_lines.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 
 #include <algorithm>
@@ -81,6 +82,8 @@ PrintTable tableOf(const Cells &cells, const PrintMetrics &metrics, QPaintDevice
         if (cells.wraps.at(column))
             table.widths[column] = shared;
     }
+    // A text repeats often (the rows of a repeating event): each is broken into lines once.
+    QList<QHash<QString, QStringList>> laidOut(columns);
     table.rows.reserve(cells.rows.size());
     for (const QStringList &row : cells.rows) {
         QList<QStringList> laid;
@@ -88,9 +91,14 @@ PrintTable tableOf(const Cells &cells, const PrintMetrics &metrics, QPaintDevice
         for (qsizetype column = 0; column < columns; ++column) {
             const QString &text = row.at(column);
             const qreal room = table.widths.at(column) - gap;
-            laid.append(!cells.wraps.at(column) && body.horizontalAdvance(text) <= room
-                            ? QStringList{text}
-                            : wrappedLines(text, metrics.body, device, room));
+            auto known = laidOut[column].constFind(text);
+            if (known == laidOut[column].cend()) {
+                known = laidOut[column].insert(
+                    text, !cells.wraps.at(column) && body.horizontalAdvance(text) <= room
+                              ? QStringList{text}
+                              : wrappedLines(text, metrics.body, device, room));
+            }
+            laid.append(*known);
         }
         table.rows.append(laid);
     }
