@@ -76,6 +76,10 @@ public:
     // where this window has not changed them itself: what another running window saved.
     void takeSavedPreferences();
     void ExportDataCSV() override;
+    // Asks where to save the timesheet of the listed rows (suggesting "DATE_FILE_timesheet.pdf"
+    // on the desktop), billed by the rules of velloran.ini, writes it as a PDF and reports the
+    // outcome.
+    void exportTimesheet();
     // Asks where to save a table as CSV (suggesting "DATE_FILE_KIND.csv" on the desktop), saves
     // it and reports the outcome.
     void saveTableAsCsv(const ShownTable &table, const QString &kind, QWidget *parent) override;

@@ -1,0 +1,69 @@
+// File > Export Timesheet (PDF)...: the listed rows, billed by the rules of velloran.ini.
+
+#include "app/app.h"
+
+#include "app/window1.h"
+#include "billing/billing_settings.h"
+#include "billing/table_billing.h"
+#include "billing/timesheet.h"
+#include "calendar/table/date_range.h"
+#include "calendar/table/decimal_separator.h"
+#include "net/calendar_address.h"
+#include "print/timesheet_pdf.h"
+#include "settings/recent_calendars.h"
+#include "ui/event_table_model.h"
+#include "ui/file_dialogs.h"
+#include "ui/wait_cursor.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace velloran {
+
+namespace {
+
+QString saveFolder()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+}
+
+}  // namespace
+
+void App::exportTimesheet()
+{
+    const BillingSettingsRead billing = readBillingSettings(programSettingsPath());
+    if (!billing.problems.isEmpty()) {
+        showMessage(QStringLiteral("The timesheet was not written: rules in %1 cannot be used.\n%2")
+                        .arg(QDir::toNativeSeparators(programSettingsPath()),
+                             billing.problems.join(u'\n')));
+        return;
+    }
+    const QString name =
+        m_state.file().isEmpty() ? QString() : calendarTitle(m_state.file(), m_state.calLines());
+    const QString suggested =
+        QDir(saveFolder())
+            .filePath(m_state.now().date().toString(QStringLiteral("yyyy-MM-dd")) + u'_' + name +
+                      QStringLiteral("_timesheet.pdf"));
+    const QString path =
+        FileDialogs::saveFile(m_window, QStringLiteral("Export Timesheet (PDF)"), suggested);
+    if (path.isEmpty())
+        return;
+    QString error;
+    {
+        const WaitCursor wait;
+        const EventTable &table = m_window->model().table();
+        const TableBilling billed(table, billing.settings.rules);
+        const TimesheetForm form{billing.settings.yourName, decimalSeparator(m_state.decSep()),
+                                 true};
+        error = writeTimesheetPdf(
+            makeTimesheet(table, billed, {m_state.dateFrom(), m_state.dateTo()}, form), path);
+    }
+    showMessage(
+        error.isEmpty()
+            ? QStringLiteral("The timesheet was written to %1.").arg(QDir::toNativeSeparators(path))
+            : error);
+}
+
+}  // namespace velloran
