@@ -1,11 +1,11 @@
-// File > Export Timesheet (PDF)...: the listed rows, billed by the rules of velloran.ini.
+// The timesheet of the listed rows, billed by the rules of velloran.ini: File > Export Timesheet
+// (PDF)... and File > Print Timesheet....
 
 #include "app/app.h"
 
 #include "app/window1.h"
 #include "billing/billing_settings.h"
 #include "billing/table_billing.h"
-#include "billing/timesheet.h"
 #include "calendar/table/date_range.h"
 #include "calendar/table/decimal_separator.h"
 #include "net/calendar_address.h"
@@ -13,10 +13,13 @@
 #include "settings/recent_calendars.h"
 #include "ui/event_table_model.h"
 #include "ui/file_dialogs.h"
+#include "ui/modal.h"
 #include "ui/wait_cursor.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QStandardPaths>
 
 namespace velloran {
@@ -31,15 +34,24 @@ QString saveFolder()
 
 }  // namespace
 
-void App::exportTimesheet()
+std::optional<Timesheet> App::listedTimesheet()
 {
     const BillingSettingsRead billing = readBillingSettings(programSettingsPath());
     if (!billing.problems.isEmpty()) {
-        showMessage(QStringLiteral("The timesheet was not written: rules in %1 cannot be used.\n%2")
+        showMessage(QStringLiteral("No timesheet: rules in %1 cannot be used.\n%2")
                         .arg(QDir::toNativeSeparators(programSettingsPath()),
                              billing.problems.join(u'\n')));
-        return;
+        return std::nullopt;
     }
+    const WaitCursor wait;
+    const EventTable &table = m_window->model().table();
+    const TableBilling billed(table, billing.settings.rules);
+    const TimesheetForm form{billing.settings.yourName, decimalSeparator(m_state.decSep()), true};
+    return makeTimesheet(table, billed, {m_state.dateFrom(), m_state.dateTo()}, form);
+}
+
+void App::exportTimesheet()
+{
     const QString name =
         m_state.file().isEmpty() ? QString() : calendarTitle(m_state.file(), m_state.calLines());
     const QString suggested =
@@ -50,20 +62,35 @@ void App::exportTimesheet()
         FileDialogs::saveFile(m_window, QStringLiteral("Export Timesheet (PDF)"), suggested);
     if (path.isEmpty())
         return;
+    const std::optional<Timesheet> sheet = listedTimesheet();
+    if (!sheet)
+        return;
     QString error;
     {
         const WaitCursor wait;
-        const EventTable &table = m_window->model().table();
-        const TableBilling billed(table, billing.settings.rules);
-        const TimesheetForm form{billing.settings.yourName, decimalSeparator(m_state.decSep()),
-                                 true};
-        error = writeTimesheetPdf(
-            makeTimesheet(table, billed, {m_state.dateFrom(), m_state.dateTo()}, form), path);
+        error = writeTimesheetPdf(*sheet, path);
     }
     showMessage(
         error.isEmpty()
             ? QStringLiteral("The timesheet was written to %1.").arg(QDir::toNativeSeparators(path))
             : error);
+}
+
+void App::printTimesheet()
+{
+    const std::optional<Timesheet> sheet = listedTimesheet();
+    if (!sheet)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(paperSizeFor(QLocale()));
+    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    printer.setDocName(QStringLiteral("Timesheet"));
+    QPrintPreviewDialog preview(&printer, m_window);
+    preview.setObjectName(QStringLiteral("PrintTimesheet"));
+    preview.setWindowTitle(QStringLiteral("Print Timesheet"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+            [&sheet](QPrinter *target) { paintTimesheet(*sheet, *target); });
+    showModal(preview);
 }
 
 }  // namespace velloran

@@ -54,6 +54,8 @@ MenuBar1::MenuBar1(const AppState &state, QWidget *parent) : QMenuBar(parent)
     FileMenu->addSeparator();
     FileExportTimesheet =
         addItem(FileMenu, "FileExportTimesheet", QStringLiteral("Export &Timesheet (PDF)..."));
+    FilePrintTimesheet = addItem(FileMenu, "FilePrintTimesheet",
+                                 QStringLiteral("&Print Timesheet..."), QKeySequence::Print);
     FileMenu->addSeparator()->setObjectName(QStringLiteral("UntitledSeparator"));
     FileQuit = addItem(FileMenu, "FileQuit", QStringLiteral("E&xit"));
     FileQuit->setMenuRole(QAction::QuitRole);

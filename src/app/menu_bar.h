@@ -26,6 +26,7 @@ public:
     RecentMenu *FileOpenRecent;
     QAction *FileReload;
     QAction *FileExportTimesheet;
+    QAction *FilePrintTimesheet;
     QAction *FileClose;
     QAction *FileQuit;
     QMenu *EditMenu;

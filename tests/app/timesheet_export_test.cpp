@@ -7,12 +7,19 @@
 #include "ui/file_dialogs.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFileInfo>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 
 using vtest::AppTest;
 
 namespace {
+
+const QByteArray kRules =
+    "[billing]\nyourName=Ann Smith\n[billing_rules]\n"
+    "1\\client=Acme\n1\\filter=summary:workshop\n1\\rate=10000\n"
+    "1\\currency=EUR\nsize=1\n";
 
 QString pdfText(const QString &pdf)
 {
@@ -25,10 +32,7 @@ QString pdfText(const QString &pdf)
 
 TEST_F(AppTest, TimesheetOfTheListedRowsPerClient)
 {
-    writeFile(QStringLiteral(".config/velloran.ini"),
-              "[billing]\nyourName=Ann Smith\n[billing_rules]\n"
-              "1\\client=Acme\n1\\filter=summary:workshop\n1\\rate=10000\n1\\currency=EUR\n"
-              "size=1\n");
+    writeFile(QStringLiteral(".config/velloran.ini"), kRules);
     open(copyFixture("cli/four-events.ics", QStringLiteral("work.ics")));
     const QString target = folder.filePath(QStringLiteral("sheet.pdf"));
     velloran::FileDialogs::presetNextAnswer(target);
@@ -51,6 +55,24 @@ TEST_F(AppTest, TimesheetOfTheListedRowsPerClient)
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
                                              << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("April review")));
+}
+
+// The print preview shows the same pages: Acme, the unassigned rows and the total.
+TEST_F(AppTest, PrintPreviewShowsTheTimesheetsPages)
+{
+    writeFile(QStringLiteral(".config/velloran.ini"), kRules);
+    open(copyFixture("cli/four-events.ics", QStringLiteral("work.ics")));
+    int pages = -1;
+    driveDialog = [&pages](QDialog &dialog) {
+        auto *preview = dialog.findChild<QPrintPreviewWidget *>();
+        ASSERT_NE(preview, nullptr);
+        preview->updatePreview();
+        pages = preview->pageCount();
+    };
+    window().menuBar1->FilePrintTimesheet->trigger();
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("PrintTimesheet")});
+    EXPECT_EQ(pages, 3);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
 }  // namespace
