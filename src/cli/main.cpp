@@ -10,6 +10,7 @@
 #include "cli/cli_options.h"
 #include "cli/table_output.h"
 #include "export/mysql_export.h"
+#include "export/output_target.h"
 #include "net/calendar_address.h"
 #include "net/calendar_download.h"
 #include "print/timesheet_pdf.h"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
 
@@ -110,6 +112,29 @@ std::unique_ptr<velloran::ShownTable> totalsOf(const velloran::EventTable &table
     return std::make_unique<velloran::BilledTotals>(table, billing, *options.totals, separator);
 }
 
+// Writes the timesheet where the CSV would go: a file replaced whole, a device or a FIFO (a pipe
+// to a printer, /dev/stdout) written to as it is; returns why it could not, empty on success.
+QString writeTimesheetFile(const velloran::Timesheet &sheet, const QString &path)
+{
+    const velloran::OutputTarget target = velloran::outputTarget(path);
+    if (target.way == velloran::OutputTarget::Way::ReplaceWhole)
+        return velloran::writeTimesheetPdf(sheet, path);
+    const auto failed = [&](const QString &why) {
+        return QStringLiteral("Could not write the timesheet to %1: %2")
+            .arg(QDir::toNativeSeparators(path), why);
+    };
+    if (target.way == velloran::OutputTarget::Way::Refuse)
+        return failed(target.refusal);
+    const velloran::BrokenPipeAsError brokenPipe;
+    QFile device(path);
+    if (!device.open(QIODevice::WriteOnly))
+        return failed(device.errorString());
+    const QString error = velloran::writeTimesheetPdf(sheet, device);
+    return error.isEmpty() && device.flush()
+               ? QString()
+               : failed(error.isEmpty() ? device.errorString() : error);
+}
+
 // The timesheet of the listed rows, billed by the rules when there are any.
 int writeTimesheet(const velloran::EventTable &table, std::optional<velloran::FilterIndex> &index,
                    const velloran::CliOptions &options, const QDateTime &now)
@@ -126,8 +151,7 @@ int writeTimesheet(const velloran::EventTable &table, std::optional<velloran::Fi
         .withDescription = true};
     const velloran::Timesheet sheet =
         velloran::makeTimesheet(table, billing, dateRange(options, now), form);
-    if (const QString error = velloran::writeTimesheetPdf(sheet, options.timesheet);
-        !error.isEmpty()) {
+    if (const QString error = writeTimesheetFile(sheet, options.timesheet); !error.isEmpty()) {
         printTo(stderr, error);
         return FileError;
     }

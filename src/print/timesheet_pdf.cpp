@@ -3,6 +3,7 @@
 #include "print/timesheet_pages.h"
 
 #include <QDir>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -135,6 +136,17 @@ private:
     qreal m_y = 0;
 };
 
+void writePdf(const Timesheet &sheet, QIODevice &device)
+{
+    QPdfWriter writer(&device);
+    writer.setCreator(QStringLiteral("Velloran"));
+    writer.setTitle(QStringLiteral("Timesheet"));
+    writer.setResolution(300);
+    writer.setPageSize(paperSizeFor(QLocale()));
+    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    paintTimesheet(sheet, writer);
+}
+
 }  // namespace
 
 QPageSize paperSizeFor(const QLocale &locale)
@@ -156,6 +168,13 @@ void paintTimesheet(const Timesheet &sheet, QPagedPaintDevice &device)
     }
 }
 
+QString writeTimesheetPdf(const Timesheet &sheet, QIODevice &device)
+{
+    writePdf(sheet, device);
+    const auto *file = qobject_cast<QFileDevice *>(&device);
+    return file && file->error() != QFileDevice::NoError ? file->errorString() : QString();
+}
+
 QString writeTimesheetPdf(const Timesheet &sheet, const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
@@ -164,15 +183,7 @@ QString writeTimesheetPdf(const Timesheet &sheet, const QString &path)
         return QStringLiteral("Could not write the timesheet to %1: %2")
             .arg(shown,
                  QFileInfo(path).isDir() ? QStringLiteral("Is a directory") : file.errorString());
-    {
-        QPdfWriter writer(&file);
-        writer.setCreator(QStringLiteral("Velloran"));
-        writer.setTitle(QStringLiteral("Timesheet"));
-        writer.setResolution(300);
-        writer.setPageSize(paperSizeFor(QLocale()));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        paintTimesheet(sheet, writer);
-    }
+    writePdf(sheet, file);
     if (!file.commit())
         return QStringLiteral("Could not write the timesheet to %1: %2")
             .arg(shown, file.errorString());

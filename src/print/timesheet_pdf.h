@@ -4,6 +4,7 @@
 #include <QPageSize>
 #include <QString>
 
+class QIODevice;
 class QPagedPaintDevice;
 
 namespace velloran {
@@ -20,5 +21,8 @@ void paintTimesheet(const Timesheet &sheet, QPagedPaintDevice &device);
 // Writes the timesheet as a PDF file on the paper of the user's locale. The file is replaced as
 // a whole or not at all; returns why it could not be written, empty on success.
 QString writeTimesheetPdf(const Timesheet &sheet, const QString &path);
+// The same to an open device (a pipe, a terminal), written as it goes; returns a file's error,
+// empty on success.
+QString writeTimesheetPdf(const Timesheet &sheet, QIODevice &device);
 
 }  // namespace velloran

@@ -225,7 +225,9 @@ TEST(CliTimesheet, LongTextsWrapAndRowsStayOnOnePage)
     EXPECT_GT(checked, 1000);
 }
 
-TEST(CliTimesheet, RefusedAndFailedWrites)
+// Where the timesheet goes: a file replaced whole or left as it was, a pipe written as it goes, a
+// folder refused.
+TEST(CliTimesheet, WhereItIsWritten)
 {
     const QTemporaryDir folder;
     const QString pdf = folder.filePath(u"sheet.pdf"_s);
@@ -237,13 +239,24 @@ TEST(CliTimesheet, RefusedAndFailedWrites)
     }
     EXPECT_FALSE(QFileInfo::exists(pdf));
 
-    const ProgramRun noFolder =
-        run(QStringLiteral(VELLORAN_CLI),
-            {u"--timesheet"_s, folder.filePath(u"missing/sheet.pdf"_s), kFourEvents}, u"en_GB"_s,
-            folder.path());
-    EXPECT_EQ(noFolder.status, 2);
-    EXPECT_TRUE(noFolder.err.contains("Could not write the timesheet to"))
-        << noFolder.err.toStdString();
+    const struct {
+        QString path;
+        int status;
+        QByteArray message;
+    } cases[] = {
+        {folder.filePath(u"missing/sheet.pdf"_s), 2, "Could not write the timesheet to"},
+        {folder.path(), 2, "it is a folder"},
+        {u"/dev/stdout"_s, 0, ""},  // standard output is the test's pipe
+    };
+    for (const auto &[path, status, message] : cases) {
+        const ProgramRun written =
+            run(QStringLiteral(VELLORAN_CLI), {u"--timesheet"_s, path, kFourEvents}, u"en_GB"_s,
+                folder.path());
+        EXPECT_EQ(written.status, status) << path.toStdString() << written.err.toStdString();
+        EXPECT_TRUE(written.err.contains(message)) << written.err.toStdString();
+        EXPECT_EQ(written.out.startsWith("%PDF-"), status == 0) << path.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(folder.path()).isDir());
 }
 
 }  // namespace
