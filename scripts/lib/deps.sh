@@ -5,6 +5,8 @@ VELLORAN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-chart
     libmariadb-dev libical-dev zlib1g-dev fonts-dejavu-core)
 # openssl makes the self-signed certificate of the HTTPS download test.
 VELLORAN_BUILD_PACKAGES+=(openssl)
+# poppler-utils reads the timesheet's PDF back in the tests (pdftotext, pdfinfo).
+VELLORAN_BUILD_PACKAGES+=(poppler-utils)
 # What it takes to show the real window without a display, press its keys, read its clipboard
 # and look at it.
 VELLORAN_DISPLAY_PACKAGES=(xvfb xdotool xclip imagemagick)

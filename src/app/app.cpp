@@ -375,6 +375,8 @@ void App::connectMenu()
     connect(menu.FileOpenRecent, &RecentMenu::clearRequested, this, &App::clearRecent);
     connect(menu.FileReload, &QAction::triggered, this, &App::_FileReload_Action);
     connect(menu.FileClose, &QAction::triggered, this, &App::_FileClose_Action);
+    connect(menu.FileExportTimesheet, &QAction::triggered, this, &App::exportTimesheet);
+    connect(menu.FilePrintTimesheet, &QAction::triggered, this, &App::printTimesheet);
     connect(menu.FileQuit, &QAction::triggered, this, &QCoreApplication::quit,
             Qt::QueuedConnection);
     connect(menu.Preferences, &QAction::triggered, this, &App::_Preferences_Action);

@@ -2,6 +2,7 @@
 
 #include "app/app_operations.h"
 #include "app/app_state.h"
+#include "billing/timesheet.h"
 #include "calendar/reading/calendar_lines.h"
 #include "settings/stored_preferences.h"
 #include "watch/calendar_file_watch.h"
@@ -76,6 +77,12 @@ public:
     // where this window has not changed them itself: what another running window saved.
     void takeSavedPreferences();
     void ExportDataCSV() override;
+    // Asks where to save the timesheet of the listed rows (suggesting "DATE_FILE_timesheet.pdf"
+    // on the desktop), billed by the rules of velloran.ini, writes it as a PDF and reports the
+    // outcome.
+    void exportTimesheet();
+    // Shows the timesheet of the listed rows in Qt's print preview, which prints it.
+    void printTimesheet();
     // Asks where to save a table as CSV (suggesting "DATE_FILE_KIND.csv" on the desktop), saves
     // it and reports the outcome.
     void saveTableAsCsv(const ShownTable &table, const QString &kind, QWidget *parent) override;
@@ -124,6 +131,9 @@ private:
     QString cutFileNote() const;
     void connectMenu();
     void followState();
+    // The timesheet of the listed rows (app_timesheet.cpp); nothing, after a message saying
+    // why, when the rules of velloran.ini cannot be used.
+    std::optional<Timesheet> listedTimesheet();
 
     AppState m_state;
     QString m_lastPreferencesError;  // why the last Preferences() failed; empty: it worked

@@ -50,6 +50,12 @@ MenuBar1::MenuBar1(const AppState &state, QWidget *parent) : QMenuBar(parent)
     FileMenu->addMenu(FileOpenRecent);
     FileReload = addItem(FileMenu, "FileReload", QStringLiteral("&Reload"));
     FileReload->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
+    // What the listed rows bill, printed.
+    FileMenu->addSeparator();
+    FileExportTimesheet =
+        addItem(FileMenu, "FileExportTimesheet", QStringLiteral("Export &Timesheet (PDF)..."));
+    FilePrintTimesheet = addItem(FileMenu, "FilePrintTimesheet",
+                                 QStringLiteral("&Print Timesheet..."), QKeySequence::Print);
     FileMenu->addSeparator()->setObjectName(QStringLiteral("UntitledSeparator"));
     FileQuit = addItem(FileMenu, "FileQuit", QStringLiteral("E&xit"));
     FileQuit->setMenuRole(QAction::QuitRole);

@@ -25,6 +25,8 @@ public:
     QAction *FileOpenURL;
     RecentMenu *FileOpenRecent;
     QAction *FileReload;
+    QAction *FileExportTimesheet;
+    QAction *FilePrintTimesheet;
     QAction *FileClose;
     QAction *FileQuit;
     QMenu *EditMenu;

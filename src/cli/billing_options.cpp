@@ -40,6 +40,7 @@ BillingTaken fromRulesFile(const QString &path, bool named)
     else if (named && read.settings.rules.isEmpty())
         taken.fileError = QStringLiteral("%1 holds no billing rules").arg(shown);
     taken.rules = read.settings.rules;
+    taken.yourName = read.settings.yourName;
     return taken;
 }
 
@@ -107,8 +108,13 @@ BillingTaken takeBilling(const QCommandLineParser &parser, const QString &ownSet
     }
     if (rate && parser.isSet(u"rules"_s))
         return usage(QStringLiteral("--rate and --rules exclude each other."));
-    if (rate)
-        return fromOptions(parser);
+    if (rate) {
+        BillingTaken taken = fromOptions(parser);
+        // The rules are the options', the name still the user's own.
+        if (taken.usageError.isEmpty() && billing && QFileInfo::exists(ownSettings))
+            taken.yourName = readBillingSettings(ownSettings).settings.yourName;
+        return taken;
+    }
     if (parser.isSet(u"rules"_s))
         return fromRulesFile(parser.value(u"rules"_s), true);
     return billing ? fromRulesFile(ownSettings, false) : BillingTaken();

@@ -17,6 +17,7 @@ QList<QCommandLineOption> billingOptionList();
 
 struct BillingTaken {
     QList<BillingRule> rules;  // empty: billing is off
+    QString yourName;          // "Your name or business" of the settings file read
     QString usageError;        // the options do not go together or a value is wrong
     QString fileError;         // the rules file cannot be read or holds rules that cannot be used
 };

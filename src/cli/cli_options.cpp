@@ -94,6 +94,11 @@ QList<QCommandLineOption> optionList()
                               "each group.")
                    .arg(totalsGroupingNames().join(u", ")),
                "GROUPING"),
+        option("timesheet",
+               QStringLiteral("Write the timesheet of the rows as a PDF file to PATH instead of "
+                              "printing them: a section per client with the rows and totals, on "
+                              "the paper of the locale (A4 or Letter)."),
+               "PATH.pdf"),
     };
     options.append(billingOptionList());
     for (int field = 1; field <= kExtraFieldCount; ++field) {
@@ -192,6 +197,15 @@ QString takeDestination(const QCommandLineParser &parser, const StoredPreference
             return QStringLiteral("Unknown grouping: %1 (one of %2, client)")
                 .arg(grouping, totalsGroupingNames().join(u", "));
     }
+    options.timesheet = parser.value(u"timesheet"_s);
+    if (parser.isSet(u"timesheet"_s)) {
+        if (options.timesheet.isEmpty())
+            return QStringLiteral("--timesheet needs the path of the PDF file.");
+        for (const QString &other : {u"output"_s, u"totals"_s, u"mysql"_s}) {
+            if (parser.isSet(other))
+                return QStringLiteral("--timesheet and --%1 exclude each other.").arg(other);
+        }
+    }
     options.mysql = parser.isSet(u"mysql"_s);
     if (options.mysql && parser.isSet(u"output"_s))
         return QStringLiteral("--mysql and --output exclude each other.");
@@ -244,13 +258,14 @@ ParsedCli parseCliArguments(const QStringList &arguments)
         if (const QString error = take(parser, options); !error.isEmpty())
             return usageError(error);
     }
-    const BillingTaken billing =
-        takeBilling(parser, programSettingsPath(), parser.isSet(u"totals"_s));
+    const BillingTaken billing = takeBilling(
+        parser, programSettingsPath(), parser.isSet(u"totals"_s) || parser.isSet(u"timesheet"_s));
     if (!billing.usageError.isEmpty())
         return usageError(billing.usageError);
     if (!billing.fileError.isEmpty())
         return {ParsedCli::Action::UnreadablePreferences, {}, billing.fileError, {}};
     options.billingRules = billing.rules;
+    options.yourName = billing.yourName;
     if (const QString error = takeDestination(parser, stored.preferences, options);
         !error.isEmpty())
         return usageError(error);

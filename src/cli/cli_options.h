@@ -30,6 +30,10 @@ struct CliOptions {
     bool totalsByClient = false;  // --totals client: the hours and amounts by client
     // The rules that bill the listed rows; empty: billing is off and the totals show hours only.
     QList<BillingRule> billingRules;
+    // Write the timesheet of the listed rows as a PDF file there instead of printing the rows,
+    // headed with yourName.
+    QString timesheet;
+    QString yourName;
     // Export into the MySQL table instead of printing, with the stored connection settings,
     // field mapping and extra values; --extra1 to --extra3 replace the extra values.
     bool mysql = false;

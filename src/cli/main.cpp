@@ -1,5 +1,6 @@
 #include "billing/billed_totals.h"
 #include "billing/table_billing.h"
+#include "billing/timesheet.h"
 #include "calendar/reading/calendar_lines.h"
 #include "calendar/table/date_range.h"
 #include "calendar/table/decimal_separator.h"
@@ -9,12 +10,16 @@
 #include "cli/cli_options.h"
 #include "cli/table_output.h"
 #include "export/mysql_export.h"
+#include "export/output_target.h"
 #include "net/calendar_address.h"
 #include "net/calendar_download.h"
+#include "print/timesheet_pdf.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <memory>
@@ -28,9 +33,8 @@ void printTo(FILE *stream, const QString &text)
     QTextStream(stream) << text << (text.endsWith(u'\n') ? "" : "\n");
 }
 
-velloran::TableOptions tableOptions(const velloran::CliOptions &options)
+velloran::DateRange dateRange(const velloran::CliOptions &options, const QDateTime &now)
 {
-    const QDateTime now = QDateTime::currentDateTime();
     velloran::DateRange range = velloran::dateRangeForPreset(options.preset, now);
     if (options.from)
         range.from = velloran::makeDateTime(options.from->year(), options.from->month(),
@@ -38,6 +42,12 @@ velloran::TableOptions tableOptions(const velloran::CliOptions &options)
     if (options.to)
         range.to = velloran::makeDateTime(options.to->year(), options.to->month(),
                                           options.to->day(), 23, 59, 59);
+    return range;
+}
+
+velloran::TableOptions tableOptions(const velloran::CliOptions &options, const QDateTime &now)
+{
+    const velloran::DateRange range = dateRange(options, now);
     return {.showFlags = options.showFlags,
             .dateFrom = range.from,
             .dateTo = range.to,
@@ -102,6 +112,52 @@ std::unique_ptr<velloran::ShownTable> totalsOf(const velloran::EventTable &table
     return std::make_unique<velloran::BilledTotals>(table, billing, *options.totals, separator);
 }
 
+// Writes the timesheet where the CSV would go: a file replaced whole, a device or a FIFO (a pipe
+// to a printer, /dev/stdout) written to as it is; returns why it could not, empty on success.
+QString writeTimesheetFile(const velloran::Timesheet &sheet, const QString &path)
+{
+    const velloran::OutputTarget target = velloran::outputTarget(path);
+    if (target.way == velloran::OutputTarget::Way::ReplaceWhole)
+        return velloran::writeTimesheetPdf(sheet, path);
+    const auto failed = [&](const QString &why) {
+        return QStringLiteral("Could not write the timesheet to %1: %2")
+            .arg(QDir::toNativeSeparators(path), why);
+    };
+    if (target.way == velloran::OutputTarget::Way::Refuse)
+        return failed(target.refusal);
+    const velloran::BrokenPipeAsError brokenPipe;
+    QFile device(path);
+    if (!device.open(QIODevice::WriteOnly))
+        return failed(device.errorString());
+    const QString error = velloran::writeTimesheetPdf(sheet, device);
+    return error.isEmpty() && device.flush()
+               ? QString()
+               : failed(error.isEmpty() ? device.errorString() : error);
+}
+
+// The timesheet of the listed rows, billed by the rules when there are any.
+int writeTimesheet(const velloran::EventTable &table, std::optional<velloran::FilterIndex> &index,
+                   const velloran::CliOptions &options, const QDateTime &now)
+{
+    if (!index && !options.billingRules.isEmpty())
+        index.emplace(table);
+    const velloran::TableBilling billing =
+        options.billingRules.isEmpty()
+            ? velloran::TableBilling(table, {})
+            : velloran::TableBilling(table, *index, options.billingRules);
+    const velloran::TimesheetForm form{
+        .yourName = options.yourName,
+        .separator = velloran::decimalSeparator(options.hoursSeparator),
+        .withDescription = true};
+    const velloran::Timesheet sheet =
+        velloran::makeTimesheet(table, billing, dateRange(options, now), form);
+    if (const QString error = writeTimesheetFile(sheet, options.timesheet); !error.isEmpty()) {
+        printTo(stderr, error);
+        return FileError;
+    }
+    return Success;
+}
+
 // A calendar named by its web address is fetched as the window fetches it; a file is read.
 velloran::ReadOutcome readCalendar(const QString &location, velloran::CalendarLines &lines)
 {
@@ -131,7 +187,8 @@ int run(const velloran::CliOptions &options)
         printTo(stderr, read.error);
         return FileError;
     }
-    velloran::EventTable table = velloran::buildTable(lines, tableOptions(options));
+    const QDateTime now = QDateTime::currentDateTime();
+    velloran::EventTable table = velloran::buildTable(lines, tableOptions(options, now));
     table.sortBy(velloran::effectiveSortColumn(options.sortColumn, table));
     // The cells folded for search, once, for the filter and the rules of billing.
     std::optional<velloran::FilterIndex> index;
@@ -143,6 +200,8 @@ int run(const velloran::CliOptions &options)
         printTo(stderr, note);
     if (options.mysql)
         return exportToMySql(table, options);
+    if (!options.timesheet.isEmpty())
+        return writeTimesheet(table, index, options, now);
     const std::unique_ptr<velloran::ShownTable> totals = totalsOf(table, index, options);
     const velloran::ShownTable &printed = totals ? *totals : table;
     if (const QString error = velloran::writeTableCsv(printed, options.output); !error.isEmpty()) {
@@ -152,11 +211,29 @@ int run(const velloran::CliOptions &options)
     return Success;
 }
 
+// Whether the arguments ask for a timesheet, which needs fonts and so a QGuiApplication.
+bool drawsPages(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView argument(argv[i]);
+        if (argument == "--")
+            return false;
+        if (argument == "--timesheet" || argument.startsWith("--timesheet="))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Pages are drawn without a display: the offscreen platform has the fonts and needs none.
+    if (drawsPages(argc, argv))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> application =
+        drawsPages(argc, argv) ? std::make_unique<QGuiApplication>(argc, argv)
+                               : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velloran-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELLORAN_VERSION));
 

@@ -143,6 +143,14 @@ step_reload_reads_again() {
     keys ctrl+a ctrl+c
     [ "$(clipboard | wc -l)" -eq 6 ] && clipboard | grep -q $'\tadded later\t'
 }
+step_timesheet_from_the_file_menu() {
+    # File > Export Timesheet (PDF)... by its access key, then Print Timesheet... by Ctrl+P.
+    focus_window && keys alt+f t
+    wait_for_window 'Export Timesheet \(PDF\)' >/dev/null && keys Escape &&
+        wait_until_gone 'Export Timesheet \(PDF\)' || return 1
+    focus_window && keys ctrl+p
+    wait_for_window "Print Timesheet" >/dev/null && keys Escape && wait_until_gone "Print Timesheet"
+}
 step_preferences_escape() {
     focus_window && keys ctrl+comma
     wait_for_window "Preferences" >/dev/null && keys Escape && wait_until_gone "Preferences"
@@ -207,7 +215,7 @@ step_ctrl_w_quits_and_saves() {
 
 steps=(open copy_one_row copy_all_rows selection_follows_sort filter_from_the_keyboard
     filter_sees_hidden_columns picker_escape_keeps_the_date totals_copy_and_close tab_leaves_the_table open_cancelled open_url_refused
-    reload_reads_again preferences_escape about_close edit_on_read_only_field edit_on_check_box
+    reload_reads_again timesheet_from_the_file_menu preferences_escape about_close edit_on_read_only_field edit_on_check_box
     undo_after_label_click zone_bomb_opens ctrl_w_quits_and_saves)
 passed=0
 failed=0

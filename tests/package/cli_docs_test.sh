@@ -63,7 +63,7 @@ while IFS='|' read -r expected before current; do
         fail "velloran-cli $before $current<TAB>: got '$got', expected '$expected'"
 done <<'CASES'
 --no-expand||--no
---to --totals||--t
+--timesheet --to --totals||--t
 all current-month from-today last-month until-today|--range|
 all|--range =|a
 week|--range all --totals|w
@@ -77,6 +77,7 @@ work.ics|--range all|w
 notes.txt|--output|n
 prefs.ini|--prefs|p
 prefs.ini|--rules|p
+notes.txt|--timesheet|n
 CASES
 
 if [ "$failures" -ne 0 ]; then
