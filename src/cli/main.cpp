@@ -9,6 +9,7 @@
 #include "cli/cli_options.h"
 #include "cli/table_output.h"
 #include "export/mysql_export.h"
+#include "export/xlsx_file.h"
 #include "net/calendar_address.h"
 #include "net/calendar_download.h"
 
@@ -102,6 +103,25 @@ std::unique_ptr<velloran::ShownTable> totalsOf(const velloran::EventTable &table
     return std::make_unique<velloran::BilledTotals>(table, billing, *options.totals, separator);
 }
 
+// The listed rows as an Excel workbook, with what they bill when there are rules.
+int writeXlsx(const velloran::EventTable &table, std::optional<velloran::FilterIndex> &index,
+              const velloran::CliOptions &options)
+{
+    std::optional<velloran::TableBilling> billing;
+    if (!options.billingRules.isEmpty()) {
+        if (!index)
+            index.emplace(table);
+        billing.emplace(table, *index, options.billingRules);
+    }
+    const QString error =
+        velloran::writeTableXlsx(table, billing ? &*billing : nullptr, options.output);
+    if (!error.isEmpty()) {
+        printTo(stderr, error);
+        return FileError;
+    }
+    return Success;
+}
+
 // A calendar named by its web address is fetched as the window fetches it; a file is read.
 velloran::ReadOutcome readCalendar(const QString &location, velloran::CalendarLines &lines)
 {
@@ -143,6 +163,8 @@ int run(const velloran::CliOptions &options)
         printTo(stderr, note);
     if (options.mysql)
         return exportToMySql(table, options);
+    if (velloran::isXlsxPath(options.output) && !options.totals && !options.totalsByClient)
+        return writeXlsx(table, index, options);
     const std::unique_ptr<velloran::ShownTable> totals = totalsOf(table, index, options);
     const velloran::ShownTable &printed = totals ? *totals : table;
     if (const QString error = velloran::writeTableCsv(printed, options.output); !error.isEmpty()) {
