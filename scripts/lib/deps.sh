@@ -3,8 +3,8 @@
 
 VELLORAN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev qt6-qpa-plugins libgtest-dev
     libmariadb-dev libical-dev zlib1g-dev libxlsxwriter-dev fonts-dejavu-core)
-# python3-openpyxl reads the Excel export back in its tests, as a reader of our own would not.
-VELLORAN_BUILD_PACKAGES+=(python3-openpyxl)
+# What only the tests use: python3-openpyxl reads the Excel export back, a reader not ours.
+VELLORAN_TEST_PACKAGES=(python3-openpyxl)
 # openssl makes the self-signed certificate of the HTTPS download test.
 VELLORAN_BUILD_PACKAGES+=(openssl)
 # What it takes to show the real window without a display, press its keys, read its clipboard

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace velloran {
@@ -26,7 +27,8 @@ constexpr qsizetype kMostCellCharacters = 32767;
 constexpr double kSecondsPerDay = 24 * 60 * 60;
 
 // Excel counts days from 30 December 1899 and cannot show a date before 1 March 1900 (its
-// calendar holds a 29 February 1900 that never was), so such a date is written as text.
+// calendar holds a 29 February 1900 that never was), so such a date is written as the table's
+// text.
 const QDate kExcelEpoch(1899, 12, 30);
 const QDate kFirstExcelDate(1900, 3, 1);
 
@@ -113,21 +115,17 @@ public:
     {
         keep(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, format));
     }
-    void moment(int row, int column, QDate date, int secondOfDay, bool withTime)
+    // A date, or a date and time; false for a day Excel cannot show, which is left unwritten.
+    bool moment(int row, int column, QDate date, int secondOfDay, bool withTime)
     {
-        if (date < kFirstExcelDate) {
-            const QString shown = date.toString(Qt::ISODate);
-            return text(row, column,
-                        withTime ? shown + QStringLiteral(" %1:%2")
-                                               .arg(secondOfDay / 3600, 2, 10, QLatin1Char('0'))
-                                               .arg(secondOfDay / 60 % 60, 2, 10, QLatin1Char('0'))
-                                 : shown);
-        }
+        if (date < kFirstExcelDate)
+            return false;
         const double day = double(kExcelEpoch.daysTo(date));
         if (withTime)
             number(row, column, day + secondOfDay / kSecondsPerDay, m_formats->dateTime);
         else
             number(row, column, day, m_formats->date);
+        return true;
     }
     void headings(const QStringList &names)
     {
@@ -188,36 +186,46 @@ double hoursOf(qint64 minutes)
     return double(hundredthsOfHours(minutes)) / 100;
 }
 
+// Writes a cell as the table's text, as the CSV export has it.
+void writeText(SheetWriter &sheet, const EventTable &table, int row, int column, std::string &cell)
+{
+    cell.clear();
+    table.appendCellUtf8(row, column, cell);
+    sheet.tableText(row + 1, column, cell);
+}
+
 void writeEventRow(SheetWriter &sheet, const EventTable &table, int row, std::string &cell)
 {
     const Occurrence times = table.times(row);
     const int line = row + 1;
     for (int column = 0; column < table.columnCount(); ++column) {
-        switch (table.columns().at(column)) {
+        const int model = table.columns().at(column);
+        const std::optional<LocalMoment> &end = times.end;
+        bool written = true;
+        switch (model) {
         case LineNo:
             sheet.number(line, column, table.keys(row).lineNo, sheet.formats().lineNo);
             break;
         case FromDate:
         case StartAt:
-            sheet.moment(line, column, times.start.date, times.start.secondOfDay,
-                         table.columns().at(column) == StartAt);
+            written = sheet.moment(line, column, times.start.date, times.start.secondOfDay,
+                                   model == StartAt);
             break;
         case ToDate:
         case EndAt:
-            if (times.end)
-                sheet.moment(line, column, times.end->date, times.end->secondOfDay,
-                             table.columns().at(column) == EndAt);
+            written =
+                !end || sheet.moment(line, column, end->date, end->secondOfDay, model == EndAt);
             break;
         case Hours:
-            if (times.end)
-                sheet.number(line, column, hoursOf(minutesBetween(times.start, *times.end)),
+            if (end)
+                sheet.number(line, column, hoursOf(minutesBetween(times.start, *end)),
                              sheet.formats().hours);
             break;
         default:
-            cell.clear();
-            table.appendCellUtf8(row, column, cell);
-            sheet.tableText(line, column, cell);
+            written = false;
         }
+        if (!written)
+            writeText(sheet, table, row, column, cell);
     }
 }
 
