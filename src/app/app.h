@@ -76,6 +76,7 @@ public:
     // where this window has not changed them itself: what another running window saved.
     void takeSavedPreferences();
     void ExportDataCSV() override;
+    void ExportDataExcel() override;
     // Asks where to save a table as CSV (suggesting "DATE_FILE_KIND.csv" on the desktop), saves
     // it and reports the outcome.
     void saveTableAsCsv(const ShownTable &table, const QString &kind, QWidget *parent) override;

@@ -50,6 +50,9 @@ MenuBar1::MenuBar1(const AppState &state, QWidget *parent) : QMenuBar(parent)
     FileMenu->addMenu(FileOpenRecent);
     FileReload = addItem(FileMenu, "FileReload", QStringLiteral("&Reload"));
     FileReload->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
+    // What is listed, written out.
+    FileMenu->addSeparator();
+    FileExportExcel = addItem(FileMenu, "FileExportExcel", QStringLiteral("Export to &Excel..."));
     FileMenu->addSeparator()->setObjectName(QStringLiteral("UntitledSeparator"));
     FileQuit = addItem(FileMenu, "FileQuit", QStringLiteral("E&xit"));
     FileQuit->setMenuRole(QAction::QuitRole);

@@ -25,6 +25,7 @@ public:
     QAction *FileOpenURL;
     RecentMenu *FileOpenRecent;
     QAction *FileReload;
+    QAction *FileExportExcel;
     QAction *FileClose;
     QAction *FileQuit;
     QMenu *EditMenu;
