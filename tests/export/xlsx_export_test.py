@@ -3,7 +3,7 @@
 export writes for the same rows, typed; billing adds each row's billable hours and client and a
 Totals sheet; a file is replaced as a whole or not at all.
 
-Usage: xlsx_export_test.py VELLORAN_CLI
+Usage: xlsx_export_test.py VELLORAN_CLI FIXTURES
 """
 
 import csv
@@ -22,7 +22,8 @@ import unittest
 import openpyxl
 from openpyxl.utils import get_column_letter
 
-CLI = sys.argv[1] if len(sys.argv) > 1 else "velloran-cli"
+CLI = sys.argv[1]
+FIXTURES = sys.argv[2]
 LONG_TEXT = "0123456789" * 4000  # longer than the 32,767 characters a cell keeps
 
 CALENDAR = f"""BEGIN:VCALENDAR
@@ -115,22 +116,31 @@ class ExcelExport(unittest.TestCase):
     def tearDown(self):
         self.folder.cleanup()
 
-    def export(self, name, *options):
+    def export(self, name, *options, calendar=None):
         path = os.path.join(self.dir, name)
-        result = run_cli(*ALL_COLUMNS, *RANGE, *options, "--output", path, self.calendar)
+        result = run_cli(*ALL_COLUMNS, *RANGE, *options, "--output", path,
+                         calendar or self.calendar)
         self.assertEqual(result.returncode, 0, result.stderr)
         return path
+
+    def assert_same_rows(self, options, calendar=None):
+        rows = read_csv(self.export("rows.csv", *options, calendar=calendar))
+        sheet = openpyxl.load_workbook(self.export("rows.xlsx", *options, calendar=calendar))
+        sheet = sheet["Events"]
+        self.assertEqual(sheet.max_row, len(rows))
+        self.assertEqual(sheet.max_column, len(rows[0]))
+        for line, row in zip(sheet.iter_rows(), rows):
+            self.assertEqual([shown_text(cell) for cell in line], [text[:32767] for text in row])
 
     def test_cells_are_typed_and_equal_the_csv_of_the_same_rows(self):
         for options in ([], ["--sort", "5"], ["--columns", "0.1.1.0.0.1.0.0.0.0.1", "--sort", "2"]):
             with self.subTest(options=options):
-                rows = read_csv(self.export("rows.csv", *options))
-                sheet = openpyxl.load_workbook(self.export("rows.xlsx", *options))["Events"]
-                self.assertEqual(sheet.max_row, len(rows))
-                self.assertEqual(sheet.max_column, len(rows[0]))
-                for line, row in zip(sheet.iter_rows(), rows):
-                    self.assertEqual([shown_text(cell) for cell in line],
-                                     [text[:32767] for text in row])
+                self.assert_same_rows(options)
+        # A damaged calendar's bytes that are not UTF-8, and NUL bytes, are repaired alike.
+        for damaged in ("reader_invalid_utf8.ics", "reader_nul_bytes.ics"):
+            with self.subTest(calendar=damaged):
+                self.assert_same_rows(["--from", "2024-01-01"],
+                                      calendar=os.path.join(FIXTURES, damaged))
 
     def test_each_column_has_its_type_and_the_heading_row_stays(self):
         book = openpyxl.load_workbook(self.export("rows.xlsx"))
