@@ -32,9 +32,13 @@ constexpr double kSecondsPerDay = 24 * 60 * 60;
 const QDate kExcelEpoch(1899, 12, 30);
 const QDate kFirstExcelDate(1900, 3, 1);
 
+// The text in UTF-8, cut to what a cell keeps (never inside a character).
 QByteArray utf8Of(const QString &text)
 {
-    return text.left(kMostCellCharacters).toUtf8();
+    qsizetype kept = std::min(text.size(), kMostCellCharacters);
+    if (kept < text.size() && text.at(kept - 1).isHighSurrogate())
+        --kept;
+    return text.left(kept).toUtf8();
 }
 
 // The formats of the cells, made once per workbook.
