@@ -3,6 +3,8 @@
 #include "app/menu_bar.h"
 #include "app/window1.h"
 #include "app/wprefs.h"
+#include "billing/billing_settings.h"
+#include "billing/table_billing.h"
 #include "calendar/table/columns.h"
 #include "calendar/table/date_range.h"
 #include "calendar/table/decimal_separator.h"
@@ -10,10 +12,12 @@
 #include "export/csv_file.h"
 #include "export/mysql_export.h"
 #include "export/mysql_settings_check.h"
+#include "export/xlsx_file.h"
 #include "net/calendar_address.h"
 #include "net/update_check.h"
 #include "settings/preferences_changes.h"
 #include "settings/preferences_reader.h"
+#include "settings/recent_calendars.h"
 #include "ui/event_table_model.h"
 #include "ui/export_progress.h"
 #include "ui/file_dialogs.h"
@@ -67,6 +71,20 @@ QString csvSavedMessage(const CsvFileSaved &saved, const QString &path)
         return QStringLiteral("The CSV file \u201C%1\u201D could not be written: %2")
             .arg(shownPath, saved.error);
     return QStringLiteral("Export to CSV successful!");
+}
+
+// The same for an Excel workbook.
+QString xlsxSavedMessage(const CsvFileSaved &saved, const QString &path)
+{
+    const QString shownPath = QDir::toNativeSeparators(path);
+    if (!saved.ok && saved.failedStep == CsvFileSaved::Step::Create)
+        return QStringLiteral("The Excel file \u201C%1\u201D cannot be created: %2")
+            .arg(shownPath,
+                 saved.error.isEmpty() ? QStringLiteral("no reason given.") : saved.error);
+    if (!saved.ok)
+        return QStringLiteral("The Excel file \u201C%1\u201D could not be written: %2")
+            .arg(shownPath, saved.error);
+    return QStringLiteral("Export to Excel successful!");
 }
 
 }  // namespace
@@ -289,6 +307,31 @@ void App::setDateRange()
 void App::ExportDataCSV()
 {
     saveTableAsCsv(m_window->model().table(), QStringLiteral("export"), m_window);
+}
+
+void App::ExportDataExcel()
+{
+    const EventTable &table = m_window->model().table();
+    const QString name =
+        m_state.file().isEmpty() ? QString() : calendarTitle(m_state.file(), m_state.calLines());
+    const QString suggested =
+        QDir(desktopFolder())
+            .filePath(m_state.now().date().toString(QStringLiteral("yyyy-MM-dd")) + u'_' + name +
+                      QStringLiteral("_export.xlsx"));
+    const QString path =
+        FileDialogs::saveFile(m_window, QStringLiteral("Export to Excel"), suggested);
+    if (path.isEmpty())
+        return;
+    CsvFileSaved saved;
+    {
+        const WaitCursor wait;
+        const QList<BillingRule> rules = readBillingSettings(programSettingsPath()).settings.rules;
+        std::optional<TableBilling> billing;
+        if (!rules.isEmpty())
+            billing.emplace(table, rules);
+        saved = saveXlsxFile(table, billing ? &*billing : nullptr, path);
+    }
+    showMessage(xlsxSavedMessage(saved, path));
 }
 
 void App::saveTableAsCsv(const ShownTable &table, const QString &kind, QWidget *parent)

@@ -77,6 +77,7 @@ public:
     // where this window has not changed them itself: what another running window saved.
     void takeSavedPreferences();
     void ExportDataCSV() override;
+    void ExportDataExcel() override;
     // Asks where to save the timesheet of the listed rows (suggesting "DATE_FILE_timesheet.pdf"
     // on the desktop), billed by the rules of velloran.ini, writes it as a PDF and reports the
     // outcome.

@@ -21,6 +21,9 @@ public:
     virtual QString chkMySQL(bool discover) = 0;
     // Saves the data window's table as CSV, asking where.
     virtual void ExportDataCSV() = 0;
+    // Saves the data window's listed rows as an Excel workbook, asking where; with billing rules
+    // in velloran.ini, with what they bill.
+    virtual void ExportDataExcel() = 0;
     // Inserts the data window's rows into the MySQL table as the mapping says.
     virtual void ExportDataMySQL() = 0;
     // Asks where to save a table as CSV (suggesting "DATE_FILE_KIND.csv" on the desktop), saves

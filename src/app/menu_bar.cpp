@@ -50,8 +50,9 @@ MenuBar1::MenuBar1(const AppState &state, QWidget *parent) : QMenuBar(parent)
     FileMenu->addMenu(FileOpenRecent);
     FileReload = addItem(FileMenu, "FileReload", QStringLiteral("&Reload"));
     FileReload->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
-    // What the listed rows bill, printed.
+    // What is listed, written out, and what it bills, printed.
     FileMenu->addSeparator();
+    FileExportExcel = addItem(FileMenu, "FileExportExcel", QStringLiteral("Export to &Excel..."));
     FileExportTimesheet =
         addItem(FileMenu, "FileExportTimesheet", QStringLiteral("Export &Timesheet (PDF)..."));
     FilePrintTimesheet = addItem(FileMenu, "FilePrintTimesheet",

@@ -25,6 +25,7 @@ public:
     QAction *FileOpenURL;
     RecentMenu *FileOpenRecent;
     QAction *FileReload;
+    QAction *FileExportExcel;
     QAction *FileExportTimesheet;
     QAction *FilePrintTimesheet;
     QAction *FileClose;

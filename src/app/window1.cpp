@@ -235,6 +235,15 @@ void Window1::btnExportCSV_Action()
     m_operations.ExportDataCSV();
 }
 
+void Window1::btnExportExcel_Action()
+{
+    if (m_model->table().rowCount() == 0) {
+        m_operations.showMessage(noDataToExportMessage());
+        return;
+    }
+    m_operations.ExportDataExcel();
+}
+
 void Window1::btnExportMySQL_Action()
 {
     if (m_model->table().rowCount() == 0) {

@@ -59,6 +59,7 @@ public:
     QCheckBox *cbAttendees;
     QCheckBox *cbHours;
     QPushButton *btnExportCSV;
+    QPushButton *btnExportExcel;
     QPushButton *btnExportMySQL;
     MenuBar1 *menuBar1;
 
@@ -101,6 +102,7 @@ public Q_SLOTS:
     void PushButton2_Action();
     void PushButton3_Action();
     void btnExportCSV_Action();
+    void btnExportExcel_Action();
     void btnExportMySQL_Action();
     void filterField_Change(const QString &text);
     // Shows the Totals window beside this one (View > Totals...).

@@ -27,7 +27,7 @@ namespace velloran {
 namespace {
 
 constexpr int kWidth = 873;
-constexpr int kHeight = 561;
+constexpr int kHeight = 594;
 constexpr int kRowHeight = 22;
 constexpr int kStatusHeight = 18;  // taken from the list box's height for the status line
 
@@ -124,7 +124,7 @@ void Window1::buildControls(QWidget *area)
     statusLine = place(new QLabel(area), "statusLine", 20, 434 - kStatusHeight, 833, kStatusHeight);
 
     GroupBox1 = place(new QGroupBox(QStringLiteral("Show / Export columns"), area), "GroupBox1",
-                      kGroupPlace.x(), kGroupPlace.y(), 833, 95);
+                      kGroupPlace.x(), kGroupPlace.y(), 833, 128);
     // Positions inside the group are given in window coordinates.
     auto inGroup = [](auto *widget, const char *name, int left, int top, int width) {
         return place(widget, name, left - kGroupPlace.x(), top - kGroupPlace.y(), width, 20);
@@ -136,18 +136,24 @@ void Window1::buildControls(QWidget *area)
                            "btnExportCSV", 720, 474, 120);
     btnExportMySQL = inGroup(new QPushButton(QStringLiteral("Export to MySQL"), GroupBox1),
                              "btnExportMySQL", 720, 507, 120);
+    // The export buttons' column has a third row for it, under the two it had.
+    btnExportExcel = inGroup(new QPushButton(QStringLiteral("Export to Excel..."), GroupBox1),
+                             "btnExportExcel", 720, 540, 120);
 
     connect(PushButton2, &QPushButton::clicked, this, &Window1::PushButton2_Action);
     connect(PushButton3, &QPushButton::clicked, this, &Window1::PushButton3_Action);
     connect(PopupMenu1, &QComboBox::activated, this, &Window1::PopupMenu1_Change);
     connect(btnExportCSV, &QPushButton::clicked, this, &Window1::btnExportCSV_Action);
     connect(btnExportMySQL, &QPushButton::clicked, this, &Window1::btnExportMySQL_Action);
+    connect(btnExportExcel, &QPushButton::clicked, this, &Window1::btnExportExcel_Action);
+    connect(menuBar1->FileExportExcel, &QAction::triggered, this, &Window1::btnExportExcel_Action);
 
     // Tab order: the top row, the table, then the group as laid out.
-    QWidget *order[] = {editDateFrom, PushButton2, editDateTo, PushButton3,  filterField,
-                        Listbox1,     cbLineNo,    PopupMenu1, cbDateF,      cbTimeF,
-                        cbDateT,      cbTimeT,     cbSummary,  cbDescr,      cbCategories,
-                        cbLocation,   cbAttendees, cbHours,    btnExportCSV, btnExportMySQL};
+    QWidget *order[] = {editDateFrom,  PushButton2, editDateTo, PushButton3,  filterField,
+                        Listbox1,      cbLineNo,    PopupMenu1, cbDateF,      cbTimeF,
+                        cbDateT,       cbTimeT,     cbSummary,  cbDescr,      cbCategories,
+                        cbLocation,    cbAttendees, cbHours,    btnExportCSV, btnExportMySQL,
+                        btnExportExcel};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

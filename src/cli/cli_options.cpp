@@ -3,6 +3,7 @@
 #include "calendar/table/columns.h"
 #include "calendar/table/decimal_separator.h"
 #include "cli/billing_options.h"
+#include "export/xlsx_file.h"
 #include "settings/preferences_reader.h"
 #include "settings/recent_calendars.h"
 
@@ -70,7 +71,7 @@ QList<QCommandLineOption> optionList()
         option("sort", QStringLiteral("Shown column to sort by, from 0 (ascending)."), "N"),
         option("output",
                QStringLiteral("Write to PATH (a file is replaced as a whole) instead of standard "
-                              "output."),
+                              "output: an Excel workbook when PATH ends in .xlsx, else CSV."),
                "PATH"),
         option("prefs",
                QStringLiteral("Take the defaults from the preferences file PATH instead of %1 "
@@ -211,6 +212,8 @@ QString takeDestination(const QCommandLineParser &parser, const StoredPreference
         return QStringLiteral("--mysql and --output exclude each other.");
     if (options.mysql && (options.totals || options.totalsByClient))
         return QStringLiteral("--mysql and --totals exclude each other.");
+    if (isXlsxPath(options.output) && (options.totals || options.totalsByClient))
+        return QStringLiteral("--totals writes CSV, not an Excel workbook: name a .csv file.");
     options.mysqlSettings = stored.MySQL;
     options.mysqlMapping = stored.MySQLmatch;
     return takeExtraValues(parser, options);

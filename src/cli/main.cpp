@@ -11,6 +11,7 @@
 #include "cli/table_output.h"
 #include "export/mysql_export.h"
 #include "export/output_target.h"
+#include "export/xlsx_file.h"
 #include "net/calendar_address.h"
 #include "net/calendar_download.h"
 #include "print/timesheet_pdf.h"
@@ -158,6 +159,25 @@ int writeTimesheet(const velloran::EventTable &table, std::optional<velloran::Fi
     return Success;
 }
 
+// The listed rows as an Excel workbook, with what they bill when there are rules.
+int writeXlsx(const velloran::EventTable &table, std::optional<velloran::FilterIndex> &index,
+              const velloran::CliOptions &options)
+{
+    std::optional<velloran::TableBilling> billing;
+    if (!options.billingRules.isEmpty()) {
+        if (!index)
+            index.emplace(table);
+        billing.emplace(table, *index, options.billingRules);
+    }
+    const QString error =
+        velloran::writeTableXlsx(table, billing ? &*billing : nullptr, options.output);
+    if (!error.isEmpty()) {
+        printTo(stderr, error);
+        return FileError;
+    }
+    return Success;
+}
+
 // A calendar named by its web address is fetched as the window fetches it; a file is read.
 velloran::ReadOutcome readCalendar(const QString &location, velloran::CalendarLines &lines)
 {
@@ -202,6 +222,8 @@ int run(const velloran::CliOptions &options)
         return exportToMySql(table, options);
     if (!options.timesheet.isEmpty())
         return writeTimesheet(table, index, options, now);
+    if (velloran::isXlsxPath(options.output) && !options.totals && !options.totalsByClient)
+        return writeXlsx(table, index, options);
     const std::unique_ptr<velloran::ShownTable> totals = totalsOf(table, index, options);
     const velloran::ShownTable &printed = totals ? *totals : table;
     if (const QString error = velloran::writeTableCsv(printed, options.output); !error.isEmpty()) {

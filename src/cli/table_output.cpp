@@ -2,12 +2,25 @@
 
 #include "export/csv_file.h"
 #include "export/csv_writer.h"
+#include "export/xlsx_file.h"
 
 #include <QFile>
 
 #include <cstdio>
 
 namespace velloran {
+
+namespace {
+
+QString failureText(const CsvFileSaved &saved, const QString &path)
+{
+    return (saved.failedStep == CsvFileSaved::Step::Create
+                ? QStringLiteral("Cannot create \u201C%1\u201D: %2")
+                : QStringLiteral("Cannot write \u201C%1\u201D: %2"))
+        .arg(path, saved.error);
+}
+
+}  // namespace
 
 QString writeTableCsv(const ShownTable &table, const QString &path)
 {
@@ -22,12 +35,13 @@ QString writeTableCsv(const ShownTable &table, const QString &path)
         return {};
     }
     const CsvFileSaved saved = saveCsvFile(table, path);
-    if (saved.ok)
-        return {};
-    return (saved.failedStep == CsvFileSaved::Step::Create
-                ? QStringLiteral("Cannot create \u201C%1\u201D: %2")
-                : QStringLiteral("Cannot write \u201C%1\u201D: %2"))
-        .arg(path, saved.error);
+    return saved.ok ? QString() : failureText(saved, path);
+}
+
+QString writeTableXlsx(const EventTable &table, const TableBilling *billing, const QString &path)
+{
+    const CsvFileSaved saved = saveXlsxFile(table, billing, path);
+    return saved.ok ? QString() : failureText(saved, path);
 }
 
 }  // namespace velloran

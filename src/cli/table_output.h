@@ -11,4 +11,11 @@ namespace velloran {
 // empty on success.
 QString writeTableCsv(const ShownTable &table, const QString &path);
 
+class EventTable;
+class TableBilling;
+
+// Writes the listed rows as an Excel workbook at path, as saveXlsxFile() does, with what they
+// bill when billing is given. Returns an error text, empty on success.
+QString writeTableXlsx(const EventTable &table, const TableBilling *billing, const QString &path);
+
 }  // namespace velloran

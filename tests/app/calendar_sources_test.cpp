@@ -327,8 +327,9 @@ TEST_F(AppTest, OpenRecentListsTheLatestFirstAndClears)
     // Open and Close keep the first places; Exit stays last.
     EXPECT_EQ(entryTexts(*menus.FileMenu),
               (QStringList{u"Open..."_s, u"Close"_s, u"-"_s, u"Open &URL..."_s, u"Open &Recent"_s,
-                           u"&Reload"_s, u"-"_s, u"Export &Timesheet (PDF)..."_s,
-                           u"&Print Timesheet..."_s, u"-"_s, u"E&xit"_s}));
+                           u"&Reload"_s, u"-"_s, u"Export to &Excel..."_s,
+                           u"Export &Timesheet (PDF)..."_s, u"&Print Timesheet..."_s, u"-"_s,
+                           u"E&xit"_s}));
     EXPECT_EQ(menus.FileOpenURL->shortcut(), QKeySequence(u"Ctrl+Shift+O"_s));
     EXPECT_EQ(menus.FileReload->shortcuts(),
               (QList<QKeySequence>{QKeySequence(u"F5"_s), QKeySequence(u"Ctrl+R"_s)}));

@@ -52,14 +52,14 @@ TEST_F(AppTest, StartsWithAnEmptyDisabledTableAndTheRangeOfThePreset)
 TEST_F(AppTest, ResizingGrowsTheTableAndKeepsTheColumnSwitchesAtTheBottomLeft)
 {
     QWidget &area = *window().centralWidget();
-    EXPECT_EQ(area.size(), QSize(873, 561));
+    EXPECT_EQ(area.size(), QSize(873, 594));
     EXPECT_EQ(window().minimumSize(), QSize(64, 64));
-    EXPECT_EQ(window().GroupBox1->geometry(), QRect(20, 446, 833, 95));
+    EXPECT_EQ(window().GroupBox1->geometry(), QRect(20, 446, 833, 128));
     const QSize before = window().size();
     const QRect table = window().Listbox1->geometry();
     window().resize(before + QSize(200, 100));
     EXPECT_EQ(window().Listbox1->geometry(), table.adjusted(0, 0, 200, 100));
-    EXPECT_EQ(window().GroupBox1->geometry(), QRect(20, 546, 833, 95));
+    EXPECT_EQ(window().GroupBox1->geometry(), QRect(20, 546, 833, 128));
     EXPECT_EQ(window().editDateTo->geometry(), QRect(453, 13, 130, 22));
     window().resize(before);
 }

@@ -119,6 +119,15 @@ step_tab_leaves_the_table() {
     keys space
     wait_for_window "Export to CSV" >/dev/null && keys Escape && wait_until_gone "Export to CSV"
 }
+step_excel_from_the_file_menu() {
+    # File > Export to Excel... by its access key; the save dialog takes a typed path.
+    local saved=$XDG_CONFIG_HOME/typed.xlsx
+    focus_window && keys alt+f e
+    wait_for_window "Export to Excel" >/dev/null || return 1
+    keys ctrl+a && xdotool type --delay 20 "$saved" && keys Return
+    wait_for_window "Velloran" >/dev/null && keys Return && wait_until_gone "Velloran" || return 1
+    [ "$(head -c 2 "$saved")" = PK ]
+}
 step_open_cancelled() {
     focus_window && keys ctrl+o
     wait_for_window "Open .ics Calendar File" >/dev/null && keys Escape &&
@@ -214,7 +223,7 @@ step_ctrl_w_quits_and_saves() {
 }
 
 steps=(open copy_one_row copy_all_rows selection_follows_sort filter_from_the_keyboard
-    filter_sees_hidden_columns picker_escape_keeps_the_date totals_copy_and_close tab_leaves_the_table open_cancelled open_url_refused
+    filter_sees_hidden_columns picker_escape_keeps_the_date totals_copy_and_close tab_leaves_the_table excel_from_the_file_menu open_cancelled open_url_refused
     reload_reads_again timesheet_from_the_file_menu preferences_escape about_close edit_on_read_only_field edit_on_check_box
     undo_after_label_click zone_bomb_opens ctrl_w_quits_and_saves)
 passed=0

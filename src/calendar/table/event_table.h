@@ -50,6 +50,8 @@ public:
     QString cellText(int row, int column) const override;
     void appendCellUtf8(int row, int column, std::string &out) const override;
     RowKeys keys(int row) const { return storedKeys(m_order[size_t(row)]); }
+    // A listed row's start and end on the local clock, as its cells show them.
+    Occurrence times(int row) const { return timesOf(m_order[size_t(row)]); }
     // Where a shown row is kept; it stays the same when the table is sorted.
     int storedRow(int row) const { return m_order[size_t(row)]; }
     int storedRowCount() const { return int(m_rows.size()); }
