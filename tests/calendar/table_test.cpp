@@ -251,6 +251,32 @@ SUMMARY:)") + summary + "\nEND:VEVENT\nEND:VCALENDAR\n";
     }
 }
 
+// A series without an end over 3,000 rows, one of them an RDATE period that has one: only that
+// row fills the end columns and Hours, and they count.
+TEST(LongestTexts, ARowOfItsOwnAmongThousandsCounts)
+{
+    const EventTable table = build(QByteArray(R"(BEGIN:VCALENDAR
+BEGIN:VEVENT
+UID:hours
+DTSTART:20240301T000000
+RRULE:FREQ=HOURLY;COUNT=3000
+RDATE;VALUE=PERIOD:20240308T133000/PT2H
+SUMMARY:tick
+END:VEVENT
+END:VCALENDAR
+)"),
+                                   vtest::wideOptions());
+    ASSERT_GT(table.rowCount(), 2000);
+    for (const int column : {int(ToDate), int(EndAt), int(Hours)}) {
+        SCOPED_TRACE(column);
+        int longest = 0;
+        for (int row = 0; row < table.rowCount(); ++row)
+            longest = std::max(longest, int(table.cellText(row, column).size()));
+        EXPECT_GT(longest, 0);
+        EXPECT_EQ(table.longestTexts()[column], longest);
+    }
+}
+
 // --- sorting -------------------------------------------------------------------------------------
 
 QStringList sortedSummaries(const QByteArray &ics, int column, Qt::SortOrder order,

@@ -61,35 +61,6 @@ bool isEventText(int modelColumn)
     }
 }
 
-// The rows whose times are measured: every row of a table of up to twice kMeasuredRows, else
-// the first kMeasuredRows, about as many spread over the rest and the last. A long table is a
-// series by the day, hour or minute, whose dates and times take the same few lengths over and
-// over; the step is a prime from 11 on, sharing no factor with a week, a day, an hour or a year's
-// months, so that it falls on every weekday, month, hour and minute in turn.
-constexpr int kMeasuredRows = 1000;
-
-int timeSampleStep(int rowCount)
-{
-    if (rowCount <= 2 * kMeasuredRows)
-        return 1;
-    int step = std::max(11, (rowCount - kMeasuredRows) / kMeasuredRows);
-    auto isPrime = [](int n) {
-        for (int d = 2; d * d <= n; ++d) {
-            if (n % d == 0)
-                return false;
-        }
-        return true;
-    };
-    while (!isPrime(step))
-        ++step;
-    return step;
-}
-
-bool measuresTimes(int stored, int rowCount, int step)
-{
-    return stored < kMeasuredRows || stored == rowCount - 1 || (stored - kMeasuredRows) % step == 0;
-}
-
 }  // namespace
 
 EventTable::EventTable(QList<int> columns, CalendarLines calendar, char separator)
@@ -192,20 +163,16 @@ const QList<int> &EventTable::longestTexts() const
     m_longestTexts.fill(0, m_columns.size());
     std::string text;
     const int rowCount = int(m_rows.size());
-    const int step = timeSampleStep(rowCount);
     for (int stored = 0; stored < rowCount; ++stored) {
         const Row &row = m_rows[size_t(stored)];
         const ScannedEvent &event = m_calendar.events()[row.event];
         // The rows of a series lie together: their event's texts are measured once, and every
         // event's are.
         const bool sameEvent = stored > 0 && m_rows[size_t(stored - 1)].event == row.event;
-        const bool times = measuresTimes(stored, rowCount, step);
-        if (sameEvent && !times)
-            continue;
         std::optional<Occurrence> occurrence;
         for (int column = 0; column < columnCount(); ++column) {
             const int modelColumn = m_columns.at(column);
-            if (isEventText(modelColumn) ? sameEvent : !times)
+            if (isEventText(modelColumn) && sameEvent)
                 continue;
             QByteArrayView cell;
             if (const auto shared = m_formatter->sharedText(modelColumn, event)) {

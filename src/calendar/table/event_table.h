@@ -38,10 +38,9 @@ public:
     // A text is counted no further: no window shows a column that wide.
     static constexpr int kMostCountedCharacters = 1000;
     // Characters of the longest text of each shown column (0 without rows; at most
-    // kMostCountedCharacters), over the rows built, listed or not. Counted when first asked for:
-    // the texts of every event, and the dates, times, hours and line numbers of every row of a
-    // table of up to 2,000 rows; of a longer one, of the first 1,000 rows, of at most about 1,000
-    // spread over the rest, and of the last.
+    // kMostCountedCharacters), over the rows built, listed or not: an event's own texts once for
+    // the rows of a series, the dates, times, hours and line numbers of every row. Counted when
+    // first asked for.
     const QList<int> &longestTexts() const;
 
     int rowCount() const override { return int(m_order.size()); }
