@@ -11,6 +11,7 @@
 // and the row count.
 
 #include "timing.h"
+#include "whole_table.h"
 
 #include "billing/billed_totals.h"
 #include "billing/table_billing.h"
@@ -29,43 +30,16 @@ using bench::Clock;
 using bench::medianMs;
 using bench::msSince;
 
-namespace {
-
-QList<BillingRule> someRules()
-{
-    const auto rule = [](const char *client, const char *filter, qint64 rate, int round) {
-        BillingRule made;
-        made.client = QString::fromUtf8(client);
-        made.filter = QString::fromUtf8(filter);
-        made.rate = rate;
-        made.currency = QStringLiteral("EUR");
-        made.rounding = {round, RoundingMode::Up};
-        made.minimumMinutes = 15;
-        return made;
-    };
-    return {rule("Reviews", "review -lunch", 9500, 15), rule("Team", "summary:team", 8000, 6),
-            rule("Everything else", "", 6000, 30)};
-}
-
-}  // namespace
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const auto arguments = bench::parseArguments(argc, argv, "billing_bench");
     if (!arguments)
         return 2;
-    CalendarLines lines;
-    if (const ReadOutcome read = readCalendarFile(QString::fromLocal8Bit(arguments->file), lines);
-        !read.ok) {
-        std::fprintf(stderr, "billing_bench: %s\n", qPrintable(read.error));
+    const std::optional<EventTable> whole = bench::wholeTable(arguments->file, "billing_bench");
+    if (!whole)
         return 1;
-    }
-    TableOptions options;
-    options.showFlags = QList<int>(kColumnCount, 1);
-    options.dateFrom = QDateTime(QDate(1904, 1, 1), QTime(0, 0, 0));
-    options.dateTo = QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59));
-    const EventTable table = buildTable(lines, options);
+    const EventTable &table = *whole;
     const int runs = arguments->runs;
     const auto timed = [runs](const std::function<void()> &step) {
         return medianMs(runs, [&] {
@@ -75,10 +49,10 @@ int main(int argc, char **argv)
         });
     };
     const double totalsMs = timed([&] { TotalsTable(table, TotalsGrouping::Summary, ','); });
-    const double rowsMs = timed([&] { TableBilling(table, someRules()); });
+    const double rowsMs = timed([&] { TableBilling(table, bench::someBillingRules()); });
     const FilterIndex index(table);
-    const double indexedMs = timed([&] { TableBilling(table, index, someRules()); });
-    const TableBilling billing(table, someRules());
+    const double indexedMs = timed([&] { TableBilling(table, index, bench::someBillingRules()); });
+    const TableBilling billing(table, bench::someBillingRules());
     const double summaryMs =
         timed([&] { BilledTotals(table, billing, TotalsGrouping::Summary, ','); });
     const double clientMs = timed([&] { BilledTotals(table, billing, ','); });

@@ -8,6 +8,7 @@
 // with the rows, the files' sizes and the Excel export over the CSV export.
 
 #include "timing.h"
+#include "whole_table.h"
 
 #include "billing/table_billing.h"
 #include "calendar/reading/calendar_lines.h"
@@ -27,43 +28,17 @@ using bench::Clock;
 using bench::medianMs;
 using bench::msSince;
 
-namespace {
-
-QList<BillingRule> someRules()
-{
-    const auto rule = [](const char *client, const char *filter, qint64 rate) {
-        BillingRule made;
-        made.client = QString::fromUtf8(client);
-        made.filter = QString::fromUtf8(filter);
-        made.rate = rate;
-        made.currency = QStringLiteral("EUR");
-        made.rounding = {15, RoundingMode::Up};
-        return made;
-    };
-    return {rule("Reviews", "review -lunch", 9500), rule("Team", "summary:team", 8000),
-            rule("Everything else", "", 6000)};
-}
-
-}  // namespace
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const auto arguments = bench::parseArguments(argc, argv, "export_bench");
     if (!arguments)
         return 2;
-    CalendarLines lines;
-    if (const ReadOutcome read = readCalendarFile(QString::fromLocal8Bit(arguments->file), lines);
-        !read.ok) {
-        std::fprintf(stderr, "export_bench: %s\n", qPrintable(read.error));
+    const std::optional<EventTable> whole = bench::wholeTable(arguments->file, "export_bench");
+    if (!whole)
         return 1;
-    }
-    TableOptions options;
-    options.showFlags = QList<int>(kColumnCount, 1);
-    options.dateFrom = QDateTime(QDate(1904, 1, 1), QTime(0, 0, 0));
-    options.dateTo = QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59));
-    const EventTable table = buildTable(lines, options);
-    const TableBilling billing(table, someRules());
+    const EventTable &table = *whole;
+    const TableBilling billing(table, bench::someBillingRules());
     const QTemporaryDir folder;
     const QString csv = folder.filePath(QStringLiteral("rows.csv"));
     const QString xlsx = folder.filePath(QStringLiteral("rows.xlsx"));

@@ -8,6 +8,7 @@
 // and the row and page counts and the file's size.
 
 #include "timing.h"
+#include "whole_table.h"
 
 #include "billing/table_billing.h"
 #include "billing/timesheet.h"
@@ -28,26 +29,6 @@ using bench::Clock;
 using bench::medianMs;
 using bench::msSince;
 
-namespace {
-
-QList<BillingRule> someRules()
-{
-    const auto rule = [](const char *client, const char *filter, qint64 rate, int round) {
-        BillingRule made;
-        made.client = QString::fromUtf8(client);
-        made.filter = QString::fromUtf8(filter);
-        made.rate = rate;
-        made.currency = QStringLiteral("EUR");
-        made.rounding = {round, RoundingMode::Up};
-        made.minimumMinutes = 15;
-        return made;
-    };
-    return {rule("Reviews", "review -lunch", 9500, 15), rule("Team", "summary:team", 8000, 6),
-            rule("Everything else", "", 6000, 30)};
-}
-
-}  // namespace
-
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -55,18 +36,12 @@ int main(int argc, char **argv)
     const auto arguments = bench::parseArguments(argc, argv, "timesheet_bench");
     if (!arguments)
         return 2;
-    CalendarLines lines;
-    if (const ReadOutcome read = readCalendarFile(QString::fromLocal8Bit(arguments->file), lines);
-        !read.ok) {
-        std::fprintf(stderr, "timesheet_bench: %s\n", qPrintable(read.error));
+    const std::optional<EventTable> whole = bench::wholeTable(arguments->file, "timesheet_bench");
+    if (!whole)
         return 1;
-    }
-    TableOptions options;
-    options.showFlags = QList<int>(kColumnCount, 1);
-    options.dateFrom = QDateTime(QDate(1904, 1, 1), QTime(0, 0, 0));
-    options.dateTo = QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59));
-    const EventTable table = buildTable(lines, options);
-    const TableBilling billing(table, someRules());
+    const EventTable &table = *whole;
+    const TableBilling billing(table, bench::someBillingRules());
+    const velloran::TableOptions options = bench::wholeRangeOptions();
     const DateRange period{options.dateFrom, options.dateTo};
     const TimesheetForm form{QStringLiteral("Ann Smith"), ',', true};
     const QString pdf = QDir::temp().filePath(QStringLiteral("timesheet_bench.pdf"));
