@@ -135,6 +135,7 @@ void App::Event_Open()
     m_updateCheck = new UpdateCheck(this, updateCheckTimeLimitMs);
     Preferences(QStringLiteral("R"));
     loadRecentCalendars();
+    loadBilling();
     m_window->show();
     // Decoding the icon's three sizes can wait until the window is on screen.
     QTimer::singleShot(0, this, [] { setWindowIcon(icon()); });
@@ -325,7 +326,8 @@ void App::ExportDataExcel()
     CsvFileSaved saved;
     {
         const WaitCursor wait;
-        const QList<BillingRule> rules = readBillingSettings(programSettingsPath()).settings.rules;
+        loadBilling();
+        const QList<BillingRule> &rules = m_state.billing().rules;
         std::optional<TableBilling> billing;
         if (!rules.isEmpty())
             billing.emplace(table, rules);

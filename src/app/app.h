@@ -120,6 +120,8 @@ private:
     void followSource();
     void loadRecentCalendars();
     void storeRecentCalendars();
+    // Reads the billing rules and name from the program's own settings into the state.
+    void loadBilling();
     bool fetchCalendar(const QString &location);
     bool openFetched(OpenUrlWindow &window);
     // Why the calendar is read again: File > Reload, or the followed file changed on disk, or

@@ -4,6 +4,7 @@
 #include "app/app.h"
 
 #include "app/window1.h"
+#include "billing/billing_settings.h"
 #include "net/calendar_address.h"
 #include "ui/modal.h"
 #include "ui/open_url_window.h"
@@ -111,6 +112,12 @@ void App::followSource()
 void App::loadRecentCalendars()
 {
     m_state.setRecentCalendars(readRecentCalendars(programSettingsPath()));
+}
+
+void App::loadBilling()
+{
+    const BillingSettingsRead read = readBillingSettings(programSettingsPath());
+    m_state.setBilling(read.settings, read.problems);
 }
 
 void App::storeRecentCalendars()

@@ -115,4 +115,13 @@ void AppState::setRecentCalendars(const QList<RecentCalendar> &calendars)
     Q_EMIT recentCalendarsChanged();
 }
 
+void AppState::setBilling(const BillingSettings &billing, const QStringList &problems)
+{
+    if (billing == m_billing && problems == m_billingProblems)
+        return;
+    m_billing = billing;
+    m_billingProblems = problems;
+    Q_EMIT billingChanged();
+}
+
 }  // namespace velloran

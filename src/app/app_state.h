@@ -1,5 +1,6 @@
 #pragma once
 
+#include "billing/billing_settings.h"
 #include "calendar/reading/calendar_lines.h"
 #include "calendar/table/date_range.h"
 #include "settings/recent_calendars.h"
@@ -85,6 +86,12 @@ public:
     const QList<RecentCalendar> &recentCalendars() const { return m_recentCalendars; }
     void setRecentCalendars(const QList<RecentCalendar> &calendars);
 
+    // Billing: the rules and "Your name or business", kept in the program's own settings; and
+    // what the settings file held that could not be used (each naming the rule and why).
+    const BillingSettings &billing() const { return m_billing; }
+    const QStringList &billingProblems() const { return m_billingProblems; }
+    void setBilling(const BillingSettings &billing, const QStringList &problems = {});
+
 Q_SIGNALS:
     // What the table is built from: the shown columns, the separator or the range.
     void columnsChanged();
@@ -92,6 +99,8 @@ Q_SIGNALS:
     void rangeChanged();
     void sortChanged();
     void recentCalendarsChanged();
+    // The billing rules, the name or the problems read with them.
+    void billingChanged();
     // Any of the settings "ics-prefs.ini" keeps.
     void storedSettingsChanged();
 
@@ -111,6 +120,8 @@ private:
     QStringList m_MySQLtable;
     ColumnMapping m_MySQLmatch;
     QList<RecentCalendar> m_recentCalendars;
+    BillingSettings m_billing;
+    QStringList m_billingProblems;
 };
 
 }  // namespace velloran

@@ -36,17 +36,18 @@ QString saveFolder()
 
 std::optional<Timesheet> App::listedTimesheet()
 {
-    const BillingSettingsRead billing = readBillingSettings(programSettingsPath());
-    if (!billing.problems.isEmpty()) {
+    loadBilling();
+    const BillingSettings &billing = m_state.billing();
+    if (!m_state.billingProblems().isEmpty()) {
         showMessage(QStringLiteral("No timesheet: rules in %1 cannot be used.\n%2")
                         .arg(QDir::toNativeSeparators(programSettingsPath()),
-                             billing.problems.join(u'\n')));
+                             m_state.billingProblems().join(u'\n')));
         return std::nullopt;
     }
     const WaitCursor wait;
     const EventTable &table = m_window->model().table();
-    const TableBilling billed(table, billing.settings.rules);
-    const TimesheetForm form{billing.settings.yourName, decimalSeparator(m_state.decSep()), true};
+    const TableBilling billed(table, billing.rules);
+    const TimesheetForm form{billing.yourName, decimalSeparator(m_state.decSep()), true};
     return makeTimesheet(table, billed, {m_state.dateFrom(), m_state.dateTo()}, form);
 }
 
