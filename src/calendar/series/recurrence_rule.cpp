@@ -4,6 +4,7 @@
 #include "calendar/series/rule_filter.h"
 #include "calendar/series/rule_text.h"
 #include "calendar/series/set_positions.h"
+#include "calendar/series/stretch_times.h"
 #include "calendar/time/event_time.h"
 #include "calendar/time/libical_setup.h"
 #include "calendar/time/time_zones.h"
@@ -19,12 +20,14 @@
 
 namespace velloran {
 
-// A rule of days or shorter as libical makes it in stretches, the parts left to the filter, and
-// the value of its own unit that libical picks first (firstOwnPick).
+// A rule of days or shorter as libical makes it in stretches, the parts left to the filter, the
+// value of its own unit that libical picks first (firstOwnPick), and, for a rule of hours or
+// shorter whose stretches are that simple, their times by arithmetic.
 struct Stretches {
     icalrecurrencetype rule;
     RuleFilter filter;
     int firstOwn;
+    std::optional<StretchTimes> times;
 };
 
 struct RecurrenceRule::Rule {
@@ -387,9 +390,13 @@ std::optional<RecurrenceRule> RecurrenceRule::parse(QByteArrayView value, const 
         firstCycle(recurrence, startTime, start.isDate, start.wall.secondOfDay, cycleDays);
     std::unique_ptr<const Stretches> stretches;
     if (recurrence.freq <= ICAL_DAILY_RECURRENCE && cycle.empty()) {
-        stretches = std::make_unique<const Stretches>(
-            Stretches{stretchRuleOf(recurrence, startTime), RuleFilter(filterPartsOf(recurrence)),
-                      firstOwnPick(recurrence)});
+        const icalrecurrencetype stretchRule = stretchRuleOf(recurrence, startTime);
+        const int firstOwn = firstOwnPick(recurrence);
+        std::optional<StretchTimes> times;
+        if (firstOwn < 0 && !start.isDate)
+            times = StretchTimes::of(stretchRule);
+        stretches = std::make_unique<const Stretches>(Stretches{
+            stretchRule, RuleFilter(filterPartsOf(recurrence)), firstOwn, std::move(times)});
         // A rule whose parts allow no time at all has no occurrences to look for.
         if (stretches->filter.allowsNothing())
             return std::nullopt;
@@ -498,8 +505,6 @@ void RecurrenceRule::walkStretches(const WallTime &from, const WallTime &to, Wal
     const qint64 last = std::min(wallSeconds(to), icaltime_is_null_time(rule.recurrence.until)
                                                       ? wallSeconds(to)
                                                       : wallSeconds(wallOf(rule.recurrence.until)));
-    // A rule of days from a date makes dates; rules of hours and shorter make times.
-    const bool dates = rule.isDate && rule.recurrence.freq == ICAL_DAILY_RECURRENCE;
     qint64 cursor = plan.origin;
     // Without COUNT the stretches may begin at the last interval before from.
     if (rule.recurrence.count == 0 && plan.origin < wallSeconds(from))
@@ -521,30 +526,23 @@ void RecurrenceRule::walkStretches(const WallTime &from, const WallTime &to, Wal
         if (cursor > last)
             return;
         const qint64 end = std::min(last, cursor + plan.stretch - 1);
-        icalrecurrencetype recurrence = rule.stretches->rule;
-        recurrence.until = icalWall(wallFromSeconds(end), dates);
-        icalrecur_iterator *iterator = icalrecur_iterator_new(
-            recurrence, icalWall(wallFromSeconds(cursor + plan.begin), dates));
         bool made = false;
-        const bool finished = iterate(iterator, budget, [&](const icaltimetype &time) {
-            const WallTime wall{dateOf(time), dates ? rule.secondOfDay : secondOfDayOf(time)};
-            made = true;
-            if (wall < startWall)
-                return true;
-            if (!filter.allows(wall)) {
-                ++budget.stepsLeft;  // a try, not an occurrence
-                more = tried(1);
+        const bool finished =
+            makeStretch(cursor + plan.begin, end, budget, [&](const WallTime &wall) {
+                made = true;
+                if (wall < startWall)
+                    return true;
+                if (!filter.allows(wall)) {
+                    ++budget.stepsLeft;  // a try, not an occurrence
+                    more = tried(1);
+                    return more;
+                }
+                triesInARow = 0;
+                budget.triesLeft = std::min(kSearchTries, budget.triesLeft + kTriesPerOccurrence);
+                const bool lastOfCount = rule.recurrence.count > 0 && --countLeft == 0;
+                more = (wall < from || visit(wall)) && !lastOfCount;
                 return more;
-            }
-            triesInARow = 0;
-            budget.triesLeft = std::min(kSearchTries, budget.triesLeft + kTriesPerOccurrence);
-            const bool lastOfCount = rule.recurrence.count > 0 && --countLeft == 0;
-            more = (wall < from || visit(wall)) && !lastOfCount;
-            return more;
-        });
-        if (iterator)
-            icalrecur_iterator_free(iterator);
-        icalerror_clear_errno();
+            });
         if (!finished) {
             budget.cut = true;
             return;
@@ -553,6 +551,39 @@ void RecurrenceRule::walkStretches(const WallTime &from, const WallTime &to, Wal
             return;
         cursor += plan.stretch;
     }
+}
+
+// Makes the times of one stretch from `first` to `last` (wall seconds) and calls visit for each
+// until it returns false, by arithmetic where the rule allows, else by libical. Each time made
+// counts down the budget's steps; false when they ran out.
+bool RecurrenceRule::makeStretch(qint64 first, qint64 last, WalkBudget &budget,
+                                 const std::function<bool(const WallTime &)> &visit) const
+{
+    const Rule &rule = *m_rule;
+    if (const std::optional<StretchTimes> &times = rule.stretches->times) {
+        bool outOfSteps = false;
+        times->make(first, last, [&](qint64 time) {
+            outOfSteps = budget.stepsLeft <= 0;
+            if (outOfSteps)
+                return false;
+            --budget.stepsLeft;
+            return visit(wallFromSeconds(time));
+        });
+        return !outOfSteps;
+    }
+    // A rule of days from a date makes dates; rules of hours and shorter make times.
+    const bool dates = rule.isDate && rule.recurrence.freq == ICAL_DAILY_RECURRENCE;
+    icalrecurrencetype recurrence = rule.stretches->rule;
+    recurrence.until = icalWall(wallFromSeconds(last), dates);
+    icalrecur_iterator *iterator =
+        icalrecur_iterator_new(recurrence, icalWall(wallFromSeconds(first), dates));
+    const bool finished = iterate(iterator, budget, [&](const icaltimetype &time) {
+        return visit({dateOf(time), dates ? rule.secondOfDay : secondOfDayOf(time)});
+    });
+    if (iterator)
+        icalrecur_iterator_free(iterator);
+    icalerror_clear_errno();
+    return finished;
 }
 
 }  // namespace velloran

@@ -58,6 +58,8 @@ private:
                     const std::function<bool(const WallTime &)> &visit) const;
     void walkStretches(const WallTime &from, const WallTime &to, WalkBudget &budget,
                        const std::function<bool(const WallTime &)> &visit) const;
+    bool makeStretch(qint64 first, qint64 last, WalkBudget &budget,
+                     const std::function<bool(const WallTime &)> &visit) const;
 
     std::shared_ptr<const Rule> m_rule;
 };
