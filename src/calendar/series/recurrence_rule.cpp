@@ -41,6 +41,8 @@ struct RecurrenceRule::Rule {
     std::vector<WallTime> cycle;
     // How a rule of days or shorter that does not repeat in cycles is walked; null otherwise.
     std::unique_ptr<const Stretches> stretches;
+    // Whether the rule makes its DTSTART itself, as it does when the start fits it.
+    bool makesStart = false;
 };
 
 namespace {
@@ -401,9 +403,21 @@ std::optional<RecurrenceRule> RecurrenceRule::parse(QByteArrayView value, const 
         if (stretches->filter.allowsNothing())
             return std::nullopt;
     }
-    return RecurrenceRule(std::make_shared<const Rule>(
-        Rule{recurrence, startTime, start.isDate, start.wall.secondOfDay, int(cycleDays),
-             std::move(cycle), std::move(stretches)}));
+    auto rule =
+        std::make_shared<Rule>(Rule{recurrence, startTime, start.isDate, start.wall.secondOfDay,
+                                    int(cycleDays), std::move(cycle), std::move(stretches)});
+    const RecurrenceRule parsed(rule);
+    WalkBudget budget{kMaxRuleSteps, 1, kSearchTries};
+    parsed.walk(start.wall, start.wall, budget, [&](const WallTime &wall) {
+        rule->makesStart = !(wall < start.wall) && !(start.wall < wall);
+        return false;
+    });
+    return parsed;
+}
+
+bool RecurrenceRule::makesStart() const
+{
+    return m_rule->makesStart;
 }
 
 bool RecurrenceRule::isBounded() const

@@ -40,6 +40,9 @@ public:
     bool isBounded() const;
     // The rule's COUNT; 0 without one.
     int count() const;
+    // Whether the rule makes its DTSTART itself, as it does when the start fits it (worked out
+    // once, with a budget of its own).
+    bool makesStart() const;
 
     // Calls visit(wall) for the rule's occurrences from `from` to `to` on the wall clock, in
     // order, until visit returns false. Every occurrence made counts down the budget's steps,

@@ -33,17 +33,6 @@ WallTime latestWallUpTo(TimeZones &zones, qint64 epoch, int zone)
     return std::max(zones.epochToWall(epoch, zone), dayEarlier);
 }
 
-// Whether a rule makes its DTSTART itself, as it does when the start fits it.
-bool makesStart(const RecurrenceRule &rule, const WallTime &start, WalkBudget &budget)
-{
-    bool made = false;
-    rule.walk(start, start, budget, [&](const WallTime &wall) {
-        made = !(wall < start) && !(start < wall);
-        return false;
-    });
-    return made;
-}
-
 // Puts the moments in time order, each once (DTSTART, a rule and an RDATE may name the same
 // moment), and keeps the earliest maxMoments.
 void settle(std::vector<SeriesMoment> &moments, WalkBudget &budget)
@@ -117,7 +106,7 @@ void seriesMoments(const Series &series, TimeZones &zones, qint64 from, qint64 t
         // does not make it has one occurrence fewer, its last. Such a rule is visited from its
         // start to count them (libical makes them from there anyway).
         const int count = rule.count();
-        const bool startCounted = count > 0 && !makesStart(rule, series.start.wall, budget);
+        const bool startCounted = count > 0 && !rule.makesStart();
         int made = 0;
         const WallTime walkFrom = startCounted ? series.start.wall : fromWall;
         rule.walk(walkFrom, latestWallUpTo(zones, end, zone), budget, [&](const WallTime &wall) {
