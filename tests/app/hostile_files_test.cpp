@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 
 #include "../support/generated_calendar.h"
+#include "../support/hostile_zones.h"
 #include "calendar/table/table_builder.h"
 #include "ui/file_dialogs.h"
 #include "ui/modal.h"
@@ -236,25 +237,13 @@ TEST_F(AppTest, FolderOrPipeChosenSaysWhyAndShowsAnEmptyTable)
 // the table saying that the zone was cut.
 TEST_F(AppTest, ZoneBombsOpenWithANoteUnderTheTable)
 {
-    const QByteArray event =
-        "BEGIN:VEVENT\nUID:1\nSUMMARY:Work\nDTSTART;TZID=Zone:20240304T090000\n"
-        "DTEND;TZID=Zone:20240304T100000\nEND:VEVENT\nEND:VCALENDAR\n";
-    QByteArray many;
-    for (int i = 0; i < 10'000; ++i)
-        many +=
-            "BEGIN:DAYLIGHT\nDTSTART:16010101T020000\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\n"
-            "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=" +
-            QByteArray::number(i % 12 + 1) + "\nEND:DAYLIGHT\n";
     const std::vector<std::pair<const char *, QByteArray>> zones{
-        {"minutely.ics",
-         "BEGIN:STANDARD\nDTSTART:16010101T000000\nTZOFFSETFROM:+0100\n"
-         "TZOFFSETTO:+0100\nRRULE:FREQ=MINUTELY\nEND:STANDARD\n"},
-        {"many-observances.ics", many},
+        {"minutely.ics", vtest::observanceByRule("FREQ=MINUTELY", "+0100")},
+        {"many-observances.ics", vtest::manyObservances(10'000)},
     };
     for (const auto &[name, observances] : zones) {
         SCOPED_TRACE(name);
-        open(writeFile(QString::fromUtf8(name), "BEGIN:VCALENDAR\nBEGIN:VTIMEZONE\nTZID:Zone\n" +
-                                                    observances + "END:VTIMEZONE\n" + event));
+        open(writeFile(QString::fromUtf8(name), vtest::calendarInZone(observances)));
         EXPECT_TRUE(window().statusLine->text().contains(velloran::zoneCutNote()))
             << window().statusLine->text().toStdString();
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();

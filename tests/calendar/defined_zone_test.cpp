@@ -5,6 +5,7 @@
 #include "calendar/limits.h"
 #include "calendar/time/zone_changes.h"
 
+#include "../support/hostile_zones.h"
 #include "test_support.h"
 
 #include <libical/ical.h>
@@ -169,12 +170,6 @@ TEST(DefinedZone, WrittenZonesGiveLibicalsOffsets)
 // where they stop being what their definition says.
 TEST(DefinedZone, HostileZonesStayWithinTheirBounds)
 {
-    QByteArray many;
-    for (int i = 0; i < 12'000; ++i)
-        many += "BEGIN:DAYLIGHT\nDTSTART:" + QByteArray::number(1601 + i % 400) +
-                "0101T020000\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\n"
-                "RRULE:FREQ=YEARLY;BYMONTH=" +
-                QByteArray::number(i % 12 + 1) + ";BYDAY=-1SU\nEND:DAYLIGHT\n";
     QByteArray rdates =
         "BEGIN:STANDARD\nDTSTART:20000101T000000\nTZOFFSETFROM:+0100\n"
         "TZOFFSETTO:+0000\n";
@@ -189,14 +184,9 @@ TEST(DefinedZone, HostileZonesStayWithinTheirBounds)
     };
     const std::vector<Case> cases{
         {"a rule by the minute gives its onset once",
-         "BEGIN:STANDARD\nDTSTART:16010101T000000\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0100\n"
-         "RRULE:FREQ=MINUTELY\nEND:STANDARD\n",
-         -1},
-        {"so does one by the hour",
-         "BEGIN:STANDARD\nDTSTART:16010101T000000\nTZOFFSETFROM:+0100\n"
-         "TZOFFSETTO:+0200\nRRULE:FREQ=HOURLY\nEND:STANDARD\n",
-         -1},
-        {"more observances than are read", many, -1},
+         vtest::observanceByRule("FREQ=MINUTELY", "+0100"), -1},
+        {"so does one by the hour", vtest::observanceByRule("FREQ=HOURLY"), -1},
+        {"more observances than are read", vtest::manyObservances(12'000), -1},
         {"more RDATEs than are read", rdates, -1},
         {"a yearly rule of every day",
          "BEGIN:STANDARD\nDTSTART:20000101T000000\n"
@@ -228,20 +218,6 @@ TEST(DefinedZone, HostileZonesStayWithinTheirBounds)
 // the table says so; a zone as calendar programs write it does not.
 TEST(DefinedZone, TablesSayWhenAZoneWasCut)
 {
-    const auto calendar = [](const QByteArray &observances, int events, const char *day) {
-        QByteArray text = "BEGIN:VCALENDAR\n" + zoneText(observances.constData());
-        for (int i = 0; i < events; ++i)
-            text += "BEGIN:VEVENT\nUID:" + QByteArray::number(i) +
-                    "\nSUMMARY:Work\nDTSTART;TZID=Zone:" + day + "T090000\nDTEND;TZID=Zone:" + day +
-                    "T100000\nEND:VEVENT\n";
-        return text + "END:VCALENDAR\n";
-    };
-    QByteArray many;
-    for (int i = 0; i < 10'000; ++i)
-        many +=
-            "BEGIN:STANDARD\nDTSTART:16010101T030000\nTZOFFSETFROM:+0200\nTZOFFSETTO:+0100\n"
-            "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=" +
-            QByteArray::number(i % 12 + 1) + "\nEND:STANDARD\n";
     const QByteArray berlin = kWrittenZones.front().second;
     struct Case {
         const char *name;
@@ -251,14 +227,12 @@ TEST(DefinedZone, TablesSayWhenAZoneWasCut)
     };
     const std::vector<Case> cases{
         {"a zone by the minute",
-         calendar("BEGIN:STANDARD\nDTSTART:16010101T000000\nTZOFFSETFROM:+0100\n"
-                  "TZOFFSETTO:+0100\nRRULE:FREQ=MINUTELY\nEND:STANDARD\n",
-                  1, "20240304"),
-         1, true},
-        {"10,000 observances with rules", calendar(many, 1, "20240304"), 1, true},
-        {"2,000 events in 2600", calendar(berlin, 2000, "26000304"), 2000, true},
-        {"2,000 events in 2500", calendar(berlin, 2000, "25000304"), 2000, false},
-        {"Outlook's zone in 2024", calendar(berlin, 1, "20240304"), 1, false},
+         vtest::calendarInZone(vtest::observanceByRule("FREQ=MINUTELY", "+0100")), 1, true},
+        {"10,000 observances with rules", vtest::calendarInZone(vtest::manyObservances(10'000)), 1,
+         true},
+        {"2,000 events in 2600", vtest::calendarInZone(berlin, 2000, "26000304"), 2000, true},
+        {"2,000 events in 2500", vtest::calendarInZone(berlin, 2000, "25000304"), 2000, false},
+        {"Outlook's zone in 2024", vtest::calendarInZone(berlin, 1, "20240304"), 1, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 // memory can be measured.
 
 #include "../support/generated_calendar.h"
+#include "../support/hostile_zones.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -239,25 +240,6 @@ TEST_F(CliHostileInput, FileLargerThanTheMemoryGivesAMessage)
 // events, within a small share of memory, and says on standard error that the zone was cut.
 TEST_F(CliHostileInput, ZoneBombsListTheirEventsWithANote)
 {
-    const auto calendar = [](const QByteArray &observances, int events, const char *day) {
-        QByteArray text =
-            "BEGIN:VCALENDAR\nBEGIN:VTIMEZONE\nTZID:Zone\n" + observances + "END:VTIMEZONE\n";
-        for (int i = 0; i < events; ++i)
-            text += "BEGIN:VEVENT\nUID:" + QByteArray::number(i) +
-                    "\nSUMMARY:Work\nDTSTART;TZID=Zone:" + day + "T090000\nDTEND;TZID=Zone:" + day +
-                    "T100000\nEND:VEVENT\n";
-        return text + "END:VCALENDAR\n";
-    };
-    const auto byRule = [](const char *rule) {
-        return "BEGIN:STANDARD\nDTSTART:16010101T000000\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\n"
-               "RRULE:" +
-               QByteArray(rule) + "\nEND:STANDARD\n";
-    };
-    QByteArray many;
-    for (int i = 0; i < 100'000; ++i)
-        many += "BEGIN:DAYLIGHT\nDTSTART:" + QByteArray::number(1601 + i % 400) +
-                "0101T020000\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nRRULE:FREQ=YEARLY;BYMONTH=" +
-                QByteArray::number(i % 12 + 1) + ";BYDAY=-1SU\nEND:DAYLIGHT\n";
     const QByteArray outlook =
         "BEGIN:STANDARD\nDTSTART:16010101T030000\nTZOFFSETFROM:+0200\nTZOFFSETTO:+0100\n"
         "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\nEND:STANDARD\n"
@@ -269,11 +251,11 @@ TEST_F(CliHostileInput, ZoneBombsListTheirEventsWithANote)
         qint64 rows;
     };
     const std::vector<Case> cases{
-        {"zone-secondly.ics", calendar(byRule("FREQ=SECONDLY"), 1, "20240304"), 1},
-        {"zone-minutely.ics", calendar(byRule("FREQ=MINUTELY"), 1, "20240304"), 1},
-        {"zone-hourly.ics", calendar(byRule("FREQ=HOURLY"), 1, "20240304"), 1},
-        {"zone-100000-observances.ics", calendar(many, 1, "20240304"), 1},
-        {"zone-events-in-2600.ics", calendar(outlook, 2000, "26000304"), 2000},
+        {"zone-secondly.ics", vtest::calendarInZone(vtest::observanceByRule("FREQ=SECONDLY")), 1},
+        {"zone-minutely.ics", vtest::calendarInZone(vtest::observanceByRule("FREQ=MINUTELY")), 1},
+        {"zone-hourly.ics", vtest::calendarInZone(vtest::observanceByRule("FREQ=HOURLY")), 1},
+        {"zone-100000-observances.ics", vtest::calendarInZone(vtest::manyObservances(100'000)), 1},
+        {"zone-events-in-2600.ics", vtest::calendarInZone(outlook, 2000, "26000304"), 2000},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
