@@ -52,12 +52,15 @@ TableOptions allTime()
 // The years the series are listed over with every column: 2000 to 2029, where a rule by the day
 // makes some 11,000 rows. A row of a day of its own takes some 60 microseconds under the
 // sanitizers, so that over the window's widest range, 1904 to 2099, a daily rule from 1904 (44,000
-// rows) took longer than the fuzzer's time limit.
+// rows) took longer than the fuzzer's time limit. For the same reason the series list fewer rows
+// than the program's limits allow: a rule by the minute filled 50,000 rows in any range, and
+// such files cost the fuzzer half its time; the limits work alike at any size.
 TableOptions listedYears()
 {
     TableOptions options = allTime();
     options.dateFrom = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
     options.dateTo = QDateTime(QDate(2029, 12, 31), QTime(23, 59, 59));
+    options.seriesLimits = {2'000, 20'000, 200'000};
     return options;
 }
 
@@ -165,7 +168,7 @@ void checkExpansion(const CalendarLines &lines, const EventTable &expanded,
         single += starts && events[i].series < 0 && !events[i].replacesOccurrence;
     }
     expect(expanded.rowCount() >= single, "every single event is a row");
-    expect(qint64(expanded.rowCount()) <= qint64(single) + qint64(kMaxSeriesRows),
+    expect(qint64(expanded.rowCount()) <= qint64(single) + qint64(options.seriesLimits.seriesRows),
            "the series' rows stay within their limit");
     if (events.series().empty()) {
         expect(expanded.rowCount() == inRange, "without series every event is one row");

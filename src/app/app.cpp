@@ -230,7 +230,7 @@ void App::ProcessFile()
             m_window->showTable(
                 buildTable(state.calLines(), {state.colStatus(), state.dateFrom(), state.dateTo(),
                                               QChar::fromLatin1(decimalSeparator(state.decSep())),
-                                              true, state.now()}),
+                                              true, state.now(), {}}),
                 title);
         }
     }

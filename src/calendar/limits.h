@@ -39,6 +39,14 @@ inline constexpr size_t kMaxRowsPerSeries = 50'000;
 inline constexpr size_t kMaxSeriesRows = 1'000'000;
 inline constexpr qint64 kMaxRuleSteps = 2'000'000;
 
+// Those three bounds of one table. A table may be built with lower ones: the fuzz target does,
+// so that a file that fills them costs it less and it tries more files a second.
+struct SeriesLimits {
+    size_t rowsPerSeries = kMaxRowsPerSeries;
+    size_t seriesRows = kMaxSeriesRows;
+    qint64 ruleSteps = kMaxRuleSteps;
+};
+
 // The occurrence a RECURRENCE-ID names is looked for this far; rules with COUNT are walked from
 // their start.
 inline constexpr qint64 kStepsToFindOccurrence = 200'000;

@@ -54,7 +54,8 @@ velloran::TableOptions tableOptions(const velloran::CliOptions &options, const Q
             .dateTo = range.to,
             .hoursSeparator = options.hoursSeparator,
             .expandSeries = options.expandSeries,
-            .now = now};
+            .now = now,
+            .seriesLimits = {}};
 }
 
 // Saving the preferences drops the extra values chosen in the window; without one, its column

@@ -16,8 +16,8 @@ const std::vector<SeriesRow> &SeriesRows::rowsOf(const Series &series)
     addOccurrences(series);
     std::stable_sort(m_keyed.begin(), m_keyed.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
-    if (m_keyed.size() > std::min(m_rowsLeft, kMaxRowsPerSeries)) {
-        m_keyed.resize(std::min(m_rowsLeft, kMaxRowsPerSeries));
+    if (m_keyed.size() > std::min(m_rowsLeft, m_rowsPerSeries)) {
+        m_keyed.resize(std::min(m_rowsLeft, m_rowsPerSeries));
         m_budget.cut = true;
     }
     m_rowsLeft -= m_keyed.size();
@@ -47,7 +47,7 @@ void SeriesRows::addOccurrences(const Series &series)
         if (replacement.thisAndFuture)
             widest = std::max(widest, std::llabs(replacement.shift) + kSecondsPerDay);
     }
-    m_budget.maxMoments = std::min(m_rowsLeft, kMaxRowsPerSeries) + series.overrides.size();
+    m_budget.maxMoments = std::min(m_rowsLeft, m_rowsPerSeries) + series.overrides.size();
     seriesMoments(series, m_zones, m_from - widest, m_to + widest, m_ruleEnd, m_budget, m_moments);
     auto replaced = series.overrides.begin();
     const Override *governing = nullptr;

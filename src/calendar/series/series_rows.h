@@ -21,8 +21,16 @@ struct SeriesRow {
 class SeriesRows {
 public:
     // Rules without COUNT or UNTIL stop at ruleEnd.
-    SeriesRows(const EventIndex &events, TimeZones &zones, qint64 from, qint64 to, qint64 ruleEnd)
-        : m_events(events), m_zones(zones), m_from(from), m_to(to), m_ruleEnd(ruleEnd)
+    SeriesRows(const EventIndex &events, TimeZones &zones, qint64 from, qint64 to, qint64 ruleEnd,
+               const SeriesLimits &limits = {})
+        : m_events(events),
+          m_zones(zones),
+          m_from(from),
+          m_to(to),
+          m_ruleEnd(ruleEnd),
+          m_rowsPerSeries(limits.rowsPerSeries),
+          m_budget{limits.ruleSteps, limits.rowsPerSeries, kSearchTries},
+          m_rowsLeft(limits.seriesRows)
     {
     }
 
@@ -46,8 +54,9 @@ private:
     qint64 m_from;
     qint64 m_to;
     qint64 m_ruleEnd;
-    WalkBudget m_budget{kMaxRuleSteps, kMaxRowsPerSeries, kSearchTries};
-    size_t m_rowsLeft = kMaxSeriesRows;
+    size_t m_rowsPerSeries;
+    WalkBudget m_budget;
+    size_t m_rowsLeft;
     std::vector<SeriesMoment> m_moments;
     std::vector<std::pair<qint64, SeriesRow>> m_keyed;  // by the moment each row stands for
     std::vector<SeriesRow> m_rows;

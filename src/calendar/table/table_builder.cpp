@@ -19,7 +19,8 @@ EventTable buildTable(const CalendarLines &lines, const TableOptions &options)
     const qint64 to = options.dateTo.toSecsSinceEpoch();
     const EventIndex &events = lines.events();
     TimeZones zones = events.zones();
-    SeriesRows seriesRows(events, zones, from, to, seriesHorizon(options, events.lastWritten()));
+    SeriesRows seriesRows(events, zones, from, to, seriesHorizon(options, events.lastWritten()),
+                          options.seriesLimits);
     int lineNo = 0;
     for (size_t i = 0; i < events.size(); ++i) {
         const ScannedEvent &event = events[i];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar/limits.h"
 #include "calendar/reading/calendar_lines.h"
 #include "calendar/table/event_table.h"
 
@@ -20,6 +21,8 @@ struct TableOptions {
     // The moment the range was chosen (invalid: when the table is built), which sets how far
     // a series without end runs in a range to the end of 2099.
     QDateTime now;
+    // How many rows repeating events may list.
+    SeriesLimits seriesLimits;
 };
 
 // The last moment to which a series without COUNT or UNTIL is listed: the range's end, or for
