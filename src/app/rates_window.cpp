@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,7 +30,7 @@ namespace velloran {
 
 namespace {
 
-enum ListColumn { kClientColumn, kEventsColumn, kRateColumn };
+enum ListColumn { kClientColumn, kRateColumn, kEventsColumn };
 
 // The currency of a new rule: the locale's, when it has one.
 QString localeCurrency()
@@ -64,10 +65,10 @@ RatesWindow::RatesWindow(AppState &state, QString settingsPath, QWidget *parent)
     problemsNote->setFrameShape(QFrame::StyledPanel);
     problemsNote->setMargin(6);
     const QStringList &problems = state.billingProblems();
-    problemsNote->setText(
-        QStringLiteral("These rules in the settings file cannot be used, and are left out; Save "
-                       "removes them from the file:\n") +
-        problems.join(u'\n'));
+    problemsNote->setText(QStringLiteral("These rules in %1 cannot be used and are left out; "
+                                         "Save removes them from the file:\n")
+                              .arg(QFileInfo(m_path).fileName()) +
+                          problems.join(u'\n'));
     problemsNote->setVisible(!problems.isEmpty());
 
     auto *nameLabel = new QLabel(QStringLiteral("Your &name or business:"));
@@ -85,9 +86,14 @@ RatesWindow::RatesWindow(AppState &state, QString settingsPath, QWidget *parent)
     formArea->setWidgetResizable(true);
     formArea->setFrameShape(QFrame::NoFrame);
     formArea->setWidget(buildForm());
+    // The form is never cut at its side: it keeps the width its fields need, and scrolls up and
+    // down where the window is low.
+    formArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    formArea->setMinimumWidth(ruleForm->minimumSizeHint().width() +
+                              style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     splitter->addWidget(formArea);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
 
     statusLine = new QLabel;
     statusLine->setObjectName(QStringLiteral("statusLine"));
@@ -132,13 +138,14 @@ QWidget *RatesWindow::buildList()
     rulesView = new QTableWidget(0, 3);
     rulesView->setObjectName(QStringLiteral("rulesView"));
     rulesView->setHorizontalHeaderLabels(
-        {QStringLiteral("Client"), QStringLiteral("Events"), QStringLiteral("Rate")});
+        {QStringLiteral("Client"), QStringLiteral("Rate"), QStringLiteral("Events")});
     rulesView->verticalHeader()->hide();
     rulesView->setSelectionBehavior(QAbstractItemView::SelectRows);
     rulesView->setSelectionMode(QAbstractItemView::SingleSelection);
     rulesView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     rulesView->setWordWrap(false);
-    rulesView->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The client and the rate whole; the events take the rest.
+    rulesView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     rulesView->horizontalHeader()->setStretchLastSection(true);
     connect(rulesView, &QTableWidget::itemSelectionChanged, this, &RatesWindow::showEntry);
 
@@ -165,8 +172,7 @@ QWidget *RatesWindow::buildList()
     auto *pane = new QWidget;
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *heading =
-        new QLabel(QStringLiteral("The first rule whose events hold an event bills it:"));
+    auto *heading = new QLabel(QStringLiteral("The first rule that matches an event bills it:"));
     heading->setWordWrap(true);
     layout->addWidget(heading);
     layout->addWidget(rulesView, 1);
@@ -177,7 +183,7 @@ QWidget *RatesWindow::buildList()
 // As large as the window wants to be, within the screen's free area.
 void RatesWindow::fitScreen()
 {
-    QSize size = sizeHint().expandedTo(QSize(760, 420));
+    QSize size = sizeHint().expandedTo(QSize(900, 460));
     if (const QScreen *display = screen()) {
         const QSize free = display->availableGeometry().size() * 9 / 10;
         size = size.boundedTo(free);
@@ -210,10 +216,9 @@ void RatesWindow::showRow(int row)
     const QString currency = entry.currency.trimmed().toUpper();
     const QString rate = entry.billable ? (entry.rate.trimmed() + u' ' + currency).trimmed()
                                         : QStringLiteral("not billed");
-    const QString texts[] = {
-        entry.client.trimmed(),
-        entry.filter.trimmed().isEmpty() ? QStringLiteral("(every event)") : entry.filter.trimmed(),
-        rate};
+    const QString events =
+        entry.filter.trimmed().isEmpty() ? QStringLiteral("(every event)") : entry.filter.trimmed();
+    const QString texts[] = {entry.client.trimmed(), rate, events};
     for (int column = 0; column < 3; ++column) {
         auto *item = rulesView->item(row, column);
         if (!item) {
@@ -221,7 +226,7 @@ void RatesWindow::showRow(int row)
             rulesView->setItem(row, column, item);
         }
         item->setText(texts[column]);
-        item->setToolTip(problems.first());
+        item->setToolTip(problems.isEmpty() ? texts[column] : problems.first());
     }
     rulesView->item(row, kClientColumn)
         ->setIcon(problems.isEmpty() ? QIcon()

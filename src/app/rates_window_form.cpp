@@ -66,6 +66,14 @@ QWidget *inRow(std::initializer_list<QWidget *> widgets)
     return box;
 }
 
+// A row of the form whose label's access key goes to `buddy`, the field within `row`.
+void addField(QFormLayout *form, const QString &label, QWidget *row, QWidget *buddy)
+{
+    auto *caption = new QLabel(label);
+    caption->setBuddy(buddy);
+    form->addRow(caption, row);
+}
+
 // Hours typed with the separator the program writes numbers with.
 QLocale separatorLocale(char separator)
 {
@@ -86,19 +94,21 @@ QWidget *RatesWindow::buildForm()
 
     clientField = textField("clientField");
     clientReason = reasonLabel("clientReason");
-    form->addRow(QStringLiteral("&Client:"), withReason(clientField, clientReason));
+    addField(form, QStringLiteral("&Client:"), withReason(clientField, clientReason), clientField);
 
     filterField = textField("filterField", QStringLiteral("every event; e.g. summary:acme -lunch"));
     filterField->setToolTip(
         QStringLiteral("Words as in the filter field, matched over every column"));
     filterReason = reasonLabel("filterReason");
-    form->addRow(QStringLiteral("&Events:"), withReason(filterField, filterReason));
+    addField(form, QStringLiteral("&Events:"), withReason(filterField, filterReason), filterField);
 
     rateField = textField("rateField");
     currencyField = textField("currencyField");
     currencyField->setMaxLength(3);
-    currencyField->setMaximumWidth(
-        currencyField->fontMetrics().horizontalAdvance(QStringLiteral("WWWWW")) + 12);
+    // Room for a rate of six figures and for a code, as the font draws them.
+    const QFontMetrics metrics = rateField->fontMetrics();
+    rateField->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("000000,00")) + 16);
+    currencyField->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("WWWW")) + 16);
     auto *perHour = new QLabel(QStringLiteral("an hour, in"));
     auto *rateRow = new QWidget;
     auto *rateLayout = new QHBoxLayout(rateRow);
@@ -110,7 +120,7 @@ QWidget *RatesWindow::buildForm()
     currencyReason = reasonLabel("currencyReason");
     auto *rateBox = withReason(rateRow, rateReason);
     rateBox->layout()->addWidget(currencyReason);
-    form->addRow(QStringLiteral("Ra&te:"), rateBox);
+    addField(form, QStringLiteral("Ra&te:"), rateBox, rateField);
 
     roundingBox = new QComboBox;
     roundingBox->setObjectName(QStringLiteral("roundingBox"));
@@ -124,13 +134,14 @@ QWidget *RatesWindow::buildForm()
     roundingModeBox->addItem(QStringLiteral("up"), int(RoundingMode::Up));
     roundingModeBox->addItem(QStringLiteral("to the nearest"), int(RoundingMode::Nearest));
     roundingModeBox->addItem(QStringLiteral("down"), int(RoundingMode::Down));
-    form->addRow(QStringLiteral("R&ound each event to:"), inRow({roundingBox, roundingModeBox}));
+    addField(form, QStringLiteral("R&ound each event to:"), inRow({roundingBox, roundingModeBox}),
+             roundingBox);
 
     minimumBox = new QSpinBox;
     minimumBox->setObjectName(QStringLiteral("minimumBox"));
     minimumBox->setRange(0, kMinutesPerDay);
     minimumBox->setSuffix(QStringLiteral(" minutes"));
-    form->addRow(QStringLiteral("&Minimum per event:"), inRow({minimumBox}));
+    addField(form, QStringLiteral("&Minimum per event:"), inRow({minimumBox}), minimumBox);
 
     allDayBox = new QComboBox;
     allDayBox->setObjectName(QStringLiteral("allDayBox"));
@@ -143,7 +154,8 @@ QWidget *RatesWindow::buildForm()
     allDayHoursBox->setDecimals(2);
     allDayHoursBox->setSingleStep(0.5);
     allDayHoursBox->setValue(kDefaultHoursPerDay);
-    form->addRow(QStringLiteral("An all-da&y event counts:"), inRow({allDayBox, allDayHoursBox}));
+    addField(form, QStringLiteral("An all-da&y event counts:"), inRow({allDayBox, allDayHoursBox}),
+             allDayBox);
 
     billableBox = new QCheckBox(QStringLiteral("&Billable"));
     billableBox->setObjectName(QStringLiteral("billableBox"));
@@ -178,6 +190,9 @@ void RatesWindow::showEntry()
     allDayHoursBox->setValue(entry.allDayMinutes ? *entry.allDayMinutes / 60.0
                                                  : kDefaultHoursPerDay);
     billableBox->setChecked(entry.billable);
+    // A long text is read from its start.
+    for (QLineEdit *field : {clientField, filterField, rateField})
+        field->setCursorPosition(0);
     m_showing = false;
     ruleForm->setEnabled(row >= 0);
     roundingModeBox->setEnabled(entry.rounding.minutes != 0);

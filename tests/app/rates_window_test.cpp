@@ -131,7 +131,7 @@ TEST_F(RatesWindowTest, RulesAddedEditedMovedAndRemovedAreSavedInOrderAndShownAg
         EXPECT_EQ(rates.nameField->text(), u"Ann Smith, Consulting"_s);
         ASSERT_EQ(rates.rulesView->rowCount(), 2);
         EXPECT_EQ(rates.rulesView->item(0, 0)->text(), u"Internal"_s);
-        EXPECT_EQ(rates.rulesView->item(1, 2)->text(), u"85,50 EUR"_s);
+        EXPECT_EQ(rates.rulesView->item(1, 1)->text(), u"85,50 EUR"_s);
         select(rates, 1);
         EXPECT_EQ(rates.rateField->text(), u"85,50"_s);
         EXPECT_DOUBLE_EQ(rates.allDayHoursBox->value(), 7.5);
