@@ -409,6 +409,7 @@ void App::followState()
     connect(&m_state, &AppState::decSepChanged, this, rebuild);
     connect(&m_state, &AppState::rangeChanged, this, rebuild);
     connect(&m_state, &AppState::storedSettingsChanged, this, &App::preferencesChanged);
+    connect(&m_state, &AppState::billingChanged, this, &App::billingRead);
 }
 
 void App::connectMenu()
@@ -422,6 +423,7 @@ void App::connectMenu()
     connect(menu.FileClose, &QAction::triggered, this, &App::_FileClose_Action);
     connect(menu.FileExportTimesheet, &QAction::triggered, this, &App::exportTimesheet);
     connect(menu.FilePrintTimesheet, &QAction::triggered, this, &App::printTimesheet);
+    connect(menu.ViewRates, &QAction::triggered, this, &App::showRatesWindow);
     connect(menu.FileQuit, &QAction::triggered, this, &QCoreApplication::quit,
             Qt::QueuedConnection);
     connect(menu.Preferences, &QAction::triggered, this, &App::_Preferences_Action);

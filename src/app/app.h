@@ -84,6 +84,9 @@ public:
     void exportTimesheet();
     // Shows the timesheet of the listed rows in Qt's print preview, which prints it.
     void printTimesheet();
+    // View > Clients and Rates...: the billing rules of velloran.ini, as it holds them now, in
+    // their window, which saves them there.
+    void showRatesWindow();
     // Asks where to save a table as CSV (suggesting "DATE_FILE_KIND.csv" on the desktop), saves
     // it and reports the outcome.
     void saveTableAsCsv(const ShownTable &table, const QString &kind, QWidget *parent) override;
@@ -122,6 +125,9 @@ private:
     void storeRecentCalendars();
     // Reads the billing rules and name from the program's own settings into the state.
     void loadBilling();
+    // Rules read from velloran.ini that cannot be used are said once, when the event loop has
+    // turned, unless a window that names them is shown first.
+    void billingRead();
     bool fetchCalendar(const QString &location);
     bool openFetched(OpenUrlWindow &window);
     // Why the calendar is read again: File > Reload, or the followed file changed on disk, or
@@ -151,6 +157,8 @@ private:
     std::optional<QString> m_waitingOffer;  // the newer version, while a message is up
     UpdateCheck *m_updateCheck = nullptr;
     CalendarFileWatch m_watch;
+    QStringList m_saidBillingProblems;  // the unusable rules the user was last told of
+    bool m_billingProblemsToSay = false;
 };
 
 }  // namespace velloran

@@ -39,6 +39,7 @@ std::optional<Timesheet> App::listedTimesheet()
     loadBilling();
     const BillingSettings &billing = m_state.billing();
     if (!m_state.billingProblems().isEmpty()) {
+        m_billingProblemsToSay = false;  // said here
         showMessage(QStringLiteral("No timesheet: rules in %1 cannot be used.\n%2")
                         .arg(QDir::toNativeSeparators(programSettingsPath()),
                              m_state.billingProblems().join(u'\n')));

@@ -84,6 +84,8 @@ MenuBar1::MenuBar1(const AppState &state, QWidget *parent) : QMenuBar(parent)
     ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
     ViewTotals = addItem(ViewMenu, "ViewTotals", QStringLiteral("Totals..."),
                          QKeySequence(Qt::CTRL | Qt::Key_T));
+    ViewMenu->addSeparator();
+    ViewRates = addItem(ViewMenu, "ViewRates", QStringLiteral("&Clients and Rates..."));
 
     HelpMenu = addMenu(QStringLiteral("Help"));
     HelpMenu->setObjectName(QStringLiteral("HelpMenu"));

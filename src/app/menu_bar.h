@@ -12,7 +12,8 @@ class RecentMenu;
 
 // File, Edit, View and Help. The File and Help commands and Preferences are the application's,
 // which connects them; the Edit commands act on the control that has the keyboard focus; the
-// View commands open the data window's companions, which the data window connects. Open Recent
+// View commands open the data window's companions, which the data window connects, and the
+// billing rules' window, which the application connects. Open Recent
 // follows the state's list of recent calendars.
 class MenuBar1 : public QMenuBar {
     Q_OBJECT
@@ -40,6 +41,7 @@ public:
     QAction *Preferences;
     QMenu *ViewMenu;
     QAction *ViewTotals;
+    QAction *ViewRates;  // Clients and Rates...
     QMenu *HelpMenu;
     QAction *HelpAboutVelloran;
 };

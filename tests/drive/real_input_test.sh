@@ -210,6 +210,20 @@ step_zone_bomb_opens() {
     focus_window
     [ "$(printf '%s\n' "$listed" | wc -l)" -eq 2 ] && printf '%s\n' "$listed" | grep -q $'\tbomb\t'
 }
+step_clients_and_rates_from_the_view_menu() {
+    # View > Clients and Rates... by its access keys: a rule typed there, saved with Return, is
+    # kept in velloran.ini.
+    local ini=$XDG_CONFIG_HOME/velloran.ini
+    focus_window && keys alt+v c
+    wait_for_window "Clients and Rates" >/dev/null || return 1
+    keys alt+a
+    xdotool type --delay 40 "Acme" && keys Tab
+    xdotool type --delay 40 "summary:workshop" && keys Tab
+    xdotool type --delay 40 "85,50" && keys Return
+    wait_until_gone "Clients and Rates" || return 1
+    grep -qxF '1\client=Acme' "$ini" && grep -qxF '1\filter=summary:workshop' "$ini" &&
+        grep -qxF '1\rate=8550' "$ini"
+}
 step_ctrl_w_quits_and_saves() {
     focus_window && keys ctrl+w
     for _ in $(seq 50); do
@@ -225,7 +239,7 @@ step_ctrl_w_quits_and_saves() {
 steps=(open copy_one_row copy_all_rows selection_follows_sort filter_from_the_keyboard
     filter_sees_hidden_columns picker_escape_keeps_the_date totals_copy_and_close tab_leaves_the_table excel_from_the_file_menu open_cancelled open_url_refused
     reload_reads_again timesheet_from_the_file_menu preferences_escape about_close edit_on_read_only_field edit_on_check_box
-    undo_after_label_click zone_bomb_opens ctrl_w_quits_and_saves)
+    undo_after_label_click zone_bomb_opens clients_and_rates_from_the_view_menu ctrl_w_quits_and_saves)
 passed=0
 failed=0
 for step in "${steps[@]}"; do
