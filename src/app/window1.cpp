@@ -86,8 +86,9 @@ void Window1::showTable(EventTable table, const QString &fileName)
     updateStatusLine();
 }
 
-// Wider for wide tables, never narrower, never beyond the screen's free area to its right, and
-// never once the person has placed or sized the window.
+// Wider for wide tables, never narrower, never once the person has placed or sized the window,
+// and within the screen's free area: to its right edge and, so that a wide table does not make
+// a screen-wide window, to nine tenths of its width.
 void Window1::widenFor(int wanted)
 {
     if (m_placement->placedByPerson() || wanted <= width())
@@ -95,7 +96,9 @@ void Window1::widenFor(int wanted)
     const QRect area = availableArea(*this);
     if (area.isValid()) {
         const QRect frame = frameGeometry();
-        wanted = std::min(wanted, area.right() + 1 - frame.left() - (frame.width() - width()));
+        const int frameWidth = frame.width() - width();
+        wanted = std::min({wanted, area.right() + 1 - frame.left() - frameWidth,
+                           area.width() * 9 / 10 - frameWidth});
     }
     if (wanted > width())
         m_placement->resize({wanted, height()});

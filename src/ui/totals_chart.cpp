@@ -17,8 +17,9 @@ namespace velloran {
 namespace {
 
 // A group's name takes at most this share of the chart's width; longer ones are cut.
-constexpr double kNameShare = 0.4;
+constexpr double kNameShare = 0.33;
 constexpr double kLabelGap = 12;  // between two labels of the time axis
+constexpr qsizetype kMostSpacedBars = 62;
 
 QFont labelFont(const QWidget &widget)
 {
@@ -101,7 +102,7 @@ void TotalsChart::showTotals(const TotalsTable &totals)
         showTimeGroups();
     else
         showNamedGroups();
-    styleAxes();
+    restyle();
 }
 
 void TotalsChart::showNamedGroups()
@@ -130,7 +131,8 @@ void TotalsChart::showTimeGroups()
         hours->append(double(group.hundredths) / 100.0);
     auto *series = new QBarSeries;
     series->append(hours);
-    series->setBarWidth(0.8);
+    // Hundreds of bars stand side by side, each narrower than its outline would be.
+    series->setBarWidth(m_groups.size() > kMostSpacedBars ? 1.0 : 0.8);
     chart()->addSeries(series);
     // Bar i stands at i: the axis labels the bars that have room for a label.
     auto *timeAxis = new QCategoryAxis;
@@ -228,15 +230,21 @@ void TotalsChart::followPalette()
     chart()->setBackgroundRoundness(0);
     chart()->setMargins(QMargins(4, 4, 12, 4));
     chart()->legend()->hide();
-    styleAxes();
+    restyle();
 }
 
-void TotalsChart::styleAxes()
+// What the theme sets again: the axes' fonts, and the bars' outlines, which would hide a narrow
+// bar's colour.
+void TotalsChart::restyle()
 {
     const QFont font = labelFont(*this);
     for (QAbstractAxis *axis : chart()->axes()) {
         axis->setLabelsFont(font);
         axis->setTitleFont(font);
+    }
+    for (QAbstractSeries *series : chart()->series()) {
+        for (QBarSet *set : static_cast<QAbstractBarSeries *>(series)->barSets())
+            set->setPen(Qt::NoPen);
     }
 }
 

@@ -32,7 +32,7 @@ private:
     void labelGroups();
     void labelTimeAxis(QCategoryAxis &axis);
     void followPalette();
-    void styleAxes();
+    void restyle();
 
     QList<TotalsGroup> m_groups;
     bool m_time = false;

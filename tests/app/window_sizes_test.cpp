@@ -142,8 +142,8 @@ TEST_F(SizesTest, AWideTableWidensTheWindowWithinTheScreen)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
     const QPoint place = window().pos();
     open(writeFile(u"wide.ics"_s, kWideEvent));
-    EXPECT_GT(window().width(), 873);
-    EXPECT_EQ(window().frameGeometry().right(), screenArea().right());
+    // Nine tenths of the screen at most, not the screen's whole width.
+    EXPECT_EQ(window().frameGeometry().width(), screenArea().width() * 9 / 10);
     EXPECT_EQ(window().pos(), place);
 }
 
