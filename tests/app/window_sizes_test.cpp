@@ -39,7 +39,8 @@ const QByteArray kWideEvent =
 QStringList clippedControls(const velloran::Window1 &window)
 {
     QStringList problems;
-    for (const QWidget *parent : {window.centralWidget(), (QWidget *)window.GroupBox1}) {
+    for (const QWidget *parent :
+         {window.centralWidget(), static_cast<QWidget *>(window.GroupBox1)}) {
         QList<QWidget *> shown;
         for (QWidget *control : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (control->isVisibleTo(&window) && !control->isWindow())
