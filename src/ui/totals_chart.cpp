@@ -24,7 +24,10 @@ constexpr qsizetype kMostSpacedBars = 62;
 QFont labelFont(const QWidget &widget)
 {
     QFont font = widget.font();
-    font.setPointSizeF(font.pointSizeF() * 0.9);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+    else
+        font.setPixelSize(std::max(1, font.pixelSize() * 9 / 10));
     return font;
 }
 
