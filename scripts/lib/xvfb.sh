@@ -1,6 +1,6 @@
 # Starts a private X server when there is no display, for showing the real window headless.
 # Sourced; sets DISPLAY, XVFB_PID and XVFB_LOG (the server's own messages), and stop_xvfb ends
-# the server.
+# the server. The screen is 1280x800 unless XVFB_SIZE says otherwise (as WIDTHxHEIGHT).
 
 # The display number is drawn at random from 100–999 rather than taken as the first free one:
 # other programs on a shared machine start servers on :0, :1, … and some clear them away again.
@@ -22,7 +22,7 @@ start_xvfb() {
 start_xvfb_on() {
     local number_file ready
     number_file=$(mktemp)
-    Xvfb ":$1" -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp \
+    Xvfb ":$1" -displayfd 3 -noreset -screen 0 "${XVFB_SIZE:-1280x800}x24" -nolisten tcp \
         3>"$number_file" >>"$XVFB_LOG" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do

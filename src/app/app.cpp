@@ -18,6 +18,7 @@
 #include "settings/preferences_changes.h"
 #include "settings/preferences_reader.h"
 #include "settings/recent_calendars.h"
+#include "settings/window_places.h"
 #include "ui/event_table_model.h"
 #include "ui/export_progress.h"
 #include "ui/file_dialogs.h"
@@ -136,6 +137,7 @@ void App::Event_Open()
     Preferences(QStringLiteral("R"));
     loadRecentCalendars();
     loadBilling();
+    m_window->takePlace(readWindowPlace(programSettingsPath(), m_window->objectName()));
     m_window->show();
     // Decoding the icon's three sizes can wait until the window is on screen.
     QTimer::singleShot(0, this, [] { setWindowIcon(icon()); });
@@ -146,6 +148,8 @@ void App::Event_Open()
 
 void App::Event_Close()
 {
+    if (m_window)
+        m_window->rememberPlace();
     Preferences(QStringLiteral("S"));
 }
 

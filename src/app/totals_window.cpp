@@ -4,10 +4,13 @@
 #include "app/app_state.h"
 #include "calendar/table/decimal_separator.h"
 #include "calendar/table/event_table.h"
+#include "settings/recent_calendars.h"
+#include "settings/window_places.h"
 #include "ui/copying_table_view.h"
 #include "ui/event_table_model.h"
 #include "ui/totals_chart.h"
 #include "ui/totals_model.h"
+#include "ui/window_placement.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -20,6 +23,8 @@
 namespace velloran {
 
 namespace {
+
+constexpr QSize kOwnSize(880, 480);
 
 // The groupings in the order of TotalsGrouping.
 const char *const kGroupingCaptions[] = {"Summary", "Categories", "Location", "Attendee",
@@ -49,15 +54,58 @@ TotalsWindow::TotalsWindow(const AppState &state, AppOperations &operations, Eve
     setObjectName(QStringLiteral("TotalsWindow"));
     setWindowTitle(QStringLiteral("Totals"));
     buildControls();
+    takeRememberedGrouping();
     connect(&rows, &EventTableModel::listedRowsChanged, this, &TotalsWindow::listedRowsChanged);
     connect(groupingBox, &QComboBox::currentIndexChanged, this, &TotalsWindow::sum);
+    connect(groupingBox, &QComboBox::currentTextChanged, this,
+            [](const QString &caption) { writeTotalsGrouping(programSettingsPath(), caption); });
     connect(exportButton, &QPushButton::clicked, this, &TotalsWindow::exportCsv);
     // Closed from the keyboard as a dialog is.
     auto *close = new QAction(this);
     close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence::Close});
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
-    resize(880, 480);
+    resize(kOwnSize);
+}
+
+void TotalsWindow::takeRememberedGrouping()
+{
+    const int remembered = groupingBox->findText(readTotalsGrouping(programSettingsPath()));
+    if (remembered >= 0)
+        groupingBox->setCurrentIndex(remembered);
+}
+
+void TotalsWindow::takePlace(const QWidget &beside)
+{
+    auto *placement = new WindowPlacement(*this);
+    if (restoreGeometry(readWindowPlace(programSettingsPath(), objectName()))) {
+        placement->setPlacedByPerson();
+        return;
+    }
+    const QRect free = availableArea(beside);
+    placement->resize(sizeWithin(*this, kOwnSize, free));
+    // Beside the other window where the screen leaves room, else over its right part.
+    QRect place(beside.frameGeometry().topRight() + QPoint(8, 0), frameGeometry().size());
+    if (free.isValid()) {
+        if (place.right() > free.right())
+            place.moveRight(free.right());
+        if (place.bottom() > free.bottom())
+            place.moveBottom(free.bottom());
+        place.moveTopLeft(
+            QPoint(std::max(place.left(), free.left()), std::max(place.top(), free.top())));
+    }
+    move(place.topLeft());
+}
+
+void TotalsWindow::rememberPlace() const
+{
+    writeWindowPlace(programSettingsPath(), objectName(), saveGeometry());
+}
+
+void TotalsWindow::closeEvent(QCloseEvent *event)
+{
+    rememberPlace();
+    QWidget::closeEvent(event);
 }
 
 void TotalsWindow::buildControls()

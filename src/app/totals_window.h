@@ -38,6 +38,12 @@ public:
     TotalsModel &model() const { return *m_model; }
     TotalsGrouping grouping() const;
 
+    // Before it is first shown: where the person left it last time, else at its own size
+    // beside `beside`, inside the screen.
+    void takePlace(const QWidget &beside);
+    // Keeps its place and size in the program's settings for the next time.
+    void rememberPlace() const;
+
 public Q_SLOTS:
     // Sums the listed rows again, now if the window is shown, else when it is next shown.
     void listedRowsChanged();
@@ -45,10 +51,12 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();
     void sum();
+    void takeRememberedGrouping();
 
     const AppState &m_state;
     AppOperations &m_operations;

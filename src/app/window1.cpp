@@ -15,6 +15,7 @@
 #include "ui/modal.h"
 #include "ui/wait_cursor.h"
 #include "ui/wcalendar.h"
+#include "ui/window_placement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QScreen>
 #include <QScrollBar>
 
 #include <numeric>
@@ -81,15 +81,27 @@ void Window1::showTable(EventTable table, const QString &fileName)
     Listbox1->horizontalHeader()->setSortIndicator(column, m_state.sortOrder());
     Listbox1->horizontalHeader()->show();
     setWindowTitle(fileName);
-    if (total > 711) {
-        // Wider for wide tables, never narrower, and never beyond the screen.
-        const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-        int wanted = std::max(width(), total + 70);
-        if (screen.isValid())
-            wanted = std::min(wanted, std::max(width(), screen.width()));
-        resize(wanted, height());
-    }
+    if (total > 711)
+        widenFor(total + 70);
     updateStatusLine();
+}
+
+// Wider for wide tables, never narrower, never once the person has placed or sized the window,
+// and within the screen's free area: to its right edge and, so that a wide table does not make
+// a screen-wide window, to nine tenths of its width.
+void Window1::widenFor(int wanted)
+{
+    if (m_placement->placedByPerson() || wanted <= width())
+        return;
+    const QRect area = availableArea(*this);
+    if (area.isValid()) {
+        const QRect frame = frameGeometry();
+        const int frameWidth = frame.width() - width();
+        wanted = std::min({wanted, area.right() + 1 - frame.left() - frameWidth,
+                           area.width() * 9 / 10 - frameWidth});
+    }
+    if (wanted > width())
+        m_placement->resize({wanted, height()});
 }
 
 void Window1::applyWidths()
@@ -157,18 +169,7 @@ void Window1::showTotalsWindow()
 {
     if (!m_totals) {
         m_totals = new TotalsWindow(m_state, m_operations, *m_model, this);
-        // Beside the data window where the screen leaves room, else over its right part.
-        QRect place(frameGeometry().topRight() + QPoint(8, 0), m_totals->size());
-        if (const QScreen *screen = this->screen()) {
-            const QRect free = screen->availableGeometry();
-            if (place.right() > free.right())
-                place.moveRight(free.right());
-            if (place.bottom() > free.bottom())
-                place.moveBottom(free.bottom());
-            place.moveTopLeft(
-                QPoint(std::max(place.left(), free.left()), std::max(place.top(), free.top())));
-        }
-        m_totals->move(place.topLeft());
+        m_totals->takePlace(*this);
     }
     m_totals->show();
     m_totals->raise();

@@ -25,6 +25,7 @@ class EventTableModel;
 class FilterField;
 class MenuBar1;
 class TotalsWindow;
+class WindowPlacement;
 
 // The data window: the table of events, the date range with its pickers, the column
 // switches, the separator and the export buttons. The settings it shows live in the shared
@@ -74,6 +75,12 @@ public:
     void showTable(EventTable table, const QString &fileName);
     // The table of no file: the shown columns' headings and no rows.
     void showEmptyTable(EventTable table);
+    // Sizes the window before it is first shown: where the person left it (`remembered`, as
+    // saveGeometry() gave it), else at its own size within the screen.
+    void takePlace(const QByteArray &remembered);
+    // Keeps its place and size, and the Totals window's while it is open, in the program's
+    // settings for the next start.
+    void rememberPlace() const;
     // A note about the calendar's file behind the counts in the status line ("... is no longer
     // there"); empty for none.
     void setSourceNote(const QString &note);
@@ -91,6 +98,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 public Q_SLOTS:
     void Event_Open();
@@ -112,7 +120,11 @@ private:
     void buildControls(QWidget *area);
     void buildFilterField(QWidget *area);
     void buildColumnBoxes();
+    QSize leastAreaSize() const;
+    int columnBoxesRight() const;
     void layOutAnchoredControls();
+    void placeExportButtons(int groupWidth);
+    void widenFor(int wanted);
     void followState();
     void showColumnsAndSeparator();
     void showRange();
@@ -125,6 +137,7 @@ private:
     EventTableModel *m_model;
     QString m_sourceNote;
     QWidget *m_area;
+    WindowPlacement *m_placement;
     QPointer<TotalsWindow> m_totals;
 };
 

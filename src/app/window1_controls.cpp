@@ -2,9 +2,13 @@
 
 #include "app/app_state.h"
 #include "app/menu_bar.h"
+#include "app/totals_window.h"
 #include "calendar/table/columns.h"
+#include "settings/recent_calendars.h"
+#include "settings/window_places.h"
 #include "ui/event_table_model.h"
 #include "ui/filter_field.h"
+#include "ui/window_placement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,6 +34,21 @@ constexpr int kWidth = 873;
 constexpr int kHeight = 594;
 constexpr int kRowHeight = 22;
 constexpr int kStatusHeight = 18;  // taken from the list box's height for the status line
+// The table keeps room for its headings and three rows, and the filter field for its word.
+constexpr int kLeastTableHeight = 110;
+constexpr int kLeastFilterWidth = 100;
+constexpr int kMargin = 20;
+constexpr int kGroupWidth = 833;
+constexpr int kGap = 8;
+// The export buttons' column in the group (its tops 28, 61 and 94), and their row under the
+// column switches where the window is too narrow for the column.
+constexpr int kButtonWidth = 120;
+constexpr int kButtonsLeft = 700;
+constexpr int kButtonsRightMargin = kGroupWidth - kButtonsLeft - kButtonWidth;
+constexpr int kButtonsTop = 28;
+constexpr int kButtonStep = 33;
+constexpr int kButtonsLeftInRow = 13;
+constexpr int kButtonsRowTop = 94;
 
 // The check box of each column, in column order: its name, its caption (which differs from the
 // heading for "Start at" and "End at") and where it stands, in window coordinates.
@@ -80,9 +99,33 @@ Window1::Window1(AppState &state, AppOperations &operations, QWidget *parent)
     m_area = new QWidget(this);
     setCentralWidget(m_area);
     buildControls(m_area);
-    setMinimumSize(64, 64);
-    resize(kWidth, kHeight + menuBar1->sizeHint().height());
+    m_area->setMinimumSize(leastAreaSize());
+    m_placement = new WindowPlacement(*this);
+    m_placement->resize({kWidth, kHeight + menuBar1->sizeHint().height()});
     followState();
+}
+
+void Window1::takePlace(const QByteArray &remembered)
+{
+    if (!remembered.isEmpty() && restoreGeometry(remembered)) {
+        m_placement->setPlacedByPerson();
+        return;
+    }
+    const QSize own(kWidth, kHeight + menuBar1->sizeHint().height());
+    m_placement->resize(sizeWithin(*this, own, availableArea(*this)));
+}
+
+void Window1::rememberPlace() const
+{
+    writeWindowPlace(programSettingsPath(), objectName(), saveGeometry());
+    if (m_totals && m_totals->isVisible())
+        m_totals->rememberPlace();
+}
+
+void Window1::closeEvent(QCloseEvent *event)
+{
+    rememberPlace();
+    QMainWindow::closeEvent(event);
 }
 
 void Window1::buildControls(QWidget *area)
@@ -196,18 +239,56 @@ void Window1::resizeEvent(QResizeEvent *event)
     layOutAnchoredControls();
 }
 
+// The smallest area that shows every control whole: the top row with room for the filter's
+// word, the table's headings and a few rows, and the group with its export buttons in a row
+// under the column switches.
+QSize Window1::leastAreaSize() const
+{
+    const int buttonsRow = kButtonsLeftInRow + 3 * kButtonWidth + 2 * kGap;
+    const int groupWidth = std::max(columnBoxesRight(), buttonsRow) + kButtonsRightMargin;
+    return {std::max(filterField->x() + kLeastFilterWidth, kMargin + groupWidth) + kMargin,
+            46 + kLeastTableHeight + kStatusHeight + (kHeight - 434)};
+}
+
+// The right edge of the rightmost column switch, in the group.
+int Window1::columnBoxesRight() const
+{
+    int right = 0;
+    for (int column = 0; column < kColumnCount; ++column)
+        right = std::max(right, columnBox(column)->geometry().right() + 1);
+    return right;
+}
+
 // The list box keeps its distance to all four edges, the status line and the group their
-// distance to the bottom.
+// distance to the bottom. A window narrower than the group takes the group's right part in.
 void Window1::layOutAnchoredControls()
 {
     const int width = m_area->width();
     const int height = m_area->height();
-    Listbox1->setGeometry(20, 46, std::max(0, width - 40),
+    Listbox1->setGeometry(kMargin, 46, std::max(0, width - 2 * kMargin),
                           std::max(0, height - 46 - (kHeight - 434) - kStatusHeight));
-    statusLine->setGeometry(20, height - (kHeight - 434) - kStatusHeight, std::max(0, width - 40),
-                            kStatusHeight);
-    GroupBox1->move(20, height - (kHeight - 446));
-    filterField->resize(std::max(80, width - 20 - filterField->x()), filterField->height());
+    statusLine->setGeometry(kMargin, height - (kHeight - 434) - kStatusHeight,
+                            std::max(0, width - 2 * kMargin), kStatusHeight);
+    const int groupWidth = std::clamp(width - 2 * kMargin, 0, kGroupWidth);
+    GroupBox1->setGeometry(kMargin, height - (kHeight - 446), groupWidth, GroupBox1->height());
+    placeExportButtons(groupWidth);
+    filterField->resize(std::max(kLeastFilterWidth, width - kMargin - filterField->x()),
+                        filterField->height());
+}
+
+// The export buttons stand in a column at the group's right, keeping their distance to its
+// right edge while they clear the column switches, and else in a row under the switches.
+void Window1::placeExportButtons(int groupWidth)
+{
+    const int left = std::min(kButtonsLeft, groupWidth - kButtonsRightMargin - kButtonWidth);
+    const bool inColumn = left >= columnBoxesRight() + kGap;
+    QPushButton *const buttons[] = {btnExportCSV, btnExportMySQL, btnExportExcel};
+    for (int i = 0; i < 3; ++i) {
+        if (inColumn)
+            buttons[i]->move(left, kButtonsTop + kButtonStep * i);
+        else
+            buttons[i]->move(kButtonsLeftInRow + (kButtonWidth + kGap) * i, kButtonsRowTop);
+    }
 }
 
 }  // namespace velloran

@@ -24,6 +24,36 @@ void AppTest::SetUp()
     ASSERT_TRUE(folder.isValid());
     // A configuration folder of its own: every test starts as a first start does.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral(".config"))));
+    m_platform = qgetenv("QT_QPA_PLATFORM");
+    useScreen();
+    startApp();
+}
+
+// An offscreen screen of the size asked for, described in a file the platform reads.
+void AppTest::useScreen()
+{
+    if (screenSize.isEmpty())
+        return;
+    const QString config = writeFile(
+        QStringLiteral("screen.json"),
+        QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, )"
+                       R"("height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+            .arg(screenSize.width())
+            .arg(screenSize.height())
+            .toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scaleFactor));
+}
+
+void AppTest::restart()
+{
+    app().Event_Close();
+    m_app.reset();
+    startApp();
+}
+
+void AppTest::startApp()
+{
     m_app = std::make_unique<velloran::App>(
         argumentCount, arguments, [] { return QDateTime(QDate(2024, 3, 15), QTime(10, 0)); });
     velloran::App &application = app();
@@ -59,6 +89,10 @@ void AppTest::TearDown()
         return 0;
     };
     m_app.reset();
+    if (!screenSize.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", m_platform);
+        qunsetenv("QT_SCALE_FACTOR");
+    }
 }
 
 QString AppTest::copyFixture(const char *name, const QString &as)

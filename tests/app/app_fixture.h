@@ -10,6 +10,7 @@
 #include "ui/event_table_model.h"
 
 #include <QDialog>
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -27,6 +28,14 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // Quits the application as the person does (its settings saved) and starts it again in the
+    // same configuration folder.
+    void restart();
+
+    // The offscreen screen of the application objects a test makes, when set before SetUp: its
+    // size in device pixels, and QT_SCALE_FACTOR. Empty: the platform's own screen.
+    QSize screenSize;
+    double scaleFactor = 1;
 
     velloran::App &app() { return *m_app; }
     velloran::Window1 &window() { return *app().window(); }
@@ -47,7 +56,11 @@ protected:
     std::function<void(QDialog &)> driveDialog;  // what the user does in them
 
 private:
+    void startApp();
+    void useScreen();
+
     std::unique_ptr<velloran::App> m_app;
+    QByteArray m_platform;
 };
 
 }  // namespace vtest

@@ -17,9 +17,12 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
@@ -27,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace velloran;
@@ -73,12 +77,25 @@ protected:
         if (chart->series().size() != 1)
             return {u"series: %1"_s.arg(chart->series().size())};
         auto *series = qobject_cast<QAbstractBarSeries *>(chart->series().first());
-        const auto *axis = qobject_cast<QBarCategoryAxis *>(series->attachedAxes().first());
         const QBarSet *hours = series->barSets().first();
         QStringList bars;
         for (int bar = 0; bar < hours->count(); ++bar)
-            bars.append(axis->at(bar) + u'|' + QString::number(hours->at(bar)));
+            bars.append(barLabel(*series->attachedAxes().first(), bar) + u'|' +
+                        QString::number(hours->at(bar)));
         return bars;
+    }
+
+    // A bar's label: its category, or on a time axis the label standing at it (none between).
+    static QString barLabel(QAbstractAxis &axis, int bar)
+    {
+        if (const auto *categories = qobject_cast<QBarCategoryAxis *>(&axis))
+            return categories->at(bar);
+        auto *time = qobject_cast<QCategoryAxis *>(&axis);
+        for (const QString &label : time->categoriesLabels()) {
+            if (time->endValue(label) == bar)
+                return label;
+        }
+        return {};
     }
 
     bool horizontalBars()
@@ -195,6 +212,148 @@ TEST_F(TotalsWindowTest, ExportOntoAFifoWritesThrough)
               "\"Globex call\";\"1\";\"0,50\";\"12,5 %\";\n");
     EXPECT_EQ(vtest::kindAt(fifo), mode_t(S_IFIFO));
     EXPECT_EQ(messages, QStringList(u"Export to CSV successful!"_s));
+}
+
+}  // namespace
+
+namespace {
+
+// The chart at the window's own size, on a screen that has room for it.
+class TotalsChartTest : public TotalsWindowTest {
+protected:
+    void SetUp() override
+    {
+        screenSize = QSize(1280, 800);
+        TotalsWindowTest::SetUp();
+    }
+
+    // The chart's texts as drawn, each with where it stands in the chart.
+    QList<std::pair<QString, QRectF>> chartTexts()
+    {
+        TotalsChart &view = *totals().chart;
+        // The chart lays itself out and lets go of the axes it no longer has.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<std::pair<QString, QRectF>> texts;
+        for (QGraphicsItem *item : view.scene()->items()) {
+            auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+            if (!text || !text->isVisible() || text->toPlainText().isEmpty())
+                continue;
+            const qreal margin = text->document()->documentMargin();
+            texts.append({text->toPlainText(),
+                          text->sceneBoundingRect().adjusted(margin, margin, -margin, -margin)});
+        }
+        return texts;
+    }
+
+    // Texts that meet another or stand in the plot.
+    QStringList crowdedTexts()
+    {
+        const auto texts = chartTexts();
+        const QRectF plot = totals().chart->chart()->plotArea();
+        QStringList crowded;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            if (texts.at(i).second.intersects(plot))
+                crowded.append(texts.at(i).first + u" in the plot"_s);
+            for (qsizetype j = i + 1; j < texts.size(); ++j) {
+                if (texts.at(i).second.intersects(texts.at(j).second))
+                    crowded.append(texts.at(i).first + u" meets "_s + texts.at(j).first);
+            }
+        }
+        return crowded;
+    }
+
+    QStringList drawnTexts()
+    {
+        QStringList drawn;
+        for (const auto &text : chartTexts())
+            drawn.append(text.first);
+        return drawn;
+    }
+};
+
+// Twenty-five clients, an hour more each; two of them alike for longer than a label may be.
+QByteArray clientsCalendar()
+{
+    QByteArray calendar = "BEGIN:VCALENDAR\nVERSION:2.0\n";
+    for (int client = 1; client <= 25; ++client) {
+        const QByteArray summary =
+            client == 24   ? "Upkeep of the customer portal of Northwind Traders: phase one"
+            : client == 25 ? "Upkeep of the customer portal of Northwind Traders: phase two"
+                           : "Client " + QByteArray::number(client) + " workshop";
+        const int end = 8 * 60 + client * 5;  // minutes into the day
+        calendar += "BEGIN:VEVENT\nDTSTART:20240304T080000\nDTEND:20240304T" +
+                    QByteArray::number(end / 60 * 100 + end % 60).rightJustified(4, '0') +
+                    "00\nSUMMARY:" + summary + "\nEND:VEVENT\n";
+    }
+    return calendar + "END:VCALENDAR\n";
+}
+
+TEST_F(TotalsChartTest, TwentyGroupsAreNamedApartAndWholeAtTheWindowsOwnSize)
+{
+    open(writeFile(u"clients.ics"_s, clientsCalendar()));
+    EXPECT_EQ(totals().size(), QSize(880, 480));
+    ASSERT_TRUE(horizontalBars());
+    auto *axis =
+        qobject_cast<QBarCategoryAxis *>(totals().chart->chart()->axes(Qt::Vertical).first());
+    const QStringList labels = axis->categories();
+    EXPECT_EQ(labels.size(), 21);  // twenty and "Other"
+    EXPECT_EQ(QSet<QString>(labels.cbegin(), labels.cend()).size(), labels.size())
+        << labels.join(u", "_s).toStdString();
+    // The short names whole, the two long ones cut alike and told apart.
+    EXPECT_TRUE(labels.contains(u"Client 7 workshop"_s)) << labels.join(u", "_s).toStdString();
+    EXPECT_TRUE(labels.contains(u"Other"_s)) << labels.join(u", "_s).toStdString();
+    EXPECT_EQ(labels.filter(u"Upkeep"_s).size(), 2) << labels.join(u", "_s).toStdString();
+    const QStringList drawn = drawnTexts();
+    for (const QString &label : labels)
+        EXPECT_TRUE(drawn.contains(label)) << label.toStdString();
+    EXPECT_EQ(crowdedTexts(), QStringList());
+}
+
+TEST_F(TotalsChartTest, HundredsOfDaysAreLabelledAtBothEndsAndThinned)
+{
+    open(writeFile(u"daily.ics"_s,
+                   "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nDTSTART:20230301T090000\n"
+                   "DTEND:20230301T100000\nRRULE:FREQ=DAILY;COUNT=400\nSUMMARY:Standup\n"
+                   "END:VEVENT\nEND:VCALENDAR\n"));
+    app().state().setRange({QDateTime(QDate(2023, 3, 1), QTime(0, 0)),
+                            QDateTime(QDate(2024, 4, 30), QTime(23, 59, 59))});
+    groupBy(u"Day"_s);
+    const QStringList shown = bars();
+    ASSERT_EQ(shown.size(), 400);
+    EXPECT_EQ(shown.first(), u"2023-03-01|1"_s);
+    EXPECT_EQ(shown.last(), u"2024-04-03|1"_s);
+    const qsizetype labelled = std::count_if(
+        shown.cbegin(), shown.cend(), [](const QString &bar) { return !bar.startsWith(u'|'); });
+    EXPECT_GE(labelled, 3);
+    EXPECT_EQ(crowdedTexts(), QStringList());
+}
+
+TEST_F(TotalsChartTest, HoursAreTickedApartAndAnEmptyTableHasNoTicks)
+{
+    open(writeFile(u"projects.ics"_s, kProjects));  // 2.5 hours at most
+    QStringList numbers = drawnTexts().filter(QRegularExpression(u"^[0-9.]+$"_s));
+    EXPECT_GE(numbers.size(), 3) << numbers.join(u", "_s).toStdString();
+    EXPECT_EQ(QSet<QString>(numbers.cbegin(), numbers.cend()).size(), numbers.size())
+        << numbers.join(u", "_s).toStdString();
+    EXPECT_EQ(crowdedTexts(), QStringList());
+
+    window().filterField->setText(u"nothing like it"_s);
+    EXPECT_TRUE(totals().chart->chart()->series().isEmpty());
+    EXPECT_EQ(drawnTexts(), QStringList());
+}
+
+TEST_F(TotalsChartTest, TakesTheDarkThemeUnderADarkPalette)
+{
+    open(writeFile(u"projects.ics"_s, kProjects));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    totals().setPalette(dark);
+    EXPECT_EQ(totals().chart->chart()->theme(), QChart::ChartThemeDark);
+    EXPECT_EQ(crowdedTexts(), QStringList());
+    totals().setPalette(QPalette());
+    EXPECT_EQ(totals().chart->chart()->theme(), QChart::ChartThemeLight);
 }
 
 }  // namespace

@@ -52,8 +52,7 @@ TEST_F(AppTest, StartsWithAnEmptyDisabledTableAndTheRangeOfThePreset)
 TEST_F(AppTest, ResizingGrowsTheTableAndKeepsTheColumnSwitchesAtTheBottomLeft)
 {
     QWidget &area = *window().centralWidget();
-    EXPECT_EQ(area.size(), QSize(873, 594));
-    EXPECT_EQ(window().minimumSize(), QSize(64, 64));
+    window().resize(window().size() - area.size() + QSize(873, 594));
     EXPECT_EQ(window().GroupBox1->geometry(), QRect(20, 446, 833, 128));
     const QSize before = window().size();
     const QRect table = window().Listbox1->geometry();
