@@ -5,7 +5,9 @@
 //   csv_ms          the CSV export
 //   xlsx_ms         the Excel export
 //   xlsx_billed_ms  the Excel export with three billing rules: billable hours, client, Totals
-// with the rows, the files' sizes and the Excel export over the CSV export.
+// with the rows, the files' sizes and the Excel export over the CSV export beside its goal of
+// at most 2. Both exports go through the same steps (a temporary file, synced to disk and renamed
+// over the old one), from the same table, so the ratio compares only how each writes its rows.
 
 #include "timing.h"
 #include "whole_table.h"
@@ -27,6 +29,9 @@ using namespace velloran;
 using bench::Clock;
 using bench::medianMs;
 using bench::msSince;
+
+// How much longer than the CSV export the Excel export may take.
+constexpr double kMostXlsxOverCsv = 2.0;
 
 int main(int argc, char **argv)
 {
@@ -64,6 +69,6 @@ int main(int argc, char **argv)
     std::printf("xlsx_billed_ms  %.1f\n", billedMs);
     std::printf("csv_bytes       %lld\n", QFileInfo(csv).size());
     std::printf("xlsx_bytes      %lld\n", xlsxBytes);
-    std::printf("xlsx_over_csv   %.2f\n", xlsxMs / csvMs);
+    std::printf("xlsx_over_csv   %.2f   goal: at most %.1f\n", xlsxMs / csvMs, kMostXlsxOverCsv);
     return 0;
 }

@@ -94,25 +94,21 @@ class SheetWriter {
 public:
     SheetWriter(lxw_worksheet *sheet, Formats &formats) : m_sheet(sheet), m_formats(&formats) {}
 
-    void utf8Text(int row, int column, QByteArrayView utf8, lxw_format *format = nullptr)
-    {
-        if (utf8.isEmpty())
-            return;
-        m_cell.assign(utf8.data(), size_t(utf8.size()));
-        keep(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), m_cell.c_str(),
-                                    format));
-    }
     void text(int row, int column, const QString &value, lxw_format *format = nullptr)
     {
-        utf8Text(row, column, utf8Of(value), format);
+        const QByteArray utf8 = utf8Of(value);
+        if (!utf8.isEmpty())
+            writeString(row, column, utf8.constData(), format);
     }
     // A cell's text in UTF-8 as a table appends it; one that is not valid UTF-8 (a damaged
     // calendar's) is repaired, and one longer than Excel keeps is cut.
     void tableText(int row, int column, const std::string &utf8)
     {
         const QByteArrayView view(utf8.data(), qsizetype(utf8.size()));
+        if (view.isEmpty())
+            return;
         if (view.size() <= kMostCellCharacters && view.isValidUtf8() && !view.contains('\0'))
-            return utf8Text(row, column, view);
+            return writeString(row, column, utf8.c_str(), nullptr);
         text(row, column, QString::fromUtf8(view).remove(QChar(u'\0')));
     }
     void number(int row, int column, double value, lxw_format *format)
@@ -153,6 +149,10 @@ public:
     QString error() const { return m_error == LXW_NO_ERROR ? QString() : xlsxErrorText(m_error); }
 
 private:
+    void writeString(int row, int column, const char *utf8, lxw_format *format)
+    {
+        keep(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8, format));
+    }
     void keep(lxw_error error)
     {
         if (m_error == LXW_NO_ERROR)
@@ -161,7 +161,6 @@ private:
 
     lxw_worksheet *m_sheet;
     Formats *m_formats;
-    std::string m_cell;
     lxw_error m_error = LXW_NO_ERROR;
 };
 
