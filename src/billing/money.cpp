@@ -50,6 +50,35 @@ QString minorUnitsText(qint64 minor, const QString &currency, char separator)
     return minor < 0 ? u'-' + text : text;
 }
 
+QString groupedMinorUnitsText(qint64 minor, const QString &currency, char separator,
+                              const QLocale &locale)
+{
+    const QString plain = minorUnitsText(minor, currency, separator);
+    const bool negative = plain.startsWith(u'-');
+    qsizetype wholeEnd = plain.indexOf(QLatin1Char(separator));
+    if (wholeEnd < 0)
+        wholeEnd = plain.size();
+    // The C locale groups only when asked to.
+    QLocale grouping = locale;
+    grouping.setNumberOptions(QLocale::DefaultNumberOptions);
+    const QString grouped =
+        grouping.toString(plain.mid(negative, wholeEnd - negative).toLongLong());
+    const QString decimal = QString(QLatin1Char(separator));
+    QString mark = locale.groupSeparator();
+    if (mark.isEmpty() || mark == decimal)
+        mark = separator == ',' ? u"."_s : u","_s;
+    QString text = negative ? u"-"_s : QString();
+    bool inMark = false;
+    for (const QChar c : grouped) {
+        if (c.isDigit())
+            text += QChar(char16_t(u'0' + c.digitValue()));
+        else if (!inMark)
+            text += mark;
+        inMark = !c.isDigit();
+    }
+    return text + plain.mid(wholeEnd);
+}
+
 void Charges::add(const QString &currency, qint64 minutes, qint64 ratePerHour)
 {
     // Only a calendar of events centuries long could come near the limit; there the sum stops

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringView>
 
@@ -25,6 +26,12 @@ inline constexpr qint64 kMostMinorUnits = 1'000'000'000;
 std::optional<qint64> parseMinorUnits(QStringView text, const QString &currency);
 // Minor units written with the given decimal separator and no grouping: "4462,50".
 QString minorUnitsText(qint64 minor, const QString &currency, char separator);
+// Minor units written for people: the whole units grouped as the locale groups its digits,
+// then the given decimal separator: "4.462,50", "4,462.50", "4 462,50" (French). The group mark
+// is the locale's, or the other of "." and "," when the locale's is the decimal separator; the
+// digits are always 0-9, as in the rest of the table.
+QString groupedMinorUnitsText(qint64 minor, const QString &currency, char separator,
+                              const QLocale &locale = QLocale());
 
 // What billable minutes at hourly rates come to, kept exact: per currency the sum of minutes
 // times rate, divided by 60 only when an amount is asked for, so that an amount is rounded once

@@ -41,11 +41,11 @@ TimesheetRow rowOf(const EventTable &table, const TableBilling &billing, int row
     return printed;
 }
 
-// An amount in each currency with its code: "4462,50 EUR", "10,00 EUR + 5,00 USD".
+// An amount in each currency with its code: "4.462,50 EUR", "10,00 EUR + 5,00 USD".
 QString amountText(const Charges &charges, const QString &currency, char separator)
 {
     const auto withCode = [&](qint64 minor, const QString &code) {
-        const QString text = minorUnitsText(minor, code, separator);
+        const QString text = groupedMinorUnitsText(minor, code, separator);
         return code.isEmpty() ? text : text + u' ' + code;
     };
     if (charges.isEmpty())
@@ -64,7 +64,7 @@ QString ratesText(const QList<BillingRule> &rules, const QList<bool> &used, char
         const BillingRule &rule = rules.at(at);
         if (!used.at(at) || !rule.billable)
             continue;
-        QString rate = minorUnitsText(rule.rate, rule.currency, separator);
+        QString rate = groupedMinorUnitsText(rule.rate, rule.currency, separator);
         if (!rule.currency.isEmpty())
             rate += u' ' + rule.currency;
         rate += QStringLiteral("/h");

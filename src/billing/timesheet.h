@@ -27,8 +27,8 @@ struct TimesheetTotals {
     int events = 0;
     QString hours;
     QString billable;
-    QString rate;  // the rates of its rules, "85,00 EUR/h"; several joined with " / "
-    QString amount;
+    QString rate;    // the rates of its rules, "85,00 EUR/h"; several joined with " / "
+    QString amount;  // with its digits grouped, "4.462,50 EUR"
 };
 
 struct TimesheetSection {

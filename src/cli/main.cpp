@@ -8,6 +8,7 @@
 #include "calendar/table/table_builder.h"
 #include "calendar/time/date_time.h"
 #include "cli/cli_options.h"
+#include "cli/runtime_folder_notice.h"
 #include "cli/table_output.h"
 #include "export/mysql_export.h"
 #include "export/output_target.h"
@@ -252,11 +253,14 @@ bool drawsPages(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     // Pages are drawn without a display: the offscreen platform has the fonts and needs none.
-    if (drawsPages(argc, argv))
+    std::unique_ptr<QCoreApplication> application;
+    if (drawsPages(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::unique_ptr<QCoreApplication> application =
-        drawsPages(argc, argv) ? std::make_unique<QGuiApplication>(argc, argv)
-                               : std::make_unique<QCoreApplication>(argc, argv);
+        const velloran::RuntimeFolderNoticeFilter quietStart;
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("velloran-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELLORAN_VERSION));
 

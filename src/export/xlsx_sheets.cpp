@@ -17,6 +17,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velloran {
 
@@ -24,6 +25,8 @@ namespace {
 
 // The most characters Excel keeps in a cell.
 constexpr qsizetype kMostCellCharacters = 32767;
+// The widest a column is drawn, in characters of its texts (two more give the room around them).
+constexpr int kWidestColumn = 58;
 constexpr double kSecondsPerDay = 24 * 60 * 60;
 
 // Excel counts days from 30 December 1899 and cannot show a date before 1 March 1900 (its
@@ -94,25 +97,21 @@ class SheetWriter {
 public:
     SheetWriter(lxw_worksheet *sheet, Formats &formats) : m_sheet(sheet), m_formats(&formats) {}
 
-    void utf8Text(int row, int column, QByteArrayView utf8, lxw_format *format = nullptr)
-    {
-        if (utf8.isEmpty())
-            return;
-        m_cell.assign(utf8.data(), size_t(utf8.size()));
-        keep(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), m_cell.c_str(),
-                                    format));
-    }
     void text(int row, int column, const QString &value, lxw_format *format = nullptr)
     {
-        utf8Text(row, column, utf8Of(value), format);
+        const QByteArray utf8 = utf8Of(value);
+        if (!utf8.isEmpty())
+            writeString(row, column, utf8.constData(), format);
     }
     // A cell's text in UTF-8 as a table appends it; one that is not valid UTF-8 (a damaged
     // calendar's) is repaired, and one longer than Excel keeps is cut.
     void tableText(int row, int column, const std::string &utf8)
     {
         const QByteArrayView view(utf8.data(), qsizetype(utf8.size()));
+        if (view.isEmpty())
+            return;
         if (view.size() <= kMostCellCharacters && view.isValidUtf8() && !view.contains('\0'))
-            return utf8Text(row, column, view);
+            return writeString(row, column, utf8.c_str(), nullptr);
         text(row, column, QString::fromUtf8(view).remove(QChar(u'\0')));
     }
     void number(int row, int column, double value, lxw_format *format)
@@ -136,10 +135,11 @@ public:
         for (int column = 0; column < names.size(); ++column)
             text(0, column, names[column], m_formats->heading);
     }
+    // Widths may be set after the rows: the library writes them at the sheet's head on closing.
     void width(int column, int characters)
     {
         keep(worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column),
-                                  std::clamp(characters + 2, 6, 60), nullptr));
+                                  std::clamp(characters + 2, 6, kWidestColumn + 2), nullptr));
     }
     // The heading row stays in view and filters the rows under it.
     void headingRow(int rows, int columns)
@@ -153,6 +153,10 @@ public:
     QString error() const { return m_error == LXW_NO_ERROR ? QString() : xlsxErrorText(m_error); }
 
 private:
+    void writeString(int row, int column, const char *utf8, lxw_format *format)
+    {
+        keep(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8, format));
+    }
     void keep(lxw_error error)
     {
         if (m_error == LXW_NO_ERROR)
@@ -161,12 +165,11 @@ private:
 
     lxw_worksheet *m_sheet;
     Formats *m_formats;
-    std::string m_cell;
     lxw_error m_error = LXW_NO_ERROR;
 };
 
-// How wide a column of the table is drawn: for its typed cells the width of their form, for
-// texts their longest.
+// How wide a column of the table is drawn before its rows are written: for its typed cells the
+// width of their form, for texts their heading, widened by the texts as they are written.
 int columnWidth(const EventTable &table, int column)
 {
     const int heading = int(table.heading(column).size());
@@ -181,8 +184,19 @@ int columnWidth(const EventTable &table, int column)
     case Hours:
         return std::max(heading, 6);
     default:
-        return std::max(heading, table.longestTexts().value(column));
+        return heading;
     }
+}
+
+// The characters of a UTF-8 text, counted up to `most`.
+int charactersUpTo(const std::string &utf8, int most)
+{
+    int characters = 0;
+    for (const char byte : utf8) {
+        if ((byte & 0xC0) != 0x80 && ++characters >= most)
+            break;
+    }
+    return characters;
 }
 
 double hoursOf(qint64 minutes)
@@ -190,15 +204,19 @@ double hoursOf(qint64 minutes)
     return double(hundredthsOfHours(minutes)) / 100;
 }
 
-// Writes a cell as the table's text, as the CSV export has it.
-void writeText(SheetWriter &sheet, const EventTable &table, int row, int column, std::string &cell)
+// Writes a cell as the table's text, as the CSV export has it, and widens its column to fit.
+void writeText(SheetWriter &sheet, const EventTable &table, int row, int column, std::string &cell,
+               int &width)
 {
     cell.clear();
     table.appendCellUtf8(row, column, cell);
     sheet.tableText(row + 1, column, cell);
+    if (qsizetype(cell.size()) > width)  // never fewer bytes than characters
+        width = std::max(width, charactersUpTo(cell, kWidestColumn));
 }
 
-void writeEventRow(SheetWriter &sheet, const EventTable &table, int row, std::string &cell)
+void writeEventRow(SheetWriter &sheet, const EventTable &table, int row, std::string &cell,
+                   std::vector<int> &widths)
 {
     const Occurrence times = table.times(row);
     const int line = row + 1;
@@ -229,7 +247,7 @@ void writeEventRow(SheetWriter &sheet, const EventTable &table, int row, std::st
             written = false;
         }
         if (!written)
-            writeText(sheet, table, row, column, cell);
+            writeText(sheet, table, row, column, cell, widths[size_t(column)]);
     }
 }
 
@@ -242,8 +260,9 @@ QString addEventsSheet(lxw_workbook *workbook, Formats &formats, const EventTabl
     if (billing)
         headings << QStringLiteral("Billable hours") << QStringLiteral("Client");
     const int columns = table.columnCount();
+    std::vector<int> widths;
     for (int column = 0; column < columns; ++column)
-        sheet.width(column, columnWidth(table, column));
+        widths.push_back(columnWidth(table, column));
     if (billing) {
         sheet.width(columns, int(headings[columns].size()));
         sheet.width(columns + 1, 20);
@@ -252,13 +271,15 @@ QString addEventsSheet(lxw_workbook *workbook, Formats &formats, const EventTabl
     sheet.headings(headings);
     std::string cell;
     for (int row = 0; row < table.rowCount(); ++row) {
-        writeEventRow(sheet, table, row, cell);
+        writeEventRow(sheet, table, row, cell, widths);
         if (!billing)
             continue;
         if (billing->ruleOf(row) != TableBilling::kUnassigned)
             sheet.number(row + 1, columns, hoursOf(billing->billableMinutesOf(row)), formats.hours);
         sheet.text(row + 1, columns + 1, clientCellName(billing->clientOf(row)));
     }
+    for (int column = 0; column < columns; ++column)
+        sheet.width(column, widths[size_t(column)]);
     return sheet.error();
 }
 

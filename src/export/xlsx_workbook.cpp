@@ -1,5 +1,6 @@
 #include "export/xlsx_workbook.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <xlsxwriter.h>
@@ -7,9 +8,13 @@
 namespace velloran {
 
 XlsxWorkbook::XlsxWorkbook(const QString &path)
+    : m_temporaryFolder(QFile::encodeName(QDir::tempPath()))
 {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
+    // The rows wait in a temporary file until close(); left to itself the library puts it in
+    // /tmp whatever TMPDIR says.
+    options.tmpdir = m_temporaryFolder.data();
     m_workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
 }
 

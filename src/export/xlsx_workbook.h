@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 struct lxw_workbook;
@@ -23,6 +24,7 @@ public:
     QString close();
 
 private:
+    QByteArray m_temporaryFolder;
     lxw_workbook *m_workbook = nullptr;
 };
 

@@ -170,6 +170,42 @@ TEST(Money, AmountsAreReadAndWrittenInMinorUnitsOfTheirCurrency)
     EXPECT_EQ(minorUnitsText(12345, u"KWD"_s, '.'), u"12.345"_s);
 }
 
+// Amounts for people: grouped as the locale groups digits, with the decimal separator chosen.
+TEST(Money, GroupedAmountsFollowTheLocaleAndTheChosenSeparator)
+{
+    struct Case {
+        qint64 minor;
+        const char *currency;
+        char separator;
+        QLocale locale;
+        QString written;
+    };
+    const Case cases[] = {
+        {446250, "EUR", ',', QLocale(QLocale::German, QLocale::Germany), u"4.462,50"_s},
+        {301750, "GBP", '.', QLocale(QLocale::English, QLocale::UnitedKingdom), u"3,017.50"_s},
+        // The locale's mark is the separator chosen: the other one groups.
+        {446250, "EUR", '.', QLocale(QLocale::German, QLocale::Germany), u"4,462.50"_s},
+        {301750, "GBP", ',', QLocale(QLocale::English, QLocale::UnitedKingdom), u"3.017,50"_s},
+        {123456789, "EUR", ',', QLocale(QLocale::French, QLocale::France),
+         u"1\u202F234\u202F567,89"_s},
+        {123456780, "INR", '.', QLocale(QLocale::English, QLocale::India), u"12,34,567.80"_s},
+        // Other digits become 0-9, as the fraction and the table have them.
+        {123456, "EGP", '.', QLocale(QLocale::Arabic, QLocale::Egypt), u"1\u066C234.56"_s},
+        // The C locale (no LANG) groups too; below a thousand there is nothing to group.
+        {100000, "EUR", ',', QLocale::c(), u"1.000,00"_s},
+        {99999, "EUR", ',', QLocale::c(), u"999,99"_s},
+        {0, "EUR", '.', QLocale::c(), u"0.00"_s},
+        {-123456, "USD", '.', QLocale::c(), u"-1,234.56"_s},
+        {123456789, "JPY", '.', QLocale::c(), u"123,456,789"_s},
+        {1234567, "KWD", ',', QLocale::c(), u"1.234,567"_s},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(
+            groupedMinorUnitsText(c.minor, QString::fromUtf8(c.currency), c.separator, c.locale),
+            c.written)
+            << c.minor << " " << c.currency << " " << c.locale.name().toStdString();
+}
+
 TEST(Money, ChargesAreRoundedHalfUpOnceOverTheirSum)
 {
     Charges charges;

@@ -27,6 +27,8 @@ ProgramRun run(const QString &program, const QStringList &arguments,
     environment.insert(u"TZ"_s, u"Europe/Berlin"_s);
     environment.insert(u"LC_ALL"_s, locale + u".UTF-8"_s);
     environment.remove(u"DISPLAY"_s);  // the timesheet is drawn without a display
+    // As in a cron job or an ssh session without a login: the program stays quiet about it.
+    environment.remove(u"XDG_RUNTIME_DIR"_s);
     if (!config.isEmpty())
         environment.insert(u"XDG_CONFIG_HOME"_s, config);
     process.setProcessEnvironment(environment);
@@ -132,6 +134,37 @@ TEST(CliTimesheet, WithoutRulesOneSectionOfHours)
         EXPECT_TRUE(text.contains(event)) << event.toStdString();
     EXPECT_FALSE(text.contains(u"Billable"_s));
     EXPECT_FALSE(text.contains(u"Amount"_s));
+}
+
+// Amounts and rates have their digits grouped as the locale groups them, around the separator
+// chosen; and a good run writes nothing to standard error. 1625 minutes at 1000 an hour.
+TEST(CliTimesheet, AmountsAreGroupedAndAGoodRunSaysNothing)
+{
+    const struct {
+        QString locale;
+        QString separator;
+        QString amount;
+        QString rate;
+    } cases[] = {
+        {u"en_GB"_s, u"."_s, u"27,083.33 GBP"_s, u"1,000.00 GBP/h"_s},
+        {u"de_DE"_s, u","_s, u"27.083,33 EUR"_s, u"1.000,00 EUR/h"_s},
+        {u"en_GB"_s, u","_s, u"27.083,33 GBP"_s, u"1.000,00 GBP/h"_s},
+    };
+    const QTemporaryDir folder;
+    for (const auto &[locale, separator, amount, rate] : cases) {
+        const QString pdf = folder.filePath(locale + separator + u".pdf"_s);
+        const ProgramRun written =
+            run(QStringLiteral(VELLORAN_CLI),
+                kMarchAndApril + QStringList{u"--rate"_s, u"1000"_s, u"--sep"_s, separator,
+                                             u"--timesheet"_s, pdf, kFourEvents},
+                locale, folder.path());
+        ASSERT_EQ(written.status, 0) << locale.toStdString() << written.err.toStdString();
+        EXPECT_EQ(written.err, QByteArray()) << locale.toStdString();
+        const QString text = pdfText(pdf);
+        EXPECT_TRUE(text.contains(amount)) << amount.toStdString() << " not in:\n"
+                                           << text.toStdString();
+        EXPECT_TRUE(text.contains(rate)) << rate.toStdString();
+    }
 }
 
 // The paper and the dates follow the locale.

@@ -151,9 +151,12 @@ class ExcelExport(unittest.TestCase):
         self.assertEqual(sheet.freeze_panes, "A2")
         self.assertEqual(sheet.auto_filter.ref, f"A1:{get_column_letter(len(headings))}7")
         for column in range(1, len(headings) + 1):
-            width = sheet.column_dimensions[get_column_letter(column)].width
-            self.assertGreaterEqual(width, len(headings[column - 1]))
+            letter = get_column_letter(column)
+            width = sheet.column_dimensions[letter].width
             self.assertLessEqual(width, 64)
+            # As wide as its longest text (the heading's too), up to 60 characters.
+            texts = [cell.value for cell in sheet[letter] if isinstance(cell.value, str)]
+            self.assertGreaterEqual(width, min(max(map(len, texts)), 58) + 2, letter)
         row = {heading: cell for heading, cell in zip(headings, sheet[2])}  # Acme call, 09:00
         self.assertEqual(row["From date"].value, datetime.datetime(2024, 3, 5))
         self.assertTrue(row["From date"].is_date)

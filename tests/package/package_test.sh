@@ -60,6 +60,18 @@ for calendar in "$source_dir"/tests/fixtures/golden/*.ics; do
         fail "velloran-cli's CSV of $(basename "$calendar") differs from the expected one"
 done
 
+# The timesheet's PDF carries its text in an embedded font, which the package depends on.
+dpkg-deb -f "$deb" Depends | grep -qE '(^|, )fonts-dejavu-core(,|$| )' ||
+    fail "the package does not depend on fonts-dejavu-core"
+TZ=Europe/Berlin LC_ALL=en_GB.UTF-8 XDG_CONFIG_HOME=$work/config "$cli" --from 2024-03-01 \
+    --to 2024-04-30 --rate 85 --timesheet "$work/sheet.pdf" \
+    "$source_dir/tests/fixtures/cli/four-events.ics" 2>"$work/sheet.err" ||
+    fail "velloran-cli --timesheet failed: $(cat "$work/sheet.err")"
+[ ! -s "$work/sheet.err" ] || fail "velloran-cli --timesheet wrote to standard error: $(cat "$work/sheet.err")"
+pdffonts "$work/sheet.pdf" | awk 'NR > 2 && $(NF - 4) == "yes" { found = 1 } END { exit !found }' ||
+    fail "the timesheet's PDF embeds no font"
+pdftotext "$work/sheet.pdf" - | grep -q 'April review' || fail "the timesheet's PDF has no text"
+
 desktop=$root/usr/share/applications/velloran.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate: errors above"
 grep -qE '^MimeType=(.*;)?text/calendar;' "$desktop" || fail "the desktop entry does not open text/calendar"
