@@ -8,7 +8,10 @@
 //   billing_indexed_ms  the same with the table's FilterIndex made beforehand, as the window has it
 //   billed_summary_ms   BilledTotals by summary from that TableBilling
 //   billed_client_ms    BilledTotals by client from it
-// and the row count.
+//   billed_window_ms    BilledTotals by summary with the rate column, as the Totals window shows
+//                       it with rules
+// and the row count, and the billed totals against the plain ones beside their goal: at most
+// 1.20 times as long.
 
 #include "timing.h"
 #include "whole_table.h"
@@ -56,6 +59,9 @@ int main(int argc, char **argv)
     const double summaryMs =
         timed([&] { BilledTotals(table, billing, TotalsGrouping::Summary, ','); });
     const double clientMs = timed([&] { BilledTotals(table, billing, ','); });
+    const double windowMs = timed([&] {
+        BilledTotals(table, billing, TotalsGrouping::Summary, ',', {true, true});
+    });
 
     std::printf("rows               %d\n", table.rowCount());
     std::printf("totals_summary_ms  %.2f\n", totalsMs);
@@ -63,5 +69,8 @@ int main(int argc, char **argv)
     std::printf("billing_indexed_ms %.2f\n", indexedMs);
     std::printf("billed_summary_ms  %.2f\n", summaryMs);
     std::printf("billed_client_ms   %.2f\n", clientMs);
+    std::printf("billed_window_ms   %.2f\n", windowMs);
+    std::printf("billed / plain     %.2f (goal: at most 1.20)\n", summaryMs / totalsMs);
+    std::printf("window / plain     %.2f (goal: at most 1.20)\n", windowMs / totalsMs);
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "app/app_operations.h"
 #include "app/app_state.h"
+#include "billing/billing_line.h"
+#include "billing/table_billing.h"
 #include "calendar/table/decimal_separator.h"
 #include "calendar/table/event_table.h"
 #include "ui/copying_table_view.h"
@@ -21,9 +23,9 @@ namespace velloran {
 
 namespace {
 
-// The groupings in the order of TotalsGrouping.
+// The groupings in the order of TotalsGrouping, and then by client.
 const char *const kGroupingCaptions[] = {"Summary", "Categories", "Location", "Attendee",
-                                         "Day",     "Week",       "Month"};
+                                         "Day",     "Week",       "Month",    "Client"};
 
 QString severalGroupsText(TotalsGrouping grouping)
 {
@@ -50,6 +52,7 @@ TotalsWindow::TotalsWindow(const AppState &state, AppOperations &operations, Eve
     setWindowTitle(QStringLiteral("Totals"));
     buildControls();
     connect(&rows, &EventTableModel::listedRowsChanged, this, &TotalsWindow::listedRowsChanged);
+    connect(&rows, &EventTableModel::billingChanged, this, &TotalsWindow::listedRowsChanged);
     connect(groupingBox, &QComboBox::currentIndexChanged, this, &TotalsWindow::sum);
     connect(exportButton, &QPushButton::clicked, this, &TotalsWindow::exportCsv);
     // Closed from the keyboard as a dialog is.
@@ -112,9 +115,12 @@ void TotalsWindow::buildControls()
     layout->addLayout(bottom);
 }
 
-TotalsGrouping TotalsWindow::grouping() const
+std::optional<TotalsGrouping> TotalsWindow::grouping() const
 {
-    return TotalsGrouping(groupingBox->currentIndex());
+    const int chosen = groupingBox->currentIndex();
+    if (chosen > int(TotalsGrouping::Month))
+        return std::nullopt;
+    return TotalsGrouping(chosen);
 }
 
 void TotalsWindow::listedRowsChanged()
@@ -134,24 +140,47 @@ void TotalsWindow::showEvent(QShowEvent *event)
 void TotalsWindow::sum()
 {
     m_stale = false;
-    const TotalsGrouping grouping = this->grouping();
-    m_model->setTotals(TotalsTable(m_rows.table(), grouping, decimalSeparator(m_state.decSep())));
-    const TotalsTable &totals = *m_model->totals();
+    const std::optional<TotalsGrouping> grouping = this->grouping();
+    const EventTable &table = m_rows.table();
+    const TableBilling &billing = m_rows.billing();
+    const bool billed = !billing.rules().isEmpty();
+    const char separator = decimalSeparator(m_state.decSep());
+    QString hours;
+    if (grouping && !billed) {
+        m_model->setTotals(TotalsTable(table, *grouping, separator));
+        chart->showTotals(*m_model->totals());
+        hours = m_model->totals()->totalHoursText();
+    } else {
+        const BilledColumns columns{billed, true};
+        m_model->setTotals(grouping ? BilledTotals(table, billing, *grouping, separator, columns)
+                                    : BilledTotals(table, billing, separator, columns));
+        const BilledTotals &totals = *m_model->billedTotals();
+        // Clients are named groups.
+        chart->showGroups(totals.groups(), grouping.value_or(TotalsGrouping::Summary));
+        hours = totals.totalHoursText();
+    }
     // The group takes the room the numbers leave (a column the model has, now it has totals).
     totalsView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    chart->showTotals(totals);
-    severalGroupsNote->setText(countsInSeveralGroups(grouping) ? severalGroupsText(grouping)
-                                                               : QString());
-    const int events = m_rows.table().rowCount();
-    summaryLine->setText(QStringLiteral("%1 %2 \u00B7 %3 hours")
-                             .arg(QString::number(events),
-                                  events == 1 ? QStringLiteral("event") : QStringLiteral("events"),
-                                  totals.totalHoursText()));
+    severalGroupsNote->setText(
+        grouping && countsInSeveralGroups(*grouping) ? severalGroupsText(*grouping) : QString());
+    const int events = table.rowCount();
+    QString line =
+        QStringLiteral("%1 %2 \u00B7 %3 hours")
+            .arg(QString::number(events),
+                 events == 1 ? QStringLiteral("event") : QStringLiteral("events"), hours);
+    if (billed) {
+        BillingSum sum;
+        for (int row = 0; row < events; ++row)
+            sum.addRow(table, billing, row);
+        line += QStringLiteral(" \u00B7 ") +
+                billedLineText(sum, billing.rules().first().currency, separator);
+    }
+    summaryLine->setText(line);
 }
 
 void TotalsWindow::exportCsv()
 {
-    if (const TotalsTable *totals = m_model->totals())
+    if (const ShownTable *totals = m_model->shown())
         m_operations.saveTableAsCsv(*totals, QStringLiteral("totals"), this);
 }
 

@@ -48,10 +48,15 @@ TotalsChart::TotalsChart(QWidget *parent) : QChartView(parent)
 
 void TotalsChart::showTotals(const TotalsTable &totals)
 {
+    showGroups(totals.groups(), totals.grouping());
+}
+
+void TotalsChart::showGroups(const QList<TotalsGroup> &summed, TotalsGrouping grouping)
+{
     QChart *chart = this->chart();
     removeAll(chart);
-    const bool time = isTimeGrouping(totals.grouping());
-    QList<TotalsGroup> groups = chartGroups(totals);
+    const bool time = isTimeGrouping(grouping);
+    QList<TotalsGroup> groups = chartGroups(summed, grouping);
     // A horizontal chart lists its categories from the bottom up: the largest goes last.
     if (!time)
         std::reverse(groups.begin(), groups.end());

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "calendar/table/totals.h"
+
 #include <QChartView>
 
 namespace velloran {
-
-class TotalsTable;
 
 // The Totals window's bar chart of hours: for named groups (summaries, categories...) a
 // horizontal bar each for the largest and one for the rest, largest on top; for days, weeks and
@@ -15,6 +15,8 @@ class TotalsChart : public QChartView {
 public:
     explicit TotalsChart(QWidget *parent = nullptr);
     void showTotals(const TotalsTable &totals);
+    // Groups summed elsewhere, under a grouping (a named one for groups such as clients).
+    void showGroups(const QList<TotalsGroup> &groups, TotalsGrouping grouping);
 };
 
 }  // namespace velloran
