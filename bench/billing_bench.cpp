@@ -10,6 +10,8 @@
 //   billed_client_ms    BilledTotals by client from it
 //   billed_window_ms    BilledTotals by summary with the rate column, as the Totals window shows
 //                       it with rules
+//   row_sum_ms          BillingSum of every row, what the status line adds up when all rows are
+//                       selected (Ctrl+A) or listed
 // and the row count, and the billed totals against the plain ones beside their goal: at most
 // 1.20 times as long.
 
@@ -63,6 +65,12 @@ int main(int argc, char **argv)
         BilledTotals(table, billing, TotalsGrouping::Summary, ',', {true, true});
     });
 
+    const double rowSumMs = timed([&] {
+        BillingSum sum;
+        for (int row = 0; row < table.rowCount(); ++row)
+            sum.addRow(table, billing, row);
+    });
+
     std::printf("rows               %d\n", table.rowCount());
     std::printf("totals_summary_ms  %.2f\n", totalsMs);
     std::printf("billing_rows_ms    %.2f\n", rowsMs);
@@ -70,6 +78,7 @@ int main(int argc, char **argv)
     std::printf("billed_summary_ms  %.2f\n", summaryMs);
     std::printf("billed_client_ms   %.2f\n", clientMs);
     std::printf("billed_window_ms   %.2f\n", windowMs);
+    std::printf("row_sum_ms         %.2f\n", rowSumMs);
     std::printf("billed / plain     %.2f (goal: at most 1.20)\n", summaryMs / totalsMs);
     std::printf("window / plain     %.2f (goal: at most 1.20)\n", windowMs / totalsMs);
     return 0;

@@ -216,14 +216,17 @@ step_selection_sums_with_rules() {
         '1\currency=EUR' '1\rounding=15:up' '2\client=Workshops' '2\filter=workshop' \
         '2\rate=10000' '2\currency=EUR' '2\minimumMinutes=120' 'size=2' \
         >>"$XDG_CONFIG_HOME/velloran.ini"
-    focus_window && keys alt+f t
-    wait_for_window 'Export Timesheet \(PDF\)' >/dev/null && keys Escape &&
-        wait_until_gone 'Export Timesheet \(PDF\)' || return 1
+    focus_window && keys ctrl+p
+    wait_for_window "Print Timesheet" >/dev/null && keys Escape && wait_until_gone "Print Timesheet" ||
+        return 1
     # By summary the call is the fourth row, the workshop after it: 75 min at 85,00 and the
     # 120 min minimum at 100,00.
     click "${row1[0]}" $((row1[1] + 3 * 22)) && keys shift+Down
-    forget_clipboard && focus_window && keys ctrl+a ctrl+c
-    [ "$(clipboard)" = "2 of 5 events selected · 2,75 hours · 3,25 billable · 306,25 EUR" ]
+    # The status line's text selected with three clicks, as X keeps it (the primary selection).
+    printf 'stale' | xclip -i -selection primary
+    xdotool mousemove --window "$window" 100 443 click --repeat 3 --delay 80 1
+    sleep 0.3
+    [ "$(xclip -o -selection primary)" = "2 of 5 events selected · 2,75 hours · 3,25 billable · 306,25 EUR" ]
 }
 step_ctrl_w_quits_and_saves() {
     focus_window && keys ctrl+w
