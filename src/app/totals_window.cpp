@@ -161,6 +161,7 @@ void TotalsWindow::sum()
     }
     // The group takes the room the numbers leave (a column the model has, now it has totals).
     totalsView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    shareSplitter();
     severalGroupsNote->setText(
         grouping && countsInSeveralGroups(*grouping) ? severalGroupsText(*grouping) : QString());
     const int events = table.rowCount();
@@ -176,6 +177,20 @@ void TotalsWindow::sum()
                 billedLineText(sum, billing.rules().first().currency, separator);
     }
     summaryLine->setText(line);
+}
+
+// The billing's three columns need more room than the chart: when they come, the table takes
+// two thirds of the width, and half again when they go. A share the user drags stays until then.
+void TotalsWindow::shareSplitter()
+{
+    const int columns = m_model->columnCount();
+    if ((columns > 4) == (m_sharedForColumns > 4))
+        return;
+    m_sharedForColumns = columns;
+    const QList<int> sizes = m_splitter->sizes();
+    const int width = sizes.value(0) + sizes.value(1);
+    const int table = columns > 4 ? width * 2 / 3 : width / 2;
+    m_splitter->setSizes({table, width - table});
 }
 
 void TotalsWindow::exportCsv()

@@ -53,6 +53,7 @@ protected:
 private:
     void buildControls();
     void sum();
+    void shareSplitter();
 
     const AppState &m_state;
     AppOperations &m_operations;
@@ -60,6 +61,7 @@ private:
     TotalsModel *m_model;
     QSplitter *m_splitter;
     bool m_stale = true;
+    int m_sharedForColumns = 4;  // the columns the splitter was last shared out for
 };
 
 }  // namespace velloran
