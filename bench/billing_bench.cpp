@@ -28,7 +28,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace velloran;
 using bench::Clock;
@@ -53,18 +55,35 @@ int main(int argc, char **argv)
             return msSince(start);
         });
     };
-    const double totalsMs = timed([&] { TotalsTable(table, TotalsGrouping::Summary, ','); });
     const double rowsMs = timed([&] { TableBilling(table, bench::someBillingRules()); });
     const FilterIndex index(table);
     const double indexedMs = timed([&] { TableBilling(table, index, bench::someBillingRules()); });
     const TableBilling billing(table, bench::someBillingRules());
-    const double summaryMs =
-        timed([&] { BilledTotals(table, billing, TotalsGrouping::Summary, ','); });
+    // The plain totals and the billed ones by summary taken in turn, so that each meets the table
+    // (its caches of texts) and the heap as the others do: the first steps of a run leave both
+    // changed, and what is timed first runs faster.
+    std::vector<double> plainRuns, summaryRuns, windowRuns;
+    const auto timeOnce = [](const std::function<void()> &step) {
+        const auto start = Clock::now();
+        step();
+        return msSince(start);
+    };
+    for (int run = 0; run < runs; ++run) {
+        plainRuns.push_back(timeOnce([&] { TotalsTable(table, TotalsGrouping::Summary, ','); }));
+        summaryRuns.push_back(
+            timeOnce([&] { BilledTotals(table, billing, TotalsGrouping::Summary, ','); }));
+        windowRuns.push_back(timeOnce([&] {
+            BilledTotals(table, billing, TotalsGrouping::Summary, ',', {true, true});
+        }));
+    }
+    const auto median = [](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    const double totalsMs = median(plainRuns);
+    const double summaryMs = median(summaryRuns);
+    const double windowMs = median(windowRuns);
     const double clientMs = timed([&] { BilledTotals(table, billing, ','); });
-    const double windowMs = timed([&] {
-        BilledTotals(table, billing, TotalsGrouping::Summary, ',', {true, true});
-    });
-
     const double rowSumMs = timed([&] {
         BillingSum sum;
         for (int row = 0; row < table.rowCount(); ++row)
