@@ -25,7 +25,7 @@ BilledTotals::BilledTotals(const EventTable &table, const TableBilling &billing,
       m_separator(separator)
 {
     setColumns(columns);
-    const size_t rules = size_t(billing.rules().size());
+    m_ruleCount = billing.rules().size();
     // One pass, as the totals sum: groups in the order first met.
     QHash<QString, qsizetype> indexOf;
     for (int row = 0; row < table.rowCount(); ++row) {
@@ -39,13 +39,13 @@ BilledTotals::BilledTotals(const EventTable &table, const TableBilling &billing,
             auto found = indexOf.constFind(name);
             if (found == indexOf.cend()) {
                 found = indexOf.insert(name, m_groups.size());
-                m_groups.append({name, 0, 0, 0, std::vector<qint64>(rules), {}, -1, false});
+                addGroup(name);
             }
             Group &group = m_groups[*found];
             ++group.events;
             group.hundredths += hundredths;
             if (minutes > 0)
-                group.minutesByRule[size_t(rule)] += minutes;
+                m_minutesByRule[size_t(group.slot * m_ruleCount + rule)] += minutes;
         }
     }
     // As the totals order them: by hours, largest first (equal hours by name); days, weeks and
@@ -66,7 +66,7 @@ BilledTotals::BilledTotals(const EventTable &table, const TableBilling &billing,
     : m_groupHeading(QStringLiteral("Client")), m_separator(separator)
 {
     setColumns(columns);
-    const size_t rules = size_t(billing.rules().size());
+    m_ruleCount = billing.rules().size();
     QList<qsizetype> groupOfRule;  // by rule: its client's place among the groups
     for (const BillingRule &rule : billing.rules()) {
         const QString client = rule.client.trimmed();
@@ -74,9 +74,9 @@ BilledTotals::BilledTotals(const EventTable &table, const TableBilling &billing,
                                         [&](const Group &group) { return group.name == client; });
         groupOfRule.append(known - m_groups.cbegin());
         if (known == m_groups.cend())
-            m_groups.append({client, 0, 0, 0, std::vector<qint64>(rules), {}, -1, false});
+            addGroup(client);
     }
-    m_groups.append({clientCellName({}), 0, 0, 0, {}, {}, -1, false});
+    addGroup(clientCellName({}));
     for (int row = 0; row < table.rowCount(); ++row) {
         const RowKeys keys = table.keys(row);
         const qint64 hundredths = keys.hasEnd ? hundredthsOfHours(keys.minutes) : 0;
@@ -87,10 +87,18 @@ BilledTotals::BilledTotals(const EventTable &table, const TableBilling &billing,
         ++group.events;
         group.hundredths += hundredths;
         if (rule != TableBilling::kUnassigned)
-            group.minutesByRule[size_t(rule)] += billing.billableMinutesOf(row);
+            m_minutesByRule[size_t(group.slot * m_ruleCount + rule)] +=
+                billing.billableMinutesOf(row);
     }
     m_groups.removeIf([](const Group &group) { return group.events == 0; });
     addBilling(billing);
+}
+
+BilledTotals::Group &BilledTotals::addGroup(const QString &name)
+{
+    m_groups.append({name, 0, 0, 0, m_groups.size(), {}, -1, false});
+    m_minutesByRule.resize(m_minutesByRule.size() + size_t(m_ruleCount));
+    return m_groups.last();
 }
 
 void BilledTotals::setColumns(BilledColumns columns)
@@ -115,21 +123,20 @@ void BilledTotals::addBilling(const TableBilling &billing)
     if (!m_currencies.isEmpty())
         m_currency = m_currencies.first();
     for (Group &group : m_groups) {
-        for (size_t rule = 0; rule < group.minutesByRule.size(); ++rule) {
-            const qint64 minutes = group.minutesByRule[rule];
+        for (int rule = 0; rule < m_ruleCount; ++rule) {
+            const qint64 minutes = m_minutesByRule[size_t(group.slot * m_ruleCount + rule)];
             if (minutes <= 0)
                 continue;
             group.billableMinutes += minutes;
-            group.charges.add(m_currencies[qsizetype(rule)], minutes, m_rates[qsizetype(rule)]);
-            const int at = int(rule);
+            group.charges.add(m_currencies[rule], minutes, m_rates[rule]);
             if (group.rateRule < 0)
-                group.rateRule = at;
-            else if (m_rates[at] != m_rates[group.rateRule] ||
-                     m_currencies[at] != m_currencies[group.rateRule])
+                group.rateRule = rule;
+            else if (m_rates[rule] != m_rates[group.rateRule] ||
+                     m_currencies[rule] != m_currencies[group.rateRule])
                 group.mixedRates = true;
         }
-        group.minutesByRule = {};
     }
+    m_minutesByRule = {};
 }
 
 QList<TotalsGroup> BilledTotals::groups() const

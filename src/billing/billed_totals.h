@@ -61,14 +61,13 @@ private:
         int events = 0;
         qint64 hundredths = 0;
         qint64 billableMinutes = 0;
-        std::vector<qint64> minutesByRule;
+        qsizetype slot = 0;  // its place in m_minutesByRule, as first met
         Charges charges;
         int rateRule = -1;  // the rule whose rate charged all; -1: none
         bool mixedRates = false;
     };
-    struct Sums;
-
     void setColumns(BilledColumns columns);
+    Group &addGroup(const QString &name);
     void addBilling(const TableBilling &billing);
     qint64 amountSum(const Group &group) const;
 
@@ -76,6 +75,9 @@ private:
     QString m_groupHeading;
     QList<Column> m_columns;
     QList<Group> m_groups;
+    // The billable minutes of each group by rule, a group's rules side by side at its slot.
+    std::vector<qint64> m_minutesByRule;
+    qsizetype m_ruleCount = 0;
     QList<qint64> m_rates;  // by rule
     QList<QString> m_currencies;
     QString m_currency;  // of the first rule: an amount of nothing is written in it
