@@ -38,6 +38,24 @@ QString severalGroupsText(TotalsGrouping grouping)
         "shares add up to more than 100 %.");
 }
 
+// "N events · H hours" summed, with what they bill when there are rules.
+QString summaryText(const EventTable &table, const TableBilling &billing, const QString &hours,
+                    char separator)
+{
+    const int events = table.rowCount();
+    QString text =
+        QStringLiteral("%1 %2 \u00B7 %3 hours")
+            .arg(QString::number(events),
+                 events == 1 ? QStringLiteral("event") : QStringLiteral("events"), hours);
+    if (billing.rules().isEmpty())
+        return text;
+    BillingSum sum;
+    for (int row = 0; row < events; ++row)
+        sum.addRow(table, billing, row);
+    return text + QStringLiteral(" \u00B7 ") +
+           billedLineText(sum, billing.rules().first().currency, separator);
+}
+
 }  // namespace
 
 TotalsWindow::TotalsWindow(const AppState &state, AppOperations &operations, EventTableModel &rows,
@@ -164,19 +182,7 @@ void TotalsWindow::sum()
     shareSplitter();
     severalGroupsNote->setText(
         grouping && countsInSeveralGroups(*grouping) ? severalGroupsText(*grouping) : QString());
-    const int events = table.rowCount();
-    QString line =
-        QStringLiteral("%1 %2 \u00B7 %3 hours")
-            .arg(QString::number(events),
-                 events == 1 ? QStringLiteral("event") : QStringLiteral("events"), hours);
-    if (billed) {
-        BillingSum sum;
-        for (int row = 0; row < events; ++row)
-            sum.addRow(table, billing, row);
-        line += QStringLiteral(" \u00B7 ") +
-                billedLineText(sum, billing.rules().first().currency, separator);
-    }
-    summaryLine->setText(line);
+    summaryLine->setText(summaryText(table, billing, hours, separator));
 }
 
 // The billing's three columns need more room than the chart: when they come, the table takes

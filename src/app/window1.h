@@ -45,7 +45,7 @@ public:
     FilterField *filterField;
     CopyingTableView *Listbox1;
     // "N events · H hours" of the listed events, with what they bill when there are rules;
-    // of the selected ones while rows are selected.
+    // of the selected ones while several rows are selected.
     QLabel *statusLine;
     QGroupBox *GroupBox1;
     QCheckBox *cbLineNo;

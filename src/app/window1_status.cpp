@@ -13,7 +13,7 @@
 #include <vector>
 
 // The status line under the data window's table: the count and hours of the listed rows, what
-// they bill when there are rules, and the same of the selected rows while rows are selected.
+// they bill when there are rules, and the same of the selected rows while several are selected.
 
 namespace velloran {
 
@@ -63,7 +63,9 @@ void Window1::updateStatusLine()
     const std::vector<int> selected = selectedRows(Listbox1->selectionModel()->selection(), rows);
     QString count;
     BillingSum sum;
-    if (!selected.empty()) {
+    // One selected row is where the user clicked last, and its hours stand in its row: the line
+    // keeps the listed rows' sums until several are selected.
+    if (selected.size() > 1) {
         // "3 of 20 events selected": the selection's sums.
         count = QStringLiteral("%1 of %2 %3 selected")
                     .arg(QString::number(selected.size()), QString::number(rows), eventsWord(rows));

@@ -38,17 +38,21 @@ TEST_F(AppTest, TheStatusLineSumsWhatTheListedAndTheSelectedRowsBill)
         u"2 of 5 events selected \u00B7 0,62 hours \u00B7 1,25 billable \u00B7 "
         "308,64 EUR + 120,00 £"_s;
     EXPECT_EQ(line.text(), calls);
-    // The selection follows its events when they are sorted (by summary they are rows 1 and 3),
-    // and keeps those the filter lists.
+    // The selection follows its events when they are sorted (by summary they are rows 1 and 3)
+    // and filtered.
     window().Listbox1_SortColumn(5);
     EXPECT_EQ(line.text(), calls);
+    window().filterField->setText(u"-lunch"_s);
+    EXPECT_EQ(line.text(),
+              u"2 of 4 events selected \u00B7 0,62 hours \u00B7 1,25 billable \u00B7 "
+              "308,64 EUR + 120,00 £"_s);
+    // One row left selected is only where the user clicked: the line sums the listed rows.
+    const QString acme =
+        u"3 of 5 events \u00B7 3,62 hours \u00B7 3,75 billable \u00B7 4.629,60 EUR"_s;
     window().filterField->setText(u"acme"_s);
-    EXPECT_EQ(line.text(),
-              u"1 of 3 events selected \u00B7 0,12 hours \u00B7 0,25 billable \u00B7 308,64 EUR"_s);
-
+    EXPECT_EQ(line.text(), acme);
     window().Listbox1->clearSelection();
-    EXPECT_EQ(line.text(),
-              u"3 of 5 events \u00B7 3,62 hours \u00B7 3,75 billable \u00B7 4.629,60 EUR"_s);
+    EXPECT_EQ(line.text(), acme);
     // Another separator groups the digits the other way; hiding the column the rule reads
     // bills the same.
     window().PopupMenu1->setCurrentIndex(1);
