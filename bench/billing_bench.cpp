@@ -98,7 +98,7 @@ int main(int argc, char **argv)
     std::printf("billed_client_ms   %.2f\n", clientMs);
     std::printf("billed_window_ms   %.2f\n", windowMs);
     std::printf("row_sum_ms         %.2f\n", rowSumMs);
-    std::printf("billed / plain     %.2f (goal: at most 1.20)\n", summaryMs / totalsMs);
-    std::printf("window / plain     %.2f (goal: at most 1.20)\n", windowMs / totalsMs);
+    std::printf("billed_over_plain  %.2f (goal: at most 1.20)\n", summaryMs / totalsMs);
+    std::printf("window_over_plain  %.2f (goal: at most 1.20)\n", windowMs / totalsMs);
     return 0;
 }
