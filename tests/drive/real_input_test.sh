@@ -222,11 +222,10 @@ step_selection_sums_with_rules() {
     # By summary the call is the fourth row, the workshop after it: 75 min at 85,00 and the
     # 120 min minimum at 100,00.
     click "${row1[0]}" $((row1[1] + 3 * 22)) && keys shift+Down
-    # The status line's text selected with three clicks, as X keeps it (the primary selection).
-    printf 'stale' | xclip -i -selection primary
-    xdotool mousemove --window "$window" 100 443 click --repeat 3 --delay 80 1
-    sleep 0.3
-    [ "$(xclip -o -selection primary)" = "2 of 5 events selected · 2,75 hours · 3,25 billable · 306,25 EUR" ]
+    # A click on the status line gives it the keyboard; Ctrl+A and Ctrl+C copy its text (the
+    # rows stay selected).
+    forget_clipboard && focus_window && keys ctrl+a ctrl+c
+    [ "$(clipboard)" = "2 of 5 events selected · 2,75 hours · 3,25 billable · 306,25 EUR" ]
 }
 step_ctrl_w_quits_and_saves() {
     focus_window && keys ctrl+w
