@@ -8,7 +8,12 @@
 //   billing_indexed_ms  the same with the table's FilterIndex made beforehand, as the window has it
 //   billed_summary_ms   BilledTotals by summary from that TableBilling
 //   billed_client_ms    BilledTotals by client from it
-// and the row count.
+//   billed_window_ms    BilledTotals by summary with the rate column, as the Totals window shows
+//                       it with rules
+//   row_sum_ms          BillingSum of every row, what the status line adds up when all rows are
+//                       selected (Ctrl+A) or listed
+// and the row count, and the billed totals against the plain ones beside their goal: at most
+// 1.20 times as long.
 
 #include "timing.h"
 #include "whole_table.h"
@@ -23,7 +28,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace velloran;
 using bench::Clock;
@@ -48,14 +55,40 @@ int main(int argc, char **argv)
             return msSince(start);
         });
     };
-    const double totalsMs = timed([&] { TotalsTable(table, TotalsGrouping::Summary, ','); });
     const double rowsMs = timed([&] { TableBilling(table, bench::someBillingRules()); });
     const FilterIndex index(table);
     const double indexedMs = timed([&] { TableBilling(table, index, bench::someBillingRules()); });
     const TableBilling billing(table, bench::someBillingRules());
-    const double summaryMs =
-        timed([&] { BilledTotals(table, billing, TotalsGrouping::Summary, ','); });
+    // The plain totals and the billed ones by summary taken in turn, so that each meets the table
+    // (its caches of texts) and the heap as the others do: the first steps of a run leave both
+    // changed, and what is timed first runs faster.
+    std::vector<double> plainRuns, summaryRuns, windowRuns;
+    const auto timeOnce = [](const std::function<void()> &step) {
+        const auto start = Clock::now();
+        step();
+        return msSince(start);
+    };
+    for (int run = 0; run < runs; ++run) {
+        plainRuns.push_back(timeOnce([&] { TotalsTable(table, TotalsGrouping::Summary, ','); }));
+        summaryRuns.push_back(
+            timeOnce([&] { BilledTotals(table, billing, TotalsGrouping::Summary, ','); }));
+        windowRuns.push_back(timeOnce([&] {
+            BilledTotals(table, billing, TotalsGrouping::Summary, ',', {true, true});
+        }));
+    }
+    const auto median = [](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    const double totalsMs = median(plainRuns);
+    const double summaryMs = median(summaryRuns);
+    const double windowMs = median(windowRuns);
     const double clientMs = timed([&] { BilledTotals(table, billing, ','); });
+    const double rowSumMs = timed([&] {
+        BillingSum sum;
+        for (int row = 0; row < table.rowCount(); ++row)
+            sum.addRow(table, billing, row);
+    });
 
     std::printf("rows               %d\n", table.rowCount());
     std::printf("totals_summary_ms  %.2f\n", totalsMs);
@@ -63,5 +96,9 @@ int main(int argc, char **argv)
     std::printf("billing_indexed_ms %.2f\n", indexedMs);
     std::printf("billed_summary_ms  %.2f\n", summaryMs);
     std::printf("billed_client_ms   %.2f\n", clientMs);
+    std::printf("billed_window_ms   %.2f\n", windowMs);
+    std::printf("row_sum_ms         %.2f\n", rowSumMs);
+    std::printf("billed_over_plain  %.2f (goal: at most 1.20)\n", summaryMs / totalsMs);
+    std::printf("window_over_plain  %.2f (goal: at most 1.20)\n", windowMs / totalsMs);
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "app/app_operations.h"
 #include "app/app_state.h"
+#include "billing/billing_line.h"
+#include "billing/table_billing.h"
 #include "calendar/table/decimal_separator.h"
 #include "calendar/table/event_table.h"
 #include "settings/recent_calendars.h"
@@ -26,9 +28,9 @@ namespace {
 
 constexpr QSize kOwnSize(880, 480);
 
-// The groupings in the order of TotalsGrouping.
+// The groupings in the order of TotalsGrouping, and then by client.
 const char *const kGroupingCaptions[] = {"Summary", "Categories", "Location", "Attendee",
-                                         "Day",     "Week",       "Month"};
+                                         "Day",     "Week",       "Month",    "Client"};
 
 QString severalGroupsText(TotalsGrouping grouping)
 {
@@ -39,6 +41,24 @@ QString severalGroupsText(TotalsGrouping grouping)
     return QStringLiteral(
         "An event with several attendees counts for each of them, so the "
         "shares add up to more than 100 %.");
+}
+
+// "N events · H hours" summed, with what they bill when there are rules.
+QString summaryText(const EventTable &table, const TableBilling &billing, const QString &hours,
+                    char separator)
+{
+    const int events = table.rowCount();
+    QString text =
+        QStringLiteral("%1 %2 \u00B7 %3 hours")
+            .arg(QString::number(events),
+                 events == 1 ? QStringLiteral("event") : QStringLiteral("events"), hours);
+    if (billing.rules().isEmpty())
+        return text;
+    BillingSum sum;
+    for (int row = 0; row < events; ++row)
+        sum.addRow(table, billing, row);
+    return text + QStringLiteral(" \u00B7 ") +
+           billedLineText(sum, billing.rules().first().currency, separator);
 }
 
 }  // namespace
@@ -56,6 +76,7 @@ TotalsWindow::TotalsWindow(const AppState &state, AppOperations &operations, Eve
     buildControls();
     takeRememberedGrouping();
     connect(&rows, &EventTableModel::listedRowsChanged, this, &TotalsWindow::listedRowsChanged);
+    connect(&rows, &EventTableModel::billingChanged, this, &TotalsWindow::listedRowsChanged);
     connect(groupingBox, &QComboBox::currentIndexChanged, this, &TotalsWindow::sum);
     connect(groupingBox, &QComboBox::currentTextChanged, this,
             [](const QString &caption) { writeTotalsGrouping(programSettingsPath(), caption); });
@@ -160,9 +181,12 @@ void TotalsWindow::buildControls()
     layout->addLayout(bottom);
 }
 
-TotalsGrouping TotalsWindow::grouping() const
+std::optional<TotalsGrouping> TotalsWindow::grouping() const
 {
-    return TotalsGrouping(groupingBox->currentIndex());
+    const int chosen = groupingBox->currentIndex();
+    if (chosen > int(TotalsGrouping::Month))
+        return std::nullopt;
+    return TotalsGrouping(chosen);
 }
 
 void TotalsWindow::listedRowsChanged()
@@ -182,24 +206,50 @@ void TotalsWindow::showEvent(QShowEvent *event)
 void TotalsWindow::sum()
 {
     m_stale = false;
-    const TotalsGrouping grouping = this->grouping();
-    m_model->setTotals(TotalsTable(m_rows.table(), grouping, decimalSeparator(m_state.decSep())));
-    const TotalsTable &totals = *m_model->totals();
+    const std::optional<TotalsGrouping> grouping = this->grouping();
+    const EventTable &table = m_rows.table();
+    const TableBilling &billing = m_rows.billing();
+    const bool billed = !billing.rules().isEmpty();
+    const char separator = decimalSeparator(m_state.decSep());
+    QString hours;
+    if (grouping && !billed) {
+        m_model->setTotals(TotalsTable(table, *grouping, separator));
+        chart->showTotals(*m_model->totals());
+        hours = m_model->totals()->totalHoursText();
+    } else {
+        const BilledColumns columns{billed, true};
+        m_model->setTotals(grouping ? BilledTotals(table, billing, *grouping, separator, columns)
+                                    : BilledTotals(table, billing, separator, columns));
+        const BilledTotals &totals = *m_model->billedTotals();
+        // Clients are named groups.
+        chart->showGroups(totals.groups(), grouping.value_or(TotalsGrouping::Summary));
+        hours = totals.totalHoursText();
+    }
     // The group takes the room the numbers leave (a column the model has, now it has totals).
     totalsView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    chart->showTotals(totals);
-    severalGroupsNote->setText(countsInSeveralGroups(grouping) ? severalGroupsText(grouping)
-                                                               : QString());
-    const int events = m_rows.table().rowCount();
-    summaryLine->setText(QStringLiteral("%1 %2 \u00B7 %3 hours")
-                             .arg(QString::number(events),
-                                  events == 1 ? QStringLiteral("event") : QStringLiteral("events"),
-                                  totals.totalHoursText()));
+    shareSplitter();
+    severalGroupsNote->setText(
+        grouping && countsInSeveralGroups(*grouping) ? severalGroupsText(*grouping) : QString());
+    summaryLine->setText(summaryText(table, billing, hours, separator));
+}
+
+// The billing's three columns need more room than the chart: when they come, the table takes
+// two thirds of the width, and half again when they go. A share the user drags stays until then.
+void TotalsWindow::shareSplitter()
+{
+    const int columns = m_model->columnCount();
+    if ((columns > 4) == (m_sharedForColumns > 4))
+        return;
+    m_sharedForColumns = columns;
+    const QList<int> sizes = m_splitter->sizes();
+    const int width = sizes.value(0) + sizes.value(1);
+    const int table = columns > 4 ? width * 2 / 3 : width / 2;
+    m_splitter->setSizes({table, width - table});
 }
 
 void TotalsWindow::exportCsv()
 {
-    if (const TotalsTable *totals = m_model->totals())
+    if (const ShownTable *totals = m_model->shown())
         m_operations.saveTableAsCsv(*totals, QStringLiteral("totals"), this);
 }
 

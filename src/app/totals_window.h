@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -19,7 +21,8 @@ class TotalsChart;
 class TotalsModel;
 
 // The hours of the listed rows (after the filter) summed by summary, category, location,
-// attendee, day, week or month: a table of the groups beside a bar chart. It follows the data
+// attendee, day, week, month or client: a table of the groups beside a bar chart; with billing
+// rules, what each group bills. It follows the data
 // window's table as the file, the range or the filter change, and stays open beside it.
 class TotalsWindow : public QWidget {
     Q_OBJECT
@@ -36,7 +39,8 @@ public:
     QPushButton *exportButton;
 
     TotalsModel &model() const { return *m_model; }
-    TotalsGrouping grouping() const;
+    // The grouping chosen; nothing for "Client".
+    std::optional<TotalsGrouping> grouping() const;
 
     // Before it is first shown: where the person left it last time, else at its own size
     // beside `beside`, inside the screen.
@@ -57,6 +61,7 @@ private:
     void buildControls();
     void sum();
     void takeRememberedGrouping();
+    void shareSplitter();
 
     const AppState &m_state;
     AppOperations &m_operations;
@@ -64,6 +69,7 @@ private:
     TotalsModel *m_model;
     QSplitter *m_splitter;
     bool m_stale = true;
+    int m_sharedForColumns = 4;  // the columns the splitter was last shared out for
 };
 
 }  // namespace velloran

@@ -43,6 +43,7 @@ void Window1::followState()
     connect(&m_state, &AppState::rangeChanged, this, &Window1::showRange);
     connect(&m_state, &AppState::columnsChanged, this, &Window1::showColumnsAndSeparator);
     connect(&m_state, &AppState::decSepChanged, this, &Window1::showColumnsAndSeparator);
+    followBilling();
 }
 
 void Window1::showColumnsAndSeparator()
@@ -112,24 +113,6 @@ void Window1::applyWidths()
     for (int column = 0; column < widths.size(); ++column)
         Listbox1->setColumnWidth(column,
                                  std::max(widths.at(column), header->sectionSizeHint(column)));
-}
-
-void Window1::updateStatusLine()
-{
-    const EventTable &table = m_model->table();
-    const int rows = table.rowCount();
-    // "3 of 120 events" while the filter leaves rows out.
-    const int all = m_model->isFiltering() ? m_model->unfilteredRowCount() : rows;
-    const QString count =
-        all == rows ? QString::number(rows) : QStringLiteral("%1 of %2").arg(rows).arg(all);
-    QString text = QStringLiteral("%1 %2 \u00B7 %3 hours")
-                       .arg(count, all == 1 ? QStringLiteral("event") : QStringLiteral("events"),
-                            totalHours(table, decimalSeparator(m_state.decSep())));
-    for (const QString &note : listNotes(table))
-        text += QStringLiteral(" \u00B7 ") + note;
-    if (!m_sourceNote.isEmpty())
-        text += QStringLiteral(" \u00B7 ") + m_sourceNote;
-    statusLine->setText(text);
 }
 
 void Window1::setSourceNote(const QString &note)

@@ -45,7 +45,9 @@ public:
     // Narrows the listed rows to those that hold the typed words (Ctrl+F).
     FilterField *filterField;
     CopyingTableView *Listbox1;
-    QLabel *statusLine;  // "N events · H hours" of the listed events
+    // "N events · H hours" of the listed events, with what they bill when there are rules;
+    // of the selected ones while several rows are selected.
+    QLabel *statusLine;
     QGroupBox *GroupBox1;
     QCheckBox *cbLineNo;
     QComboBox *PopupMenu1;
@@ -130,6 +132,7 @@ private:
     void showRange();
     std::optional<QDateTime> pickDate(const QDateTime &date);
     void applyWidths();
+    void followBilling();
     void updateStatusLine();
 
     AppState &m_state;

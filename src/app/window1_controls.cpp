@@ -165,6 +165,8 @@ void Window1::buildControls(QWidget *area)
     connect(Listbox1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &Window1::Listbox1_SortColumn);
     statusLine = place(new QLabel(area), "statusLine", 20, 434 - kStatusHeight, 833, kStatusHeight);
+    // The sums can be selected and copied, into an invoice for instance.
+    statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     GroupBox1 = place(new QGroupBox(QStringLiteral("Show / Export columns"), area), "GroupBox1",
                       kGroupPlace.x(), kGroupPlace.y(), 833, 128);

@@ -2,88 +2,15 @@
 
 #include "billing/table_billing.h"
 #include "calendar/table/cell_formatter.h"
-#include "calendar/table/columns.h"
 #include "calendar/table/event_table.h"
 
-#include <QDateTime>
+#include <QCollator>
 #include <QHash>
-#include <QLocale>
 
 #include <algorithm>
-#include <numeric>
+#include <tuple>
 
 namespace velloran {
-
-namespace {
-
-// The listed rows summed by group in one pass, as the totals sum them, with the billing
-// alongside: groups in the order first met.
-struct BilledGroups {
-    QStringList names;
-    QList<BillingSum> sums;
-    qint64 total = 0;  // hundredths of all the listed rows
-};
-
-BilledGroups billedGroups(const EventTable &table, const TableBilling &billing,
-                          TotalsGrouping grouping)
-{
-    BilledGroups billed;
-    QHash<QString, qsizetype> indexOf;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const RowKeys keys = table.keys(row);
-        const qint64 hundredths = keys.hasEnd ? hundredthsOfHours(keys.minutes) : 0;
-        billed.total += hundredths;
-        for (const QString &name : groupsOfRow(table, row, grouping)) {
-            auto found = indexOf.constFind(name);
-            if (found == indexOf.cend()) {
-                found = indexOf.insert(name, billed.names.size());
-                billed.names.append(name);
-                billed.sums.append(BillingSum());
-            }
-            billed.sums[*found].addRow(hundredths, billing, row);
-        }
-    }
-    return billed;
-}
-
-// The groups' places in the totals' order: by their hours, largest first (equal hours by
-// name); days, weeks and months in time order.
-QList<qsizetype> totalsOrder(const BilledGroups &billed, TotalsGrouping grouping)
-{
-    QList<qsizetype> order(billed.names.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const qint64 x = billed.sums[a].hundredths;
-        const qint64 y = billed.sums[b].hundredths;
-        if (isTimeGrouping(grouping) || x == y)
-            return billed.names[a] < billed.names[b];
-        return x > y;
-    });
-    return order;
-}
-
-QString billedText(const BillingSum &sum, char separator)
-{
-    return hoursText(hundredthsOfHours(sum.billableMinutes), separator);
-}
-
-QString amountText(const BillingSum &sum, const TableBilling &billing, char separator)
-{
-    const QString currency = billing.rules().isEmpty() ? QString() : billing.rules()[0].currency;
-    return sum.charges.text(separator, currency);
-}
-
-QString shareText(qint64 hundredths, qint64 total, char separator)
-{
-    const qint64 tenths = total > 0 ? (hundredths * 1000 + total / 2) / total : 0;
-    return QString::number(tenths / 10) + QLatin1Char(separator) + QString::number(tenths % 10) +
-           QStringLiteral(" %");
-}
-
-const QString kBillableHours = QStringLiteral("Billable hours");
-const QString kAmount = QStringLiteral("Amount");
-
-}  // namespace
 
 QString clientCellName(const QString &client)
 {
@@ -91,39 +18,237 @@ QString clientCellName(const QString &client)
 }
 
 BilledTotals::BilledTotals(const EventTable &table, const TableBilling &billing,
-                           TotalsGrouping grouping, char separator)
+                           TotalsGrouping grouping, char separator, BilledColumns columns)
+    : m_grouping(grouping),
+      // The group column is headed as in the totals.
+      m_groupHeading(TotalsTable(EventTable(), grouping, separator).heading(0)),
+      m_separator(separator)
 {
-    const BilledGroups billed = billedGroups(table, billing, grouping);
-    // The group column is headed as in the totals.
-    m_headings = {TotalsTable(EventTable(), grouping, separator).heading(0),
-                  QStringLiteral("Events"),
-                  QStringLiteral("Hours"),
-                  QStringLiteral("Share"),
-                  kBillableHours,
-                  kAmount};
-    for (const qsizetype at : totalsOrder(billed, grouping)) {
-        const BillingSum &sum = billed.sums[at];
-        m_rows.append({TotalsTable::cellName({billed.names[at], 0, 0}), QString::number(sum.events),
-                       hoursText(sum.hundredths, separator),
-                       shareText(sum.hundredths, billed.total, separator),
-                       billedText(sum, separator), amountText(sum, billing, separator)});
+    setColumns(columns);
+    m_ruleCount = billing.rules().size();
+    // One pass, as the totals sum: groups in the order first met.
+    QHash<QString, qsizetype> indexOf;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const RowKeys keys = table.keys(row);
+        const qint64 hundredths = keys.hasEnd ? hundredthsOfHours(keys.minutes) : 0;
+        m_total += hundredths;
+        const int rule = billing.ruleOf(row);
+        const qint64 minutes =
+            rule == TableBilling::kUnassigned ? 0 : billing.billableMinutesOf(row);
+        for (const QString &name : groupsOfRow(table, row, grouping)) {
+            auto found = indexOf.constFind(name);
+            if (found == indexOf.cend()) {
+                found = indexOf.insert(name, m_groups.size());
+                addGroup(name);
+            }
+            Group &group = m_groups[*found];
+            ++group.events;
+            group.hundredths += hundredths;
+            if (minutes > 0)
+                m_minutesByRule[size_t(group.slot * m_ruleCount + rule)] += minutes;
+        }
     }
+    // As the totals order them: by hours, largest first (equal hours by name); days, weeks and
+    // months in time order.
+    const bool time = isTimeGrouping(grouping);
+    std::sort(m_groups.begin(), m_groups.end(), [time](const Group &a, const Group &b) {
+        if (time || a.hundredths == b.hundredths)
+            return a.name < b.name;
+        return a.hundredths > b.hundredths;
+    });
+    for (Group &group : m_groups)
+        group.name = TotalsTable::cellName({group.name, 0, 0});
+    addBilling(billing);
 }
 
-BilledTotals::BilledTotals(const EventTable &table, const TableBilling &billing, char separator)
+BilledTotals::BilledTotals(const EventTable &table, const TableBilling &billing, char separator,
+                           BilledColumns columns)
+    : m_groupHeading(QStringLiteral("Client")), m_separator(separator)
 {
-    m_headings = {QStringLiteral("Client"), QStringLiteral("Events"), QStringLiteral("Hours"),
-                  QStringLiteral("Share"),  kBillableHours,           kAmount};
-    const QList<ClientSum> clients = clientSums(table, billing);
-    qint64 total = 0;
-    for (const ClientSum &client : clients)
-        total += client.sum.hundredths;
-    for (const auto &[client, sum] : clients) {
-        m_rows.append({clientCellName(client), QString::number(sum.events),
-                       hoursText(sum.hundredths, separator),
-                       shareText(sum.hundredths, total, separator), billedText(sum, separator),
-                       amountText(sum, billing, separator)});
+    setColumns(columns);
+    m_ruleCount = billing.rules().size();
+    QList<qsizetype> groupOfRule;  // by rule: its client's place among the groups
+    for (const BillingRule &rule : billing.rules()) {
+        const QString client = rule.client.trimmed();
+        const auto known = std::find_if(m_groups.cbegin(), m_groups.cend(),
+                                        [&](const Group &group) { return group.name == client; });
+        groupOfRule.append(known - m_groups.cbegin());
+        if (known == m_groups.cend())
+            addGroup(client);
     }
+    addGroup(clientCellName({}));
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const RowKeys keys = table.keys(row);
+        const qint64 hundredths = keys.hasEnd ? hundredthsOfHours(keys.minutes) : 0;
+        m_total += hundredths;
+        const int rule = billing.ruleOf(row);
+        Group &group =
+            m_groups[rule == TableBilling::kUnassigned ? m_groups.size() - 1 : groupOfRule[rule]];
+        ++group.events;
+        group.hundredths += hundredths;
+        if (rule != TableBilling::kUnassigned)
+            m_minutesByRule[size_t(group.slot * m_ruleCount + rule)] +=
+                billing.billableMinutesOf(row);
+    }
+    m_groups.removeIf([](const Group &group) { return group.events == 0; });
+    addBilling(billing);
+}
+
+BilledTotals::Group &BilledTotals::addGroup(const QString &name)
+{
+    m_groups.append({name, 0, 0, 0, m_groups.size(), {}, -1, false});
+    m_minutesByRule.resize(m_minutesByRule.size() + size_t(m_ruleCount));
+    return m_groups.last();
+}
+
+void BilledTotals::setColumns(BilledColumns columns)
+{
+    m_columns = {Column::Group, Column::Events, Column::Hours, Column::Share};
+    if (columns.billing)
+        m_columns.append(Column::Billable);
+    if (columns.billing && columns.rate)
+        m_columns.append(Column::Rate);
+    if (columns.billing)
+        m_columns.append(Column::Amount);
+}
+
+// Each group's minutes by rule charged at the rules' rates: the same sums, exactly, as charging
+// row by row, for a multiplication per rule instead of one per row.
+void BilledTotals::addBilling(const TableBilling &billing)
+{
+    for (const BillingRule &rule : billing.rules()) {
+        m_rates.append(rule.rate);
+        m_currencies.append(rule.currency);
+    }
+    if (!m_currencies.isEmpty())
+        m_currency = m_currencies.first();
+    for (Group &group : m_groups) {
+        for (int rule = 0; rule < m_ruleCount; ++rule) {
+            const qint64 minutes = m_minutesByRule[size_t(group.slot * m_ruleCount + rule)];
+            if (minutes <= 0)
+                continue;
+            group.billableMinutes += minutes;
+            group.charges.add(m_currencies[rule], minutes, m_rates[rule]);
+            if (group.rateRule < 0)
+                group.rateRule = rule;
+            else if (m_rates[rule] != m_rates[group.rateRule] ||
+                     m_currencies[rule] != m_currencies[group.rateRule])
+                group.mixedRates = true;
+        }
+    }
+    m_minutesByRule = {};
+}
+
+QList<TotalsGroup> BilledTotals::groups() const
+{
+    QList<TotalsGroup> groups;
+    groups.reserve(m_groups.size());
+    for (const Group &group : m_groups) {
+        // The totals' groups carry the names the totals keep: "(none)" as no name.
+        const bool none = m_grouping && group.name == TotalsTable::cellName({});
+        groups.append({none ? QString() : group.name, group.events, group.hundredths});
+    }
+    return groups;
+}
+
+QString BilledTotals::totalHoursText() const
+{
+    return hoursText(m_total, m_separator);
+}
+
+qint64 BilledTotals::amountSum(const Group &group) const
+{
+    qint64 sum = 0;
+    for (const auto &[code, amount] : group.charges.amounts())
+        sum += amount;
+    return sum;
+}
+
+void BilledTotals::sortBy(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const Column kind = m_columns.at(column);
+    const auto rateKey = [this](const Group &group) {
+        const int kindOfRate = group.mixedRates ? 2 : group.rateRule < 0 ? 0 : 1;
+        return std::pair(kindOfRate, kindOfRate == 1 ? m_rates[group.rateRule] : 0);
+    };
+    const auto compare = [&](const Group &a, const Group &b) {
+        const auto sign = [](auto x, auto y) { return x < y ? -1 : y < x ? 1 : 0; };
+        switch (kind) {
+        case Column::Group:
+            return collator.compare(a.name, b.name);
+        case Column::Events:
+            return sign(a.events, b.events);
+        case Column::Hours:
+        case Column::Share:
+            return sign(a.hundredths, b.hundredths);
+        case Column::Billable:
+            return sign(a.billableMinutes, b.billableMinutes);
+        case Column::Rate:
+            return sign(rateKey(a), rateKey(b));
+        case Column::Amount:
+            return sign(amountSum(a), amountSum(b));
+        }
+        return 0;
+    };
+    std::stable_sort(m_groups.begin(), m_groups.end(), [&](const Group &a, const Group &b) {
+        const int sign = compare(a, b);
+        return order == Qt::AscendingOrder ? sign < 0 : sign > 0;
+    });
+}
+
+QString BilledTotals::heading(int column) const
+{
+    switch (m_columns.at(column)) {
+    case Column::Group:
+        return m_groupHeading;
+    case Column::Events:
+        return QStringLiteral("Events");
+    case Column::Hours:
+        return QStringLiteral("Hours");
+    case Column::Share:
+        return QStringLiteral("Share");
+    case Column::Billable:
+        return QStringLiteral("Billable hours");
+    case Column::Rate:
+        return QStringLiteral("Rate");
+    case Column::Amount:
+        return QStringLiteral("Amount");
+    }
+    return {};
+}
+
+QString BilledTotals::cellText(int row, int column) const
+{
+    const Group &group = m_groups.at(row);
+    switch (m_columns.at(column)) {
+    case Column::Group:
+        return group.name;
+    case Column::Events:
+        return QString::number(group.events);
+    case Column::Hours:
+        return hoursText(group.hundredths, m_separator);
+    case Column::Share: {
+        // Percent with one decimal: hundredths of hours to tenths of a percent, rounded.
+        const qint64 tenths = m_total > 0 ? (group.hundredths * 1000 + m_total / 2) / m_total : 0;
+        return QString::number(tenths / 10) + QLatin1Char(m_separator) +
+               QString::number(tenths % 10) + QStringLiteral(" %");
+    }
+    case Column::Billable:
+        return hoursText(hundredthsOfHours(group.billableMinutes), m_separator);
+    case Column::Rate:
+        if (group.mixedRates)
+            return QStringLiteral("mixed");
+        if (group.rateRule < 0)
+            return {};
+        return minorUnitsText(m_rates[group.rateRule], m_currencies[group.rateRule], m_separator);
+    case Column::Amount:
+        return group.charges.text(m_separator, m_currency);
+    }
+    return {};
 }
 
 }  // namespace velloran

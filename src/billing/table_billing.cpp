@@ -13,7 +13,11 @@ namespace velloran {
 
 RowTime rowTimeOf(const EventTable &table, int row)
 {
-    const RowKeys keys = table.keys(row);
+    return rowTimeOf(table.keys(row));
+}
+
+RowTime rowTimeOf(const RowKeys &keys)
+{
     RowTime time{keys.hasEnd ? keys.minutes : 0, keys.hasEnd, 0};
     // Noon to noon is at least a day less the hour a clock change may take.
     if (!keys.hasEnd || keys.minutes < 23 * 60)
@@ -53,10 +57,11 @@ void TableBilling::assign(const EventTable &table, const FilterIndex &index)
             }
         }
     }
-    for (int row = 0; row < table.rowCount(); ++row) {
-        Billed &billed = m_stored[size_t(table.storedRow(row))];
+    for (size_t stored = 0; stored < m_stored.size(); ++stored) {
+        Billed &billed = m_stored[stored];
         if (billed.rule != kUnassigned)
-            billed.minutes = billableMinutes(m_rules.at(billed.rule), rowTimeOf(table, row));
+            billed.minutes = billableMinutes(m_rules.at(billed.rule),
+                                             rowTimeOf(table.storedRowKeys(int(stored))));
     }
 }
 

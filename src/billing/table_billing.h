@@ -3,6 +3,8 @@
 #include "billing/billing_rule.h"
 #include "billing/money.h"
 
+#include "calendar/table/event_table.h"
+
 #include <QList>
 #include <QString>
 
@@ -10,15 +12,15 @@
 
 namespace velloran {
 
-class EventTable;
 class FilterIndex;
 
 // A listed row's time as billing sees it. An all-day event is listed from noon to noon, so a
 // row from 12:00:00 to 12:00:00 of a later day counts as that many days.
 RowTime rowTimeOf(const EventTable &table, int row);
+RowTime rowTimeOf(const RowKeys &keys);
 
-// Which rule bills each row listed in a table, and for how many minutes. Kept by stored row, so
-// it holds while the table is sorted; a table filtered or built again needs a new one.
+// Which rule bills each row of a table, and for how many minutes. Kept by stored row, listed or
+// not, so it holds while the table is sorted or filtered; a table built again needs a new one.
 class TableBilling {
 public:
     static constexpr int kUnassigned = -1;

@@ -2,7 +2,10 @@
 
 #include "ui/copying_table_view.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -73,6 +76,15 @@ void runEditCommand(EditCommand command, QWidget *focus)
         return runOnTextControl(command, plain);
     if (auto *rich = qobject_cast<QTextEdit *>(focus))
         return runOnTextControl(command, rich);
+    // A label whose text can be selected (the data window's status line) copies and selects.
+    if (auto *label = qobject_cast<QLabel *>(focus);
+        label && label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse)) {
+        if (command == EditCommand::SelectAll)
+            label->setSelection(0, int(label->text().size()));
+        else if (command == EditCommand::Copy && label->hasSelectedText())
+            QGuiApplication::clipboard()->setText(label->selectedText());
+        return;
+    }
     if (auto *table = qobject_cast<CopyingTableView *>(focus)) {
         if (command == EditCommand::Copy)
             table->copySelectedRows();

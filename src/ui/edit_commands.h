@@ -9,8 +9,9 @@ enum class EditCommand { Undo, Cut, Copy, Paste, Clear, SelectAll };
 
 // Carries out an Edit command on a control, as the focused one: a text field undoes, cuts,
 // copies, pastes, deletes the selection or selects all (a read-only one only copies and
-// selects); the list box copies its selected rows with the headings and selects all rows;
-// any other control, or none, is left alone. The command is called, never sent as a key
+// selects); the list box copies its selected rows with the headings and selects all rows; a
+// label whose text can be selected copies and selects it; any other control, or none, is left
+// alone. The command is called, never sent as a key
 // press, which the menu's own shortcut would catch again.
 void runEditCommand(EditCommand command, QWidget *focus);
 

@@ -46,6 +46,7 @@ void EventTableModel::setTable(EventTable table)
     m_index.reset();
     m_folding = {};  // a fold of the table before ends unseen
     applyFilter();
+    bill();
     endResetModel();
     Q_EMIT listedRowsChanged();
 }
@@ -75,12 +76,33 @@ void EventTableModel::applyFilter()
         m_table.showOnly({});
         return;
     }
+    m_table.showOnly(filterIndex().matches(filter));
+}
+
+const FilterIndex &EventTableModel::filterIndex()
+{
     if (!m_index) {
         // Waits for a fold begun in the background, if there is one.
         m_index.emplace(m_folding.isValid() ? m_folding.takeResult() : FilterIndex(m_table));
         m_folding = {};
     }
-    m_table.showOnly(m_index->matches(filter));
+    return *m_index;
+}
+
+void EventTableModel::setBillingRules(const QList<BillingRule> &rules)
+{
+    if (rules == m_rules)
+        return;
+    m_rules = rules;
+    bill();
+    Q_EMIT billingChanged();
+}
+
+void EventTableModel::bill()
+{
+    // The rules read the cells folded as the filter reads them: one fold serves both.
+    m_billing = m_rules.isEmpty() ? TableBilling(m_table, {})
+                                  : TableBilling(m_table, filterIndex(), m_rules);
 }
 
 QVariant EventTableModel::data(const QModelIndex &index, int role) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "billing/table_billing.h"
 #include "calendar/table/event_table.h"
 #include "calendar/table/filter_index.h"
 
@@ -39,6 +40,11 @@ public:
     // The rows there are with no filter.
     int unfilteredRowCount() const { return m_table.storedRowCount(); }
 
+    // Which rule bills each row and for how many minutes, made once for each table and set of
+    // rules (it holds while the rows are sorted and filtered); without rules it bills nothing.
+    void setBillingRules(const QList<BillingRule> &rules);
+    const TableBilling &billing() const { return m_billing; }
+
     // Cells cut when long (kWholeTextRole: whole), the tooltip the same; rows numbered down the
     // side.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -49,12 +55,16 @@ public:
 Q_SIGNALS:
     // Other rows are listed: a new table, or the filter changed. Sorting does not emit it.
     void listedRowsChanged();
+    // The billing rules changed (a new table makes new billing, and says so by the above).
+    void billingChanged();
 
 protected:
     const ShownTable *shownTable() const override { return &m_table; }
 
 private:
     void applyFilter();
+    const FilterIndex &filterIndex();
+    void bill();
     // Runs a change of the rows' order or choice, keeping the views' persistent indexes (the
     // selection, the current cell) on their events; those no longer listed are dropped.
     void keepIndexesOnTheirRows(const std::function<void()> &change);
@@ -64,6 +74,8 @@ private:
     bool m_filtering = false;
     std::optional<FilterIndex> m_index;  // made when a filter first needs it
     QFuture<FilterIndex> m_folding;      // m_table's, while prepareFilter's fold is not taken
+    QList<BillingRule> m_rules;
+    TableBilling m_billing{m_table, {}};
 };
 
 }  // namespace velloran

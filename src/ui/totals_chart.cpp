@@ -92,13 +92,18 @@ TotalsChart::TotalsChart(QWidget *parent) : QChartView(parent)
 
 void TotalsChart::showTotals(const TotalsTable &totals)
 {
+    showGroups(totals.groups(), totals.grouping());
+}
+
+void TotalsChart::showGroups(const QList<TotalsGroup> &groups, TotalsGrouping grouping)
+{
     chart()->removeAllSeries();
     for (QAbstractAxis *axis : chart()->axes()) {
         chart()->removeAxis(axis);
         delete axis;
     }
-    m_time = isTimeGrouping(totals.grouping());
-    m_groups = totals.rowCount() > 0 ? chartGroups(totals) : QList<TotalsGroup>();
+    m_time = isTimeGrouping(grouping);
+    m_groups = groups.isEmpty() ? QList<TotalsGroup>() : chartGroups(groups, grouping);
     if (m_groups.isEmpty())
         return;
     if (m_time)

@@ -20,6 +20,8 @@ class TotalsChart : public QChartView {
 public:
     explicit TotalsChart(QWidget *parent = nullptr);
     void showTotals(const TotalsTable &totals);
+    // Groups summed elsewhere, under a grouping (a named one for groups such as clients).
+    void showGroups(const QList<TotalsGroup> &groups, TotalsGrouping grouping);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

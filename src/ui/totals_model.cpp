@@ -7,10 +7,28 @@ namespace velloran {
 void TotalsModel::setTotals(TotalsTable totals)
 {
     beginResetModel();
+    m_billed.reset();
     m_totals = std::move(totals);
     if (m_sortedBy)
-        m_totals->sortBy(m_sortedBy->first, m_sortedBy->second);
+        sortShown(m_sortedBy->first, m_sortedBy->second);
     endResetModel();
+}
+
+void TotalsModel::setTotals(BilledTotals totals)
+{
+    beginResetModel();
+    m_totals.reset();
+    m_billed = std::move(totals);
+    if (m_sortedBy)
+        sortShown(m_sortedBy->first, m_sortedBy->second);
+    endResetModel();
+}
+
+const ShownTable *TotalsModel::shownTable() const
+{
+    if (m_billed)
+        return &*m_billed;
+    return totals();
 }
 
 QVariant TotalsModel::data(const QModelIndex &index, int role) const
@@ -20,9 +38,19 @@ QVariant TotalsModel::data(const QModelIndex &index, int role) const
     return ShownTableModel::data(index, role);
 }
 
+void TotalsModel::sortShown(int column, Qt::SortOrder order)
+{
+    // A column the totals shown do not have (the billing's, after the rules went) sorts nothing.
+    if (m_totals && column < m_totals->columnCount())
+        m_totals->sortBy(column, order);
+    if (m_billed)
+        m_billed->sortBy(column, order);
+}
+
 void TotalsModel::sort(int column, Qt::SortOrder order)
 {
-    if (!m_totals || column < 0 || column >= m_totals->columnCount())
+    const ShownTable *shown = shownTable();
+    if (!shown || column < 0 || column >= shown->columnCount())
         return;
     m_sortedBy.emplace(column, order);
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -30,11 +58,11 @@ void TotalsModel::sort(int column, Qt::SortOrder order)
     const QModelIndexList before = persistentIndexList();
     QStringList names;
     for (const QModelIndex &index : before)
-        names.append(m_totals->groups().at(index.row()).name);
-    m_totals->sortBy(column, order);
+        names.append(shown->cellText(index.row(), 0));
+    sortShown(column, order);
     QHash<QString, int> rowOf;
-    for (int row = 0; row < m_totals->rowCount(); ++row)
-        rowOf.insert(m_totals->groups().at(row).name, row);
+    for (int row = 0; row < shown->rowCount(); ++row)
+        rowOf.insert(shown->cellText(row, 0), row);
     QModelIndexList after;
     for (qsizetype i = 0; i < before.size(); ++i)
         after.append(index(rowOf.value(names.at(i)), before.at(i).column()));

@@ -1,9 +1,11 @@
 // The Totals window: the listed rows' hours by group, its chart, and copying and exporting it.
 
 #include "app_fixture.h"
+#include "billed_week.h"
 
 #include "../support/output_targets.h"
 
+#include "app/app_state.h"
 #include "app/menu_bar.h"
 #include "app/totals_window.h"
 #include "ui/copying_table_view.h"
@@ -212,6 +214,80 @@ TEST_F(TotalsWindowTest, ExportOntoAFifoWritesThrough)
               "\"Globex call\";\"1\";\"0,50\";\"12,5 %\";\n");
     EXPECT_EQ(vtest::kindAt(fifo), mode_t(S_IFIFO));
     EXPECT_EQ(messages, QStringList(u"Export to CSV successful!"_s));
+}
+
+TEST_F(TotalsWindowTest, ClientsAndWhatEachGroupBillsFollowTheRules)
+{
+    open(writeFile(u"week.ics"_s, vtest::kBilledWeek));
+    groupBy(u"Client"_s);
+    // Without rules every row is unassigned, and no billing columns stand.
+    EXPECT_EQ(rows(), QStringList(u"(unassigned)|5|5,12|100,0 %"_s));
+
+    app().state().setBilling(vtest::billedWeekRules());
+    const QAbstractItemModelTester tester(&totals().model(),
+                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QStringList headings;
+    for (int column = 0; column < totals().model().columnCount(); ++column)
+        headings.append(totals().model().headerData(column, Qt::Horizontal).toString());
+    EXPECT_EQ(headings, (QStringList{u"Client"_s, u"Events"_s, u"Hours"_s, u"Share"_s,
+                                     u"Billable hours"_s, u"Rate"_s, u"Amount"_s}));
+    // In the rules' order, the unassigned last.
+    EXPECT_EQ(rows(), (QStringList{u"Acme|3|3,62|70,7 %|3,75|1234,56|4629,60"_s,
+                                   u"Globex|1|0,50|9,8 %|1,00|120,00|120,00"_s,
+                                   u"(unassigned)|1|1,00|19,5 %|0,00||0,00"_s}));
+    EXPECT_TRUE(horizontalBars());
+    EXPECT_EQ(bars(), (QStringList{u"Globex|0.5"_s, u"(unassigned)|1"_s, u"Acme|3.62"_s}));
+    EXPECT_EQ(totals().summaryLine->text(),
+              u"5 events \u00B7 5,12 hours \u00B7 4,75 billable "
+              "\u00B7 4.629,60 EUR + 120,00 £"_s);
+
+    // Every grouping gains the columns; a month of two rates has none to name.
+    groupBy(u"Month"_s);
+    EXPECT_EQ(rows(), QStringList(u"2024-03|5|5,12|100,0 %|4,75|mixed|4629,60 EUR + 120,00 GBP"_s));
+    EXPECT_EQ(bars(), QStringList(u"2024-03|5.12"_s));
+
+    // The filter narrows the clients; a rule changed sums again.
+    window().filterField->setText(u"call"_s);
+    groupBy(u"Client"_s);
+    EXPECT_EQ(rows(), (QStringList{u"Acme|1|0,12|19,4 %|0,25|1234,56|308,64"_s,
+                                   u"Globex|1|0,50|80,6 %|1,00|120,00|120,00"_s}));
+    BillingSettings cheaper = vtest::billedWeekRules();
+    cheaper.rules[1].rate = 6000;
+    app().state().setBilling(cheaper);
+    EXPECT_EQ(rows().last(), u"Globex|1|0,50|80,6 %|1,00|60,00|60,00"_s);
+}
+
+TEST_F(TotalsWindowTest, BillingColumnsAreSortedCopiedAndExported)
+{
+    app().state().setBilling(vtest::billedWeekRules());
+    open(writeFile(u"week.ics"_s, vtest::kBilledWeek));
+    TotalsWindow &window = totals();
+    groupBy(u"Client"_s);
+    // By amount, smallest first: as numbers.
+    window.totalsView->horizontalHeader()->setSortIndicator(6, Qt::AscendingOrder);
+    EXPECT_EQ(rows().first(), u"(unassigned)|1|1,00|19,5 %|0,00||0,00"_s);
+    EXPECT_EQ(rows().last(), u"Acme|3|3,62|70,7 %|3,75|1234,56|4629,60"_s);
+
+    window.totalsView->selectAll();
+    QGuiApplication::clipboard()->clear();
+    window.totalsView->setFocus();
+    QTest::keyClick(window.totalsView, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              u"Client\tEvents\tHours\tShare\tBillable hours\tRate\tAmount\n"
+              "(unassigned)\t1\t1,00\t19,5 %\t0,00\t\t0,00\n"
+              "Globex\t1\t0,50\t9,8 %\t1,00\t120,00\t120,00\n"
+              "Acme\t3\t3,62\t70,7 %\t3,75\t1234,56\t4629,60\n"_s);
+
+    const QString target = folder.filePath(u"totals.csv"_s);
+    FileDialogs::presetNextAnswer(target);
+    window.exportButton->click();
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(),
+              "\"Client\";\"Events\";\"Hours\";\"Share\";\"Billable hours\";\"Rate\";\"Amount\";\n"
+              "\"(unassigned)\";\"1\";\"1,00\";\"19,5 %\";\"0,00\";\"\";\"0,00\";\n"
+              "\"Globex\";\"1\";\"0,50\";\"9,8 %\";\"1,00\";\"120,00\";\"120,00\";\n"
+              "\"Acme\";\"3\";\"3,62\";\"70,7 %\";\"3,75\";\"1234,56\";\"4629,60\";\n");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "billing/table_billing.h"
 #include "billing/billed_totals.h"
+#include "billing/billing_line.h"
 #include "calendar/table/filter_index.h"
+#include "calendar/table/row_filter.h"
 
 #include "calendar/test_support.h"
 
@@ -165,6 +167,77 @@ TEST(TableBilling, TotalsByEveryGroupingAddTheBilledColumnsToTheSameGroups)
         if (!countsInSeveralGroups(grouping)) {
             EXPECT_EQ(billedMinutes, 240) << name.toStdString();
         }
+    }
+}
+
+// The window bills a table once and then filters it: rows hidden when it was billed are billed
+// when they are listed again.
+TEST(TableBilling, RowsHiddenByTheFilterWhenBilledAreBilledWhenListed)
+{
+    EventTable table = narrowTable(kWeek);
+    const FilterIndex index(table);
+    table.showOnly(index.matches(parseRowFilter(u"lunch")));
+    const TableBilling billing(table, index, {rule("Acme", "acme", 6000, {15, RoundingMode::Up})});
+    table.showOnly({});
+    QList<qint64> minutes;
+    for (int row = 0; row < table.rowCount(); ++row)
+        minutes.append(billing.billableMinutesOf(row));
+    EXPECT_EQ(minutes, (QList<qint64>{90, 15, 60, 60, 0}));
+}
+
+TEST(TableBilling, TheRateIsTheGroupsOneRateBlankWithoutChargesAndMixedOtherwise)
+{
+    const EventTable table = narrowTable(kWeek);
+    BillingRule lunch = rule("Internal", "lunch", 5000);
+    lunch.billable = false;
+    BillingRule dollars = rule("Acme", "review", 8500);
+    dollars.currency = u"USD"_s;
+    const TableBilling billing(table, {lunch, rule("Acme", "summary:\"acme support\"", 10000),
+                                       dollars, rule("Acme", "acme", 8500)});
+    const BilledColumns withRate{true, true};
+    // Acme: 90 min at 100,00 EUR, 10 at 85,00 USD, 60 at 85,00 EUR: three rates, two currencies.
+    EXPECT_EQ(rowsOf(BilledTotals(table, billing, ',', withRate)),
+              (QStringList{u"Internal|1|1,00|23,0 %|0,00||0,00"_s,
+                           u"Acme|3|2,67|61,5 %|2,67|mixed|235,00 EUR + 14,17 USD"_s,
+                           u"(unassigned)|1|0,67|15,4 %|0,00||0,00"_s}));
+    const BilledTotals bySummary(table, billing, TotalsGrouping::Summary, '.', withRate);
+    EXPECT_EQ(bySummary.heading(5), u"Rate"_s);
+    EXPECT_EQ(rowsOf(bySummary), (QStringList{u"Acme support|1|1.50|34.6 %|1.50|100.00|150.00"_s,
+                                              u"Call|1|1.00|23.0 %|1.00|85.00|85.00"_s,
+                                              u"Lunch|1|1.00|23.0 %|0.00||0.00"_s,
+                                              u"Globex planning|1|0.67|15.4 %|0.00||0.00"_s,
+                                              u"Acme review|1|0.17|3.9 %|0.17|85.00|14.17"_s}));
+
+    // Sorted by a billing column as numbers: the rate (none, then by rate), the amount.
+    BilledTotals sorted = bySummary;
+    sorted.sortBy(5, Qt::DescendingOrder);
+    EXPECT_EQ(sorted.cellText(0, 0), u"Acme support"_s);
+    EXPECT_EQ(sorted.cellText(4, 5), QString());
+    sorted.sortBy(6, Qt::AscendingOrder);
+    EXPECT_EQ(sorted.cellText(2, 0), u"Acme review"_s);
+    EXPECT_EQ(sorted.cellText(4, 0), u"Acme support"_s);
+    // The CLI's columns stay as they were: no rate.
+    EXPECT_EQ(BilledTotals(table, billing, ',').columnCount(), 6);
+}
+
+TEST(BillingLine, AmountsAreGroupedInThreesWithTheLocalesSymbolOrTheCode)
+{
+    // The tests run in en_GB: the pound is the locale's currency.
+    const struct {
+        qint64 minor;
+        const char *currency;
+        char separator;
+        const char *text;
+    } cases[] = {
+        {446250, "EUR", ',', "4.462,50 EUR"},   {446250, "GBP", '.', "4,462.50 £"},
+        {99999, "GBP", ',', "999,99 £"},        {123456789, "USD", ',', "1.234.567,89 USD"},
+        {1234567, "JPY", ',', "1.234.567 JPY"}, {1234567, "KWD", '.', "1,234.567 KWD"},
+        {100000, "", ',', "1.000,00"},          {0, "EUR", ',', "0,00 EUR"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(groupedAmountText(c.minor, QString::fromLatin1(c.currency), c.separator),
+                  QString::fromUtf8(c.text))
+            << c.text;
     }
 }
 

@@ -224,6 +224,25 @@ step_clients_and_rates_from_the_view_menu() {
     grep -qxF '1\client=Acme' "$ini" && grep -qxF '1\filter=summary:workshop' "$ini" &&
         grep -qxF '1\rate=8550' "$ini"
 }
+step_selection_sums_with_rules() {
+    # Rules written into velloran.ini are read when a timesheet is asked for; they take the
+    # place of those kept by an earlier step.
+    sed -i '/^\[billing_rules\]/,/^\[/{/^\[billing_rules\]/d;/^\[/!d}' "$XDG_CONFIG_HOME/velloran.ini"
+    printf '%s\n' '[billing_rules]' '1\client=Berlin' '1\filter=berlin' '1\rate=8500' \
+        '1\currency=EUR' '1\rounding=15:up' '2\client=Workshops' '2\filter=workshop' \
+        '2\rate=10000' '2\currency=EUR' '2\minimumMinutes=120' 'size=2' \
+        >>"$XDG_CONFIG_HOME/velloran.ini"
+    focus_window && keys ctrl+p
+    wait_for_window "Print Timesheet" >/dev/null && keys Escape && wait_until_gone "Print Timesheet" ||
+        return 1
+    # By summary the call is the fourth row, the workshop after it: 75 min at 85,00 and the
+    # 120 min minimum at 100,00.
+    click "${row1[0]}" $((row1[1] + 3 * 22)) && keys shift+Down
+    # A click on the status line gives it the keyboard; Ctrl+A and Ctrl+C copy its text (the
+    # rows stay selected).
+    forget_clipboard && focus_window && keys ctrl+a ctrl+c
+    [ "$(clipboard)" = "2 of 5 events selected · 2,75 hours · 3,25 billable · 306,25 EUR" ]
+}
 step_ctrl_w_quits_and_saves() {
     focus_window && keys ctrl+w
     for _ in $(seq 50); do
@@ -239,7 +258,8 @@ step_ctrl_w_quits_and_saves() {
 steps=(open copy_one_row copy_all_rows selection_follows_sort filter_from_the_keyboard
     filter_sees_hidden_columns picker_escape_keeps_the_date totals_copy_and_close tab_leaves_the_table excel_from_the_file_menu open_cancelled open_url_refused
     reload_reads_again timesheet_from_the_file_menu preferences_escape about_close edit_on_read_only_field edit_on_check_box
-    undo_after_label_click zone_bomb_opens clients_and_rates_from_the_view_menu ctrl_w_quits_and_saves)
+    undo_after_label_click zone_bomb_opens clients_and_rates_from_the_view_menu
+    selection_sums_with_rules ctrl_w_quits_and_saves)
 passed=0
 failed=0
 for step in "${steps[@]}"; do

@@ -1,6 +1,6 @@
 // The Edit commands act on the control handed to them: text fields as their own keys would,
-// read-only ones only copy and select, the list box copies its rows; anything else is left
-// alone, and nothing is ever sent back as a key press.
+// read-only ones and selectable labels only copy and select, the list box copies its rows;
+// anything else is left alone, and nothing is ever sent back as a key press.
 
 #include "ui/edit_commands.h"
 #include "ui/copying_table_view.h"
@@ -102,6 +102,23 @@ TEST(EditCommands, ListBoxCopiesSelectedRowsWithHeadingsAndSelectsAll)
     runEditCommand(EditCommand::SelectAll, &view);
     runEditCommand(EditCommand::Copy, &view);
     EXPECT_EQ(clipboard().count(u'\n'), 4);
+}
+
+TEST(EditCommands, ALabelWhoseTextCanBeSelectedCopiesAndSelectsIt)
+{
+    QLabel line(QStringLiteral("2 of 5 events selected \u00B7 2,75 hours"));
+    line.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setClipboard(QStringLiteral("kept"));
+    runEditCommand(EditCommand::Copy, &line);  // nothing selected yet
+    EXPECT_EQ(clipboard(), QStringLiteral("kept"));
+    runEditCommand(EditCommand::SelectAll, &line);
+    for (EditCommand command :
+         {EditCommand::Cut, EditCommand::Paste, EditCommand::Clear, EditCommand::Undo})
+        runEditCommand(command, &line);
+    EXPECT_EQ(line.text(), QStringLiteral("2 of 5 events selected \u00B7 2,75 hours"));
+    EXPECT_EQ(clipboard(), QStringLiteral("kept"));
+    runEditCommand(EditCommand::Copy, &line);
+    EXPECT_EQ(clipboard(), line.text());
 }
 
 TEST(EditCommands, OtherControlsAndNoFocusAreLeftAlone)

@@ -54,6 +54,8 @@ public:
     // Where a shown row is kept; it stays the same when the table is sorted.
     int storedRow(int row) const { return m_order[size_t(row)]; }
     int storedRowCount() const { return int(m_rows.size()); }
+    // The keys of a stored row, listed or not.
+    RowKeys storedRowKeys(int storedRow) const { return storedKeys(storedRow); }
     // Appends the cell of a stored row in any column of the column model, shown or not, in
     // UTF-8.
     void appendStoredModelCellUtf8(int storedRow, int modelColumn, std::string &out) const

@@ -242,9 +242,13 @@ bool isTimeGrouping(TotalsGrouping grouping)
 
 QList<TotalsGroup> chartGroups(const TotalsTable &totals, int most)
 {
-    QList<TotalsGroup> groups = totals.groups();
-    if (isTimeGrouping(totals.grouping()))
-        return withEmptySteps(std::move(groups), totals.grouping());
+    return chartGroups(totals.groups(), totals.grouping(), most);
+}
+
+QList<TotalsGroup> chartGroups(QList<TotalsGroup> groups, TotalsGrouping grouping, int most)
+{
+    if (isTimeGrouping(grouping))
+        return withEmptySteps(std::move(groups), grouping);
     std::sort(groups.begin(), groups.end(), largerFirst);
     for (TotalsGroup &group : groups)
         group.name = TotalsTable::cellName(group);

@@ -68,6 +68,8 @@ bool isTimeGrouping(TotalsGrouping grouping);
 // The bars of a chart of the totals: for named groups the `most` largest by hours, largest
 // first, and the rest summed as one group "Other"; days, weeks and months all, in time order.
 QList<TotalsGroup> chartGroups(const TotalsTable &totals, int most = 20);
+// The same for groups summed elsewhere under a grouping (a named grouping for any other).
+QList<TotalsGroup> chartGroups(QList<TotalsGroup> groups, TotalsGrouping grouping, int most = 20);
 
 // The groups row `row` of `table` counts in under `grouping`, as the totals name them; a row
 // without categories or attendees counts in one unnamed group.
