@@ -232,9 +232,13 @@ void App::ProcessFile()
         if (read.ok) {
             title = calendarTitle(state.file(), state.calLines());
             m_window->showTable(
-                buildTable(state.calLines(), {state.colStatus(), state.dateFrom(), state.dateTo(),
+                buildTable(state.calLines(), {state.colStatus(),
+                                              state.dateFrom(),
+                                              state.dateTo(),
                                               QChar::fromLatin1(decimalSeparator(state.decSep())),
-                                              true, state.now(), {}}),
+                                              true,
+                                              state.now(),
+                                              {}}),
                 title);
         }
     }
