@@ -10,6 +10,7 @@
 #include "calendar/table/table_builder.h"
 #include "export/mysql_export.h"
 #include "ui/column_widths.h"
+#include "ui/date_field.h"
 #include "ui/event_selection.h"
 #include "ui/event_table_model.h"
 #include "ui/modal.h"
@@ -54,8 +55,8 @@ void Window1::showColumnsAndSeparator()
 
 void Window1::showRange()
 {
-    editDateFrom->setText(abbreviatedDate(m_state.dateFrom().date()));
-    editDateTo->setText(abbreviatedDate(m_state.dateTo().date()));
+    editDateFrom->showDate(m_state.dateFrom().date());
+    editDateTo->showDate(m_state.dateTo().date());
 }
 
 void Window1::showEmptyTable(EventTable table)
@@ -224,6 +225,18 @@ void Window1::PushButton3_Action()
 {
     if (const auto picked = pickDate(m_state.dateTo()))
         m_state.setRange(withPickedEnd({m_state.dateFrom(), m_state.dateTo()}, *picked));
+}
+
+void Window1::editDateFrom_Typed(QDate date)
+{
+    m_state.setRange(
+        withPickedStart({m_state.dateFrom(), m_state.dateTo()}, QDateTime(date, QTime(0, 0))));
+}
+
+void Window1::editDateTo_Typed(QDate date)
+{
+    m_state.setRange(
+        withPickedEnd({m_state.dateFrom(), m_state.dateTo()}, QDateTime(date, QTime(0, 0))));
 }
 
 void Window1::btnExportCSV_Action()

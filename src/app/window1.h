@@ -21,6 +21,7 @@ namespace velloran {
 
 class AppOperations;
 class AppState;
+class DateField;
 class EventTableModel;
 class FilterField;
 class MenuBar1;
@@ -36,10 +37,10 @@ public:
     Window1(AppState &state, AppOperations &operations, QWidget *parent = nullptr);
 
     QLabel *Label1;
-    QLineEdit *editDateFrom;
+    DateField *editDateFrom;
     QPushButton *PushButton2;
     QLabel *Label2;
-    QLineEdit *editDateTo;
+    DateField *editDateTo;
     QPushButton *PushButton3;
     // Narrows the listed rows to those that hold the typed words (Ctrl+F).
     FilterField *filterField;
@@ -101,6 +102,9 @@ public Q_SLOTS:
     void columnBox_Action(int column);
     void PushButton2_Action();
     void PushButton3_Action();
+    // A date typed into a date field and taken with Enter, as if picked.
+    void editDateFrom_Typed(QDate date);
+    void editDateTo_Typed(QDate date);
     void btnExportCSV_Action();
     void btnExportExcel_Action();
     void btnExportMySQL_Action();

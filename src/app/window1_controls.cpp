@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/menu_bar.h"
 #include "calendar/table/columns.h"
+#include "ui/date_field.h"
 #include "ui/event_table_model.h"
 #include "ui/filter_field.h"
 
@@ -89,13 +90,11 @@ void Window1::buildControls(QWidget *area)
 {
     Label1 = place(new QLabel(QStringLiteral("Show entries from date"), area), "Label1", 20, 14,
                    154, 20);
-    editDateFrom = place(new QLineEdit(area), "editDateFrom", 179, 13, 130, 22);
-    editDateFrom->setReadOnly(true);
+    editDateFrom = place(new DateField(m_state.clock(), area), "editDateFrom", 179, 13, 130, 22);
     PushButton2 =
         place(new QPushButton(QStringLiteral("..."), area), "PushButton2", 318, 14, 34, 20);
     Label2 = place(new QLabel(QStringLiteral("To date"), area), "Label2", 391, 14, 54, 20);
-    editDateTo = place(new QLineEdit(area), "editDateTo", 453, 13, 130, 22);
-    editDateTo->setReadOnly(true);
+    editDateTo = place(new DateField(m_state.clock(), area), "editDateTo", 453, 13, 130, 22);
     PushButton3 =
         place(new QPushButton(QStringLiteral("..."), area), "PushButton3", 592, 14, 34, 20);
     buildFilterField(area);
@@ -142,6 +141,10 @@ void Window1::buildControls(QWidget *area)
 
     connect(PushButton2, &QPushButton::clicked, this, &Window1::PushButton2_Action);
     connect(PushButton3, &QPushButton::clicked, this, &Window1::PushButton3_Action);
+    connect(editDateFrom, &DateField::dateTyped, this, &Window1::editDateFrom_Typed);
+    connect(editDateTo, &DateField::dateTyped, this, &Window1::editDateTo_Typed);
+    connect(editDateFrom, &DateField::pickerAsked, this, &Window1::PushButton2_Action);
+    connect(editDateTo, &DateField::pickerAsked, this, &Window1::PushButton3_Action);
     connect(PopupMenu1, &QComboBox::activated, this, &Window1::PopupMenu1_Change);
     connect(btnExportCSV, &QPushButton::clicked, this, &Window1::btnExportCSV_Action);
     connect(btnExportMySQL, &QPushButton::clicked, this, &Window1::btnExportMySQL_Action);

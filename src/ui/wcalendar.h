@@ -16,7 +16,9 @@ namespace velloran {
 // The date picker: a month and a year pop-up over a grid of day buttons. GetDate shows it
 // modally and answers the picked day; the caller creates a fresh window for every question.
 // Closing it without picking a day (Escape, the close box) keeps the date it was given: the
-// range of the table never moves unless a day was picked.
+// range of the table never moves unless a day was picked. Weeks start on the locale's first day.
+// The grid marks today and the marked day, which starts on the given date: the arrow keys move
+// it by a day or a week, Page Up and Page Down by a month, and Enter picks it.
 class wCalendar : public QDialog {
     Q_OBJECT
 
@@ -32,14 +34,16 @@ public:
 
     QComboBox *PopupMonth = nullptr;
     QComboBox *PopupYear = nullptr;
-    QList<QLabel *> StaticText1;         // weekday headings, Sunday first
-    QList<QToolButton *> BevelButton1;   // day cells, seven to a row, Sunday first
+    QList<QLabel *> StaticText1;         // weekday headings, from the locale's first day
+    QList<QToolButton *> BevelButton1;   // day cells, seven to a row, as the headings
     QPushButton *PushButton2 = nullptr;  // "<"
     QPushButton *PushButton3 = nullptr;  // "-"
     QPushButton *PushButton1 = nullptr;  // ">"
 
     // The picker's working date: day 1 of the month shown until a day is picked.
     QDateTime whichDate;
+    // The day the keys move and Enter picks; invalid for none.
+    QDate markedDay;
 
 public Q_SLOTS:
     void update();
@@ -50,7 +54,17 @@ public Q_SLOTS:
     void PushButton2_Action();
     void PushButton3_Action();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    bool takeKey(const QKeyEvent &event);
+    void moveMark(int days, int months);
+    void pickMarkedDay();
+    void showHeadings(int firstDay);
+    void showMarks(QDate first);
+
     Clock m_clock;
     bool m_dayPicked = false;
 };
