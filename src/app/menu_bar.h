@@ -42,6 +42,9 @@ public:
     QAction *ViewTotals;
     QMenu *HelpMenu;
     QAction *HelpAboutVelloran;
+
+private:
+    void followFocusInEditMenu();
 };
 
 }  // namespace velloran

@@ -5,7 +5,9 @@
 
 #include "app/menu_bar.h"
 #include "calendar/table/table_builder.h"
+#include "ui/date_field.h"
 #include "ui/file_dialogs.h"
+#include "ui/filter_field.h"
 #include "ui/wabout.h"
 #include "ui/wcalendar.h"
 
@@ -18,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -430,6 +433,110 @@ TEST_F(AppTest, DatePickerClosedWithoutADayKeepsTheRangeAndTheTable)
     EXPECT_EQ(rebuilt.size(), 0);
     EXPECT_EQ(table().rowCount(), 3);
     EXPECT_EQ(window().Listbox1->selectionModel()->selectedRows().size(), 1);
+}
+
+// A date typed into a date field and taken with Enter moves the range as a picked day does; a
+// wrong one moves nothing.
+TEST_F(AppTest, TypedDatesMoveTheRangeAndRebuild)
+{
+    open(copyFixture("cli/four-events.ics"));
+    velloran::DateField &from = *window().editDateFrom;
+    velloran::DateField &to = *window().editDateTo;
+    const auto enter = [](velloran::DateField &field, const QString &text) {
+        field.setFocus();
+        field.selectAll();
+        QTest::keyClicks(&field, text);
+        QTest::keyClick(&field, Qt::Key_Return);
+    };
+    enter(from, QStringLiteral("2024-03-05"));
+    EXPECT_EQ(app().state().dateFrom(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(from.text(), QStringLiteral("5 Mar 2024"));
+    EXPECT_EQ(table().rowCount(), 2);
+
+    // An end before the start brings the start to the first of the end's month.
+    enter(to, QStringLiteral("29/02/2024"));
+    EXPECT_EQ(app().state().dateFrom(), QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
+    EXPECT_EQ(app().state().dateTo(), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
+    EXPECT_EQ(from.text(), QStringLiteral("1 Feb 2024"));
+    EXPECT_EQ(table().rowCount(), 0);
+
+    enter(to, QStringLiteral("30/02/2024"));
+    EXPECT_FALSE(to.refusal().isEmpty());
+    EXPECT_EQ(app().state().dateTo(), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
+    EXPECT_TRUE(messages.isEmpty());  // said at the field, not in a message window
+}
+
+TEST_F(AppTest, AltDownOpensThePickerWhoseKeysPickADay)
+{
+    open(copyFixture("cli/four-events.ics"));
+    driveDialog = [](QDialog &dialog) {
+        dialog.show();
+        QTest::keyClick(&dialog, Qt::Key_Right);  // from 1 March, the start shown
+        QTest::keyClick(&dialog, Qt::Key_Down);
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    };
+    window().editDateFrom->setFocus();
+    QTest::keyClick(window().editDateFrom, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("wCalendar")});
+    EXPECT_EQ(app().state().dateFrom(), QDateTime(QDate(2024, 3, 9), QTime(0, 0)));
+    EXPECT_EQ(table().rowCount(), 0);
+
+    driveDialog = [](QDialog &dialog) {
+        dialog.show();
+        QTest::keyClick(&dialog, Qt::Key_PageDown);  // from 31 March: 30 April
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    };
+    QTest::keyClick(window().editDateTo, Qt::Key_F4);
+    EXPECT_EQ(app().state().dateTo(), QDateTime(QDate(2024, 4, 30), QTime(23, 59, 59)));
+    EXPECT_EQ(table().rowCount(), 1);
+}
+
+// The open Edit menu enables what the focused control can do; closed, it lets every shortcut
+// through to that control.
+TEST_F(AppTest, EditMenuEnablesOnlyWhatTheFocusedControlCanDo)
+{
+    open(copyFixture("cli/four-events.ics"));
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    const velloran::MenuBar1 &menus = *window().menuBar1;
+    const auto enabled = [&menus] {
+        menus.EditMenu->popup(QPoint(0, 0));
+        QString letters;
+        for (const QAction *item : {menus.EditUndo, menus.EditCut, menus.EditCopy, menus.EditPaste,
+                                    menus.EditClear, menus.EditSelectAll})
+            letters += item->isEnabled() ? item->text().remove(u'&').at(0) : u'-';
+        menus.EditMenu->hide();
+        return letters;
+    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("acme"));
+    window().Listbox1->setFocus();
+    window().Listbox1->clearSelection();
+    EXPECT_EQ(enabled(), QStringLiteral("-----S"));
+    window().Listbox1->selectRow(1);
+    EXPECT_EQ(enabled(), QStringLiteral("--C--S"));
+    EXPECT_TRUE(menus.EditUndo->isEnabled());  // closed again
+
+    window().filterField->setFocus();
+    EXPECT_EQ(enabled(), QStringLiteral("---P--"));
+    QTest::keyClicks(window().filterField, QStringLiteral("call"));
+    window().filterField->selectAll();
+    EXPECT_EQ(enabled(), QStringLiteral("UCCPDS"));
+
+    window().cbHours->setFocus();
+    EXPECT_EQ(enabled(), QStringLiteral("------"));
+}
+
+TEST_F(AppTest, CtrlQChoosesExit)
+{
+    const velloran::MenuBar1 &menus = *window().menuBar1;
+    EXPECT_EQ(menus.FileQuit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    // The spy stands in for quitting, which would end the test program's event loop.
+    QObject::disconnect(menus.FileQuit, &QAction::triggered, &app(), nullptr);
+    QSignalSpy chosen(menus.FileQuit, &QAction::triggered);
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QTest::keyClick(&window(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(chosen.size(), 1);
 }
 
 }  // namespace

@@ -101,6 +101,43 @@ step_picker_escape_keeps_the_date() {
     forget_clipboard && click "${row1[@]}" && keys ctrl+a ctrl+c
     [ "$(clipboard | wc -l)" -eq 5 ]
 }
+# Types into the start field and presses Enter.
+type_start_date() {
+    click "${date_field[@]}" && keys ctrl+a
+    xdotool type --delay 40 "$1"
+    keys Return
+}
+start_date_shown() {
+    click "${date_field[@]}" && keys ctrl+a ctrl+c
+    [ "$(clipboard)" = "$1" ]
+}
+rows_listed() {
+    forget_clipboard && click "${row1[@]}" && keys ctrl+a ctrl+c
+    [ "$(clipboard | wc -l)" -eq $(($1 + 1)) ]
+}
+step_typed_dates() {
+    # From 5 March the event of 4 March drops out; a wrong date is refused and Escape brings
+    # the shown one back.
+    type_start_date 2024-03-05 && start_date_shown "5 Mar 2024" && rows_listed 3 || return 1
+    type_start_date 31/02/2024
+    keys ctrl+a ctrl+c
+    [ "$(clipboard)" = "31/02/2024" ] || return 1
+    keys Escape && keys ctrl+a ctrl+c
+    [ "$(clipboard)" = "5 Mar 2024" ] && rows_listed 3 || return 1
+    type_start_date 01/01/1904 && start_date_shown "1 Jan 1904" && rows_listed 4
+}
+step_picker_from_the_keyboard() {
+    # Alt+Down opens the picker on the start's day; Right, Down and Enter pick 9 January.
+    click "${date_field[@]}" && keys alt+Down
+    wait_for_window "Choose a Date" >/dev/null || return 1
+    keys Right Down Return && wait_until_gone "Choose a Date" || return 1
+    start_date_shown "9 Jan 1904" || return 1
+    # F4 too; Page Up goes to the month before, which 1904 does not have: the day stays.
+    keys F4 && wait_for_window "Choose a Date" >/dev/null || return 1
+    keys Page_Up Up Return && wait_until_gone "Choose a Date" || return 1
+    start_date_shown "2 Jan 1904" || return 1
+    type_start_date 1904-01-01 && start_date_shown "1 Jan 1904" && rows_listed 4
+}
 step_totals_copy_and_close() {
     focus_window && keys ctrl+t
     local totals
@@ -172,15 +209,16 @@ step_about_close() {
     xdotool mousemove --window "$about" 488 395 click 1
     wait_until_gone "About"
 }
-step_edit_on_read_only_field() {
+step_edit_on_date_field() {
+    # Edits count only with Enter: leaving the field brings the shown date back.
     click "${date_field[@]}"
     keys ctrl+a ctrl+c
     [ "$(clipboard)" = "1 Jan 1904" ] || return 1
     keys ctrl+x ctrl+v ctrl+z Delete
     # The same from the menu: Edit > Paste, Edit > Delete.
     keys alt+e p
-    keys alt+e d
-    click "${date_field[@]}" && keys ctrl+a ctrl+c
+    keys alt+e d Escape
+    click "${row1[@]}" && click "${date_field[@]}" && keys ctrl+a ctrl+c
     [ "$(clipboard)" = "1 Jan 1904" ]
 }
 step_edit_on_check_box() {
@@ -210,6 +248,24 @@ step_zone_bomb_opens() {
     focus_window
     [ "$(printf '%s\n' "$listed" | wc -l)" -eq 2 ] && printf '%s\n' "$listed" | grep -q $'\tbomb\t'
 }
+step_ctrl_q_quits() {
+    # A second window on a copy of the calendar; Ctrl+Q ends its program at once, as a quit.
+    local copy=$XDG_CONFIG_HOME/quit.ics quit_pid quit_window
+    cp "$calendar" "$copy"
+    "$program" "$copy" &
+    quit_pid=$!
+    quit_window=$(wait_for_window quit.ics) || { kill "$quit_pid"; return 1; }
+    xdotool mousemove --window "$quit_window" 100 443 click 1 && sleep 0.3
+    keys ctrl+q
+    for _ in $(seq 50); do
+        kill -0 "$quit_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$quit_pid" 2>/dev/null && { kill "$quit_pid"; return 1; }
+    wait "$quit_pid" || return 1
+    focus_window
+    [ "$(sed -n 1p "$XDG_CONFIG_HOME/ics-prefs.ini")" = "1.1.1.1.1.1.1.1.1.1.1" ]
+}
 step_ctrl_w_quits_and_saves() {
     focus_window && keys ctrl+w
     for _ in $(seq 50); do
@@ -223,9 +279,9 @@ step_ctrl_w_quits_and_saves() {
 }
 
 steps=(open copy_one_row copy_all_rows selection_follows_sort filter_from_the_keyboard
-    filter_sees_hidden_columns picker_escape_keeps_the_date totals_copy_and_close tab_leaves_the_table excel_from_the_file_menu open_cancelled open_url_refused
-    reload_reads_again timesheet_from_the_file_menu preferences_escape about_close edit_on_read_only_field edit_on_check_box
-    undo_after_label_click zone_bomb_opens ctrl_w_quits_and_saves)
+    filter_sees_hidden_columns picker_escape_keeps_the_date typed_dates picker_from_the_keyboard totals_copy_and_close tab_leaves_the_table excel_from_the_file_menu open_cancelled open_url_refused
+    reload_reads_again timesheet_from_the_file_menu preferences_escape about_close edit_on_date_field edit_on_check_box
+    undo_after_label_click zone_bomb_opens ctrl_q_quits ctrl_w_quits_and_saves)
 passed=0
 failed=0
 for step in "${steps[@]}"; do
