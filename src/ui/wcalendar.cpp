@@ -42,6 +42,13 @@ QDateTime firstOfMonth(const QDateTime &moment)
     return withDate(moment, moment.date().year(), moment.date().month(), 1);
 }
 
+// The same hue, light enough to read on a dark window.
+QColor towardWhite(const QColor &colour)
+{
+    const auto lighter = [](int part) { return part + (255 - part) * 45 / 100; };
+    return QColor(lighter(colour.red()), lighter(colour.green()), lighter(colour.blue()));
+}
+
 template <typename Control>
 Control *place(QWidget *parent, const QString &name, const QRect &geometry)
 {
@@ -82,6 +89,7 @@ wCalendar::wCalendar(Clock clock, QWidget *parent)
     PopupYear->clear();
     for (int year = kFirstYear; year <= kLastYear; ++year)
         PopupYear->addItem(QString::number(year));
+    fitPopups();
 
     QFont bold = geneva;
     bold.setBold(true);
@@ -126,6 +134,21 @@ wCalendar::wCalendar(Clock clock, QWidget *parent)
     connect(PushButton1, &QPushButton::clicked, this, &wCalendar::PushButton1_Action);
     connect(PushButton2, &QPushButton::clicked, this, &wCalendar::PushButton2_Action);
     connect(PushButton3, &QPushButton::clicked, this, &wCalendar::PushButton3_Action);
+}
+
+// The month pop-up grows to show every name whole, and the year pop-up gives up the room it can
+// spare, so that both keep their right edge where the font allows.
+void wCalendar::fitPopups()
+{
+    const int monthWidth = std::max(PopupMonth->width(), PopupMonth->sizeHint().width());
+    PopupMonth->resize(monthWidth, PopupMonth->height());
+    const QRect year = PopupYear->geometry();
+    const int yearLeft = std::max(year.left(), PopupMonth->geometry().right() + 9);
+    const int yearWidth = std::max(year.right() + 1 - yearLeft, PopupYear->sizeHint().width());
+    PopupYear->setGeometry(yearLeft, year.top(), yearWidth, year.height());
+    const int rightMargin = width() - (year.right() + 1);
+    if (yearLeft + yearWidth + rightMargin > width())
+        resize(yearLeft + yearWidth + rightMargin, height());
 }
 
 double wCalendar::GetDate(const QDateTime &date)
@@ -185,7 +208,7 @@ void wCalendar::showHeadings(int firstDay)
         const bool weekend = weekday >= 6;
         const QColor colour = weekend ? QColor(0xFF, 0x00, 0x02) : QColor(0x47, 0x50, 0xFF);
         QPalette headingPalette = label->palette();
-        headingPalette.setColor(QPalette::WindowText, dark ? colour.lighter(170) : colour);
+        headingPalette.setColor(QPalette::WindowText, dark ? towardWhite(colour) : colour);
         label->setPalette(headingPalette);
     }
 }

@@ -59,6 +59,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fitPopups();
     bool takeKey(const QKeyEvent &event);
     void moveMark(int days, int months);
     void pickMarkedDay();

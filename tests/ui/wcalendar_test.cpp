@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -108,8 +110,10 @@ TEST_F(PickerTest, IsTheSmallModalWindowWithItsControlsInPlace)
     EXPECT_EQ(picker.PushButton2->text(), u"<"_s);
     EXPECT_EQ(picker.PushButton3->text(), u"-"_s);
     EXPECT_EQ(picker.PushButton1->text(), u">"_s);
-    EXPECT_EQ(picker.PopupMonth->geometry(), QRect(14, 13, 90, 16));
-    EXPECT_EQ(picker.PopupYear->geometry(), QRect(112, 13, 79, 16));
+    EXPECT_EQ(picker.PopupMonth->pos(), QPoint(14, 13));
+    EXPECT_GE(picker.PopupMonth->width(), 90);
+    EXPECT_EQ(picker.PopupYear->y(), 13);
+    EXPECT_GE(picker.PopupYear->x(), 112);
     EXPECT_EQ(picker.PushButton2->geometry(), QRect(61, 200, 26, 16));
     EXPECT_EQ(picker.PushButton3->geometry(), QRect(94, 200, 26, 16));
     EXPECT_EQ(picker.PushButton1->geometry(), QRect(127, 200, 26, 16));
@@ -142,16 +146,28 @@ TEST_F(PickerTest, OffersEveryMonthAndTheSupportedYears)
     EXPECT_EQ(years, expected);
 }
 
-TEST_F(PickerTest, MonthListIsWideEnoughForEveryName)
+TEST_F(PickerTest, MonthNamesShowWholeInTheBoxAndTheOpenList)
 {
-    QAbstractItemView *list = picker.PopupMonth->view();
-    const QFontMetrics metrics(list->font());
+    QComboBox *box = picker.PopupMonth;
+    QAbstractItemView *list = box->view();
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    const int textRoom =
+        box->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+            .width();
+    const QFontMetrics metrics(box->font());
     for (int index = 0; index < 12; ++index) {
-        SCOPED_TRACE(picker.PopupMonth->itemText(index).toStdString());
-        EXPECT_GE(
-            list->minimumWidth(),
-            metrics.horizontalAdvance(picker.PopupMonth->itemText(index)) + 2 * list->frameWidth());
+        SCOPED_TRACE(box->itemText(index).toStdString());
+        const int text = metrics.horizontalAdvance(box->itemText(index));
+        EXPECT_GE(textRoom, text);
+        EXPECT_GE(list->minimumWidth(), text + 2 * list->frameWidth());
     }
+    // The year box stands beside it, inside the window.
+    EXPECT_GT(picker.PopupYear->x(), box->geometry().right());
+    EXPECT_LE(picker.PopupYear->geometry().right(), picker.width() - 13);
+    EXPECT_GE(picker.PopupYear->width(), picker.PopupYear->sizeHint().width());
 }
 
 TEST_F(PickerTest, WeekdayHeadingsStartOnTheLocalesFirstDayWithTheWeekendInRed)
