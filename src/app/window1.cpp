@@ -7,6 +7,7 @@
 #include "calendar/table/columns.h"
 #include "calendar/table/date_range.h"
 #include "calendar/table/decimal_separator.h"
+#include "calendar/table/row_filter.h"
 #include "calendar/table/table_builder.h"
 #include "export/mysql_export.h"
 #include "ui/column_widths.h"
@@ -115,6 +116,8 @@ void Window1::updateStatusLine()
                        .arg(count, all == 1 ? QStringLiteral("event") : QStringLiteral("events"),
                             totalHours(table, decimalSeparator(m_state.decSep())));
     for (const QString &note : listNotes(table))
+        text += QStringLiteral(" \u00B7 ") + note;
+    if (const QString note = unknownColumnNote(parseRowFilter(m_model->filter())); !note.isEmpty())
         text += QStringLiteral(" \u00B7 ") + note;
     if (!m_sourceNote.isEmpty())
         text += QStringLiteral(" \u00B7 ") + m_sourceNote;
