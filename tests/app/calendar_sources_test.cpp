@@ -145,9 +145,18 @@ TEST_F(AppTest, AFailedAddressLeavesThePreviousTable)
         SCOPED_TRACE(c.name);
         TestServer server(vtest::answer(c.response));
         const QString address = server.base().toString() + kSecretPath;
-        driveDialog = [&address](QDialog &dialog) { typeAndOpen(dialog, address); };
+        // After the message the window is there again, the typed address in its field.
+        QString kept;
+        driveDialog = [&address, &kept](QDialog &dialog) {
+            typeAndOpen(dialog, address);
+            const auto &window = static_cast<velloran::OpenUrlWindow &>(dialog);
+            kept = window.editAddress->isEnabled() && window.btnOpen->isEnabled()
+                       ? window.editAddress->text()
+                       : QString();
+        };
         messages.clear();
         app()._FileOpenURL_Action();
+        EXPECT_EQ(kept, address);
         EXPECT_EQ(messages, QStringList{u"The calendar at %1/… cannot be opened: %2"_s.arg(
                                 server.base().toString(), c.reason)});
         EXPECT_EQ(summaries(table()), before);
@@ -169,11 +178,16 @@ TEST_F(AppTest, OpenUrlWindowWaitsWithTheWaitCursorAndCancels)
     bool waited = false;
     driveDialog = [&](QDialog &dialog) {
         auto &window = static_cast<velloran::OpenUrlWindow &>(dialog);
-        // A typing mistake is pointed out in the window; nothing is fetched.
+        window.show();
+        // A typing mistake is pointed out in the window, whole; nothing is fetched.
         window.editAddress->setText(u"calendar.example.com/basic.ics"_s);
         window.btnOpen_Action();
         EXPECT_FALSE(window.isFetching());
         EXPECT_TRUE(window.progressLine->text().startsWith(u"Give the calendar's address"_s));
+        EXPECT_GE(window.progressLine->height(),
+                  window.progressLine->heightForWidth(window.progressLine->width()));
+        EXPECT_GT(window.progressLine->heightForWidth(window.progressLine->width()),
+                  window.progressLine->fontMetrics().height());  // more than one line
 
         window.editAddress->setText(slow.base().toString() + kSecretPath);
         window.btnOpen_Action();

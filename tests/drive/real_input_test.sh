@@ -171,12 +171,16 @@ step_open_cancelled() {
         wait_until_gone "Open .ics Calendar File"
 }
 step_open_url_refused() {
-    # Nothing listens on port 9: one message naming the host, and the table stays.
+    # Nothing listens on port 9: one message naming the host; the window stays with the typed
+    # address, Escape closes it, and the table stays.
+    local address=webcal://127.0.0.1:9/private-SECRET/basic.ics open_url
     focus_window && keys ctrl+shift+o
-    wait_for_window "Open URL" >/dev/null || return 1
-    xdotool type --delay 20 "webcal://127.0.0.1:9/private-SECRET/basic.ics" && keys Return
-    wait_for_window "Velloran" >/dev/null && keys Return && wait_until_gone "Velloran" &&
-        wait_until_gone "Open URL" || return 1
+    open_url=$(wait_for_window "Open URL") || return 1
+    xdotool type --delay 20 "$address" && keys Return
+    wait_for_window "Velloran" >/dev/null && keys Return && wait_until_gone "Velloran" || return 1
+    xdotool mousemove --window "$open_url" 60 45 click 1 && sleep 0.3 && keys ctrl+a ctrl+c
+    [ "$(clipboard)" = "$address" ] || return 1
+    keys Escape && wait_until_gone "Open URL" || return 1
     forget_clipboard && click "${row1[@]}" && keys ctrl+a ctrl+c
     [ "$(clipboard | wc -l)" -eq 5 ]
 }
