@@ -539,4 +539,15 @@ TEST_F(AppTest, CtrlQChoosesExit)
     EXPECT_EQ(chosen.size(), 1);
 }
 
+// With no server given, Export to MySQL says where to give one instead of trying this machine.
+TEST_F(AppTest, ExportToMySqlWithoutAServerSaysToSetTheConnection)
+{
+    open(copyFixture("cli/four-events.ics"));
+    QTest::mouseClick(window().btnExportMySQL, Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{QStringLiteral(
+                            "No MySQL server is set up yet. Enter the connection in Preferences "
+                            "(Edit > Preferences..., Ctrl+,), on the \"MySQL Connection\" tab, "
+                            "then export again.")});
+}
+
 }  // namespace
