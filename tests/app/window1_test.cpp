@@ -550,4 +550,16 @@ TEST_F(AppTest, ExportToMySqlWithoutAServerSaysToSetTheConnection)
                             "then export again.")});
 }
 
+TEST_F(AppTest, HoursAreRightAlignedAsNumbersAre)
+{
+    open(copyFixture("cli/four-events.ics"));
+    const auto alignment = [this](int column) {
+        return window().model().index(0, column).data(Qt::TextAlignmentRole);
+    };
+    EXPECT_EQ(alignment(10), QVariant(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_FALSE(alignment(5).isValid());  // texts as the style sets them
+    window().cbSummary->click();           // Hours moves left, and stays right-aligned
+    EXPECT_EQ(alignment(9), QVariant(Qt::AlignRight | Qt::AlignVCenter));
+}
+
 }  // namespace
