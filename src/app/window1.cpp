@@ -2,6 +2,7 @@
 
 #include "app/app_operations.h"
 #include "app/app_state.h"
+#include "app/menu_bar.h"
 #include "app/totals_window.h"
 #include "app/wmysql.h"
 #include "calendar/table/columns.h"
@@ -10,11 +11,14 @@
 #include "calendar/table/row_filter.h"
 #include "calendar/table/table_builder.h"
 #include "export/mysql_export.h"
+#include "net/calendar_address.h"
 #include "ui/column_widths.h"
 #include "ui/date_field.h"
 #include "ui/event_selection.h"
 #include "ui/event_table_model.h"
 #include "ui/modal.h"
+#include "ui/recent_menu.h"
+#include "ui/table_invitation.h"
 #include "ui/wait_cursor.h"
 #include "ui/wcalendar.h"
 
@@ -22,6 +26,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +37,27 @@
 #include <numeric>
 
 namespace velloran {
+
+void Window1::buildInvitation()
+{
+    tableInvitation = new TableInvitation(Listbox1);
+    // The latest calendar that can be opened: a file that has gone is passed over.
+    const auto offerLatest = [this] {
+        std::optional<RecentCalendar> latest;
+        for (const RecentCalendar &entry : m_state.recentCalendars()) {
+            if (isWebAddress(entry.location) || QFileInfo::exists(entry.location)) {
+                latest = entry;
+                break;
+            }
+        }
+        tableInvitation->setLatest(latest);
+    };
+    connect(&m_state, &AppState::recentCalendarsChanged, tableInvitation, offerLatest);
+    offerLatest();
+    // Chosen as if from File > Open Recent.
+    connect(tableInvitation, &TableInvitation::latestChosen, menuBar1->FileOpenRecent,
+            &RecentMenu::chosen);
+}
 
 void Window1::Event_Open()
 {

@@ -25,6 +25,7 @@ class DateField;
 class EventTableModel;
 class FilterField;
 class MenuBar1;
+class TableInvitation;
 class TotalsWindow;
 
 // The data window: the table of events, the date range with its pickers, the column
@@ -45,6 +46,8 @@ public:
     // Narrows the listed rows to those that hold the typed words (Ctrl+F).
     FilterField *filterField;
     CopyingTableView *Listbox1;
+    // Over the empty table before a calendar is open: how to open one, and the latest one.
+    TableInvitation *tableInvitation;
     QLabel *statusLine;  // "N events · H hours" of the listed events
     QGroupBox *GroupBox1;
     QCheckBox *cbLineNo;
@@ -116,6 +119,7 @@ private:
     void buildControls(QWidget *area);
     void buildFilterField(QWidget *area);
     void buildColumnBoxes();
+    void buildInvitation();
     void layOutAnchoredControls();
     void followState();
     void showColumnsAndSeparator();

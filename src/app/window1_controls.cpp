@@ -81,6 +81,7 @@ Window1::Window1(AppState &state, AppOperations &operations, QWidget *parent)
     m_area = new QWidget(this);
     setCentralWidget(m_area);
     buildControls(m_area);
+    buildInvitation();
     setMinimumSize(64, 64);
     resize(kWidth, kHeight + menuBar1->sizeHint().height());
     followState();
