@@ -256,18 +256,6 @@ void Window1::PushButton3_Action()
         m_state.setRange(withPickedEnd({m_state.dateFrom(), m_state.dateTo()}, *picked));
 }
 
-void Window1::editDateFrom_Typed(QDate date)
-{
-    m_state.setRange(
-        withPickedStart({m_state.dateFrom(), m_state.dateTo()}, QDateTime(date, QTime(0, 0))));
-}
-
-void Window1::editDateTo_Typed(QDate date)
-{
-    m_state.setRange(
-        withPickedEnd({m_state.dateFrom(), m_state.dateTo()}, QDateTime(date, QTime(0, 0))));
-}
-
 void Window1::btnExportCSV_Action()
 {
     if (m_model->table().rowCount() == 0) {

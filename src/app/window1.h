@@ -105,9 +105,6 @@ public Q_SLOTS:
     void columnBox_Action(int column);
     void PushButton2_Action();
     void PushButton3_Action();
-    // A date typed into a date field and taken with Enter, as if picked.
-    void editDateFrom_Typed(QDate date);
-    void editDateTo_Typed(QDate date);
     void btnExportCSV_Action();
     void btnExportExcel_Action();
     void btnExportMySQL_Action();

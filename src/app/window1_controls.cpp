@@ -91,11 +91,11 @@ void Window1::buildControls(QWidget *area)
 {
     Label1 = place(new QLabel(QStringLiteral("Show entries from date"), area), "Label1", 20, 14,
                    154, 20);
-    editDateFrom = place(new DateField(m_state.clock(), area), "editDateFrom", 179, 13, 130, 22);
+    editDateFrom = place(new DateField(area), "editDateFrom", 179, 13, 130, 22);
     PushButton2 =
         place(new QPushButton(QStringLiteral("..."), area), "PushButton2", 318, 14, 34, 20);
     Label2 = place(new QLabel(QStringLiteral("To date"), area), "Label2", 391, 14, 54, 20);
-    editDateTo = place(new DateField(m_state.clock(), area), "editDateTo", 453, 13, 130, 22);
+    editDateTo = place(new DateField(area), "editDateTo", 453, 13, 130, 22);
     PushButton3 =
         place(new QPushButton(QStringLiteral("..."), area), "PushButton3", 592, 14, 34, 20);
     buildFilterField(area);
@@ -142,8 +142,6 @@ void Window1::buildControls(QWidget *area)
 
     connect(PushButton2, &QPushButton::clicked, this, &Window1::PushButton2_Action);
     connect(PushButton3, &QPushButton::clicked, this, &Window1::PushButton3_Action);
-    connect(editDateFrom, &DateField::dateTyped, this, &Window1::editDateFrom_Typed);
-    connect(editDateTo, &DateField::dateTyped, this, &Window1::editDateTo_Typed);
     connect(editDateFrom, &DateField::pickerAsked, this, &Window1::PushButton2_Action);
     connect(editDateTo, &DateField::pickerAsked, this, &Window1::PushButton3_Action);
     connect(PopupMenu1, &QComboBox::activated, this, &Window1::PopupMenu1_Change);

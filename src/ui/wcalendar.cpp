@@ -91,11 +91,13 @@ wCalendar::wCalendar(Clock clock, QWidget *parent)
         PopupYear->addItem(QString::number(year));
     fitPopups();
 
+    const QString headings = u"SMTWTFS"_s;
     QFont bold = geneva;
     bold.setBold(true);
     for (int index = 0; index < 7; ++index) {
         auto *label =
             place<QLabel>(this, u"StaticText1_%1"_s.arg(index), {13 + 27 * index, 41, 24, 16});
+        label->setText(headings.at(index));
         label->setFont(bold);
         label->setAlignment(Qt::AlignCenter);
         StaticText1.append(label);
@@ -124,7 +126,7 @@ wCalendar::wCalendar(Clock clock, QWidget *parent)
     PushButton1->setFont(system);
     PushButton1->setAutoDefault(false);
 
-    // The keys that move the marked day work whichever control has the focus.
+    // Page Up and Page Down turn the month whichever control has the focus.
     for (QWidget *control : std::initializer_list<QWidget *>{PopupMonth, PopupYear, PushButton1,
                                                              PushButton2, PushButton3})
         control->installEventFilter(this);
@@ -155,7 +157,6 @@ double wCalendar::GetDate(const QDateTime &date)
 {
     m_dayPicked = false;
     whichDate = firstOfMonth(date);
-    markedDay = date.date();
     update();
     showModal(*this);
     return double((m_dayPicked ? whichDate : date).toSecsSinceEpoch());
@@ -181,31 +182,26 @@ void wCalendar::update()
         PopupYear->setCurrentIndex(year - kFirstYear);
     }
 
-    const QDate first(year, month, 1);
-    const int firstDay = int(locale().firstDayOfWeek());
-    showHeadings(firstDay);
-    const int offset = (first.dayOfWeek() - firstDay + 7) % 7;
+    showHeadingColours();
+    const int days = QDate(year, month, 1).daysInMonth();
+    const int weekday = QDate(year, month, 1).dayOfWeek() % 7 + 1;  // 1 = Sunday
     for (int index = 0; index < kCells; ++index) {
-        const int day = index - offset + 1;
+        const int day = index - weekday + 2;
         QToolButton *button = BevelButton1.at(index);
-        const bool inMonth = day >= 1 && day <= first.daysInMonth();
+        const bool inMonth = day >= 1 && day <= days;
         if (inMonth)
             button->setText(QString::number(day));
         button->setVisible(inMonth);
     }
-    showMarks(first);
 }
 
-// The headings from the locale's first day of the week, the weekend in red and the other days
-// in blue, lighter on a dark window.
-void wCalendar::showHeadings(int firstDay)
+// Sunday and Saturday in red, the other days in blue, lighter on a dark window.
+void wCalendar::showHeadingColours()
 {
     const bool dark = palette().color(QPalette::Window).lightness() < 128;
     for (int index = 0; index < 7; ++index) {
-        const int weekday = (firstDay - 1 + index) % 7 + 1;  // 1 = Monday
         QLabel *label = StaticText1.at(index);
-        label->setText(u"MTWTFSS"_s.at(weekday - 1));
-        const bool weekend = weekday >= 6;
+        const bool weekend = index == 0 || index == 6;
         const QColor colour = weekend ? QColor(0xFF, 0x00, 0x02) : QColor(0x47, 0x50, 0xFF);
         QPalette headingPalette = label->palette();
         headingPalette.setColor(QPalette::WindowText, dark ? towardWhite(colour) : colour);
@@ -213,89 +209,30 @@ void wCalendar::showHeadings(int firstDay)
     }
 }
 
-// Today in bold and underlined, the marked day in the selection's colours; the palette's own
-// colours otherwise.
-void wCalendar::showMarks(QDate first)
-{
-    const QDate today = m_clock().date();
-    for (QToolButton *button : std::as_const(BevelButton1)) {
-        const QDate day(first.year(), first.month(), button->text().toInt());
-        QFont font = button->font();
-        font.setBold(day == today);
-        font.setUnderline(day == today);
-        button->setFont(font);
-        // A palette that sets no role takes all of them from the window.
-        QPalette cell;
-        if (day == markedDay) {
-            cell.setColor(QPalette::Button, palette().color(QPalette::Highlight));
-            cell.setColor(QPalette::ButtonText, palette().color(QPalette::HighlightedText));
-        }
-        button->setPalette(cell);
-    }
-}
-
-bool wCalendar::takeKey(const QKeyEvent &event)
+bool wCalendar::turnMonth(const QKeyEvent &event)
 {
     if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
-    const int key = event.key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        pickMarkedDay();
-        return true;
-    }
-    struct Step {
-        int key;
-        int days;
-        int months;
-    };
-    static constexpr Step kSteps[] = {
-        {Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0},   {Qt::Key_Up, -7, 0},
-        {Qt::Key_Down, 7, 0},  {Qt::Key_PageUp, 0, -1}, {Qt::Key_PageDown, 0, 1},
-    };
-    for (const Step &step : kSteps) {
-        if (step.key == key) {
-            moveMark(step.days, step.months);
-            return true;
-        }
-    }
-    return false;
+    if (event.key() == Qt::Key_PageUp)
+        PushButton2_Action();
+    else if (event.key() == Qt::Key_PageDown)
+        PushButton1_Action();
+    else
+        return false;
+    return true;
 }
 
 void wCalendar::keyPressEvent(QKeyEvent *event)
 {
-    if (!takeKey(*event))
+    if (!turnMonth(*event))
         QDialog::keyPressEvent(event);
 }
 
 bool wCalendar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && takeKey(*static_cast<QKeyEvent *>(event)))
+    if (event->type() == QEvent::KeyPress && turnMonth(*static_cast<QKeyEvent *>(event)))
         return true;
     return QDialog::eventFilter(watched, event);
-}
-
-// Moves the marked day, showing its month. A mark outside the month shown first comes to its
-// day 1.
-void wCalendar::moveMark(int days, int months)
-{
-    const QDate first = whichDate.date();
-    const bool shown = markedDay.year() == first.year() && markedDay.month() == first.month();
-    QDate moved = shown ? markedDay.addDays(days).addMonths(months) : first;
-    if (moved.year() < kFirstYear || moved.year() > kLastYear)
-        return;
-    markedDay = moved;
-    whichDate = withDate(whichDate, moved.year(), moved.month(), 1);
-    update();
-}
-
-void wCalendar::pickMarkedDay()
-{
-    const QDate first = whichDate.date();
-    if (markedDay.year() != first.year() || markedDay.month() != first.month())
-        return;
-    whichDate = withDate(whichDate, first.year(), first.month(), markedDay.day());
-    m_dayPicked = true;
-    accept();
 }
 
 void wCalendar::PopupMonth_Change(int index)

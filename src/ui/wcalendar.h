@@ -16,9 +16,8 @@ namespace velloran {
 // The date picker: a month and a year pop-up over a grid of day buttons. GetDate shows it
 // modally and answers the picked day; the caller creates a fresh window for every question.
 // Closing it without picking a day (Escape, the close box) keeps the date it was given: the
-// range of the table never moves unless a day was picked. Weeks start on the locale's first day.
-// The grid marks today and the marked day, which starts on the given date: the arrow keys move
-// it by a day or a week, Page Up and Page Down by a month, and Enter picks it.
+// range of the table never moves unless a day was picked. Page Up and Page Down turn the month as
+// "<" and ">" do.
 class wCalendar : public QDialog {
     Q_OBJECT
 
@@ -34,16 +33,14 @@ public:
 
     QComboBox *PopupMonth = nullptr;
     QComboBox *PopupYear = nullptr;
-    QList<QLabel *> StaticText1;         // weekday headings, from the locale's first day
-    QList<QToolButton *> BevelButton1;   // day cells, seven to a row, as the headings
+    QList<QLabel *> StaticText1;         // weekday headings, Sunday first
+    QList<QToolButton *> BevelButton1;   // day cells, seven to a row, Sunday first
     QPushButton *PushButton2 = nullptr;  // "<"
     QPushButton *PushButton3 = nullptr;  // "-"
     QPushButton *PushButton1 = nullptr;  // ">"
 
     // The picker's working date: day 1 of the month shown until a day is picked.
     QDateTime whichDate;
-    // The day the keys move and Enter picks; invalid for none.
-    QDate markedDay;
 
 public Q_SLOTS:
     void update();
@@ -60,11 +57,9 @@ protected:
 
 private:
     void fitPopups();
-    bool takeKey(const QKeyEvent &event);
-    void moveMark(int days, int months);
-    void pickMarkedDay();
-    void showHeadings(int firstDay);
-    void showMarks(QDate first);
+    // Page Up or Page Down: the month before or after, as "<" or ">".
+    bool turnMonth(const QKeyEvent &event);
+    void showHeadingColours();
 
     Clock m_clock;
     bool m_dayPicked = false;

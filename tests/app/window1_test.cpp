@@ -435,57 +435,30 @@ TEST_F(AppTest, DatePickerClosedWithoutADayKeepsTheRangeAndTheTable)
     EXPECT_EQ(window().Listbox1->selectionModel()->selectedRows().size(), 1);
 }
 
-// A date typed into a date field and taken with Enter moves the range as a picked day does; a
-// wrong one moves nothing.
-TEST_F(AppTest, TypedDatesMoveTheRangeAndRebuild)
+// Alt+Down or F4 in a date field opens the picker as its "..." button does.
+TEST_F(AppTest, AltDownAndF4OpenThePicker)
 {
     open(copyFixture("cli/four-events.ics"));
-    velloran::DateField &from = *window().editDateFrom;
-    velloran::DateField &to = *window().editDateTo;
-    const auto enter = [](velloran::DateField &field, const QString &text) {
-        field.setFocus();
-        field.selectAll();
-        QTest::keyClicks(&field, text);
-        QTest::keyClick(&field, Qt::Key_Return);
+    const auto clickDay = [](int day, bool nextMonth) {
+        return [day, nextMonth](QDialog &dialog) {
+            auto &picker = static_cast<velloran::wCalendar &>(dialog);
+            dialog.show();
+            if (nextMonth)
+                QTest::keyClick(picker.PopupMonth, Qt::Key_PageDown);
+            for (QToolButton *button : picker.BevelButton1) {
+                if (!button->isHidden() && button->text() == QString::number(day))
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+        };
     };
-    enter(from, QStringLiteral("2024-03-05"));
-    EXPECT_EQ(app().state().dateFrom(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
-    EXPECT_EQ(from.text(), QStringLiteral("5 Mar 2024"));
-    EXPECT_EQ(table().rowCount(), 2);
-
-    // An end before the start brings the start to the first of the end's month.
-    enter(to, QStringLiteral("29/02/2024"));
-    EXPECT_EQ(app().state().dateFrom(), QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
-    EXPECT_EQ(app().state().dateTo(), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
-    EXPECT_EQ(from.text(), QStringLiteral("1 Feb 2024"));
-    EXPECT_EQ(table().rowCount(), 0);
-
-    enter(to, QStringLiteral("30/02/2024"));
-    EXPECT_FALSE(to.refusal().isEmpty());
-    EXPECT_EQ(app().state().dateTo(), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
-    EXPECT_TRUE(messages.isEmpty());  // said at the field, not in a message window
-}
-
-TEST_F(AppTest, AltDownOpensThePickerWhoseKeysPickADay)
-{
-    open(copyFixture("cli/four-events.ics"));
-    driveDialog = [](QDialog &dialog) {
-        dialog.show();
-        QTest::keyClick(&dialog, Qt::Key_Right);  // from 1 March, the start shown
-        QTest::keyClick(&dialog, Qt::Key_Down);
-        QTest::keyClick(&dialog, Qt::Key_Return);
-    };
+    driveDialog = clickDay(9, false);
     window().editDateFrom->setFocus();
     QTest::keyClick(window().editDateFrom, Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(dialogs, QStringList{QStringLiteral("wCalendar")});
     EXPECT_EQ(app().state().dateFrom(), QDateTime(QDate(2024, 3, 9), QTime(0, 0)));
     EXPECT_EQ(table().rowCount(), 0);
 
-    driveDialog = [](QDialog &dialog) {
-        dialog.show();
-        QTest::keyClick(&dialog, Qt::Key_PageDown);  // from 31 March: 30 April
-        QTest::keyClick(&dialog, Qt::Key_Return);
-    };
+    driveDialog = clickDay(30, true);
     QTest::keyClick(window().editDateTo, Qt::Key_F4);
     EXPECT_EQ(app().state().dateTo(), QDateTime(QDate(2024, 4, 30), QTime(23, 59, 59)));
     EXPECT_EQ(table().rowCount(), 1);

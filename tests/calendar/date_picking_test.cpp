@@ -2,7 +2,6 @@
 // the edge of the day, and a range that would run backwards is mended at the other end.
 
 #include "calendar/table/date_range.h"
-#include "calendar/table/typed_date.h"
 
 #include "test_support.h"
 
@@ -91,66 +90,6 @@ TEST(DatePicking, PickedEndClosesItsDayAndPullsALaterStartToTheMonthsFirst)
     for (const PickCase &c : cases) {
         SCOPED_TRACE(c.name);
         expectRange(withPickedEnd(c.range, c.picked), c.expected);
-    }
-}
-
-// A date typed into a date field, read in the user's locale; "today" decides the century of a
-// two-digit year and stands in the examples of a refusal.
-TEST(TypedDates, AreReadInTheShortFormIsoFormAndTheShownForm)
-{
-    const QDate today(2026, 12, 14);
-    struct Case {
-        const char *name;
-        const char *locale;
-        const char *text;
-        QDate expected;
-    };
-    const std::vector<Case> cases{
-        {"British short form", "en_GB", "05/03/2025", QDate(2025, 3, 5)},
-        {"without leading zeros", "en_GB", "5/3/2025", QDate(2025, 3, 5)},
-        {"ISO", "en_GB", "2025-03-05", QDate(2025, 3, 5)},
-        {"ISO in another locale", "de_DE", "2025-03-05", QDate(2025, 3, 5)},
-        {"German short form", "de_DE", "05.03.25", QDate(2025, 3, 5)},
-        {"German with the whole year", "de_DE", "5.3.2025", QDate(2025, 3, 5)},
-        {"American month first", "en_US", "3/5/25", QDate(2025, 3, 5)},
-        {"American with the whole year", "en_US", "3/5/2025", QDate(2025, 3, 5)},
-        {"two digits nearer the last century", "en_US", "3/5/98", QDate(1998, 3, 5)},
-        {"the field's own form", "en_GB", "5 Mar 2025", QDate(2025, 3, 5)},
-        {"blanks around", "en_GB", "  2025-03-05 ", QDate(2025, 3, 5)},
-        {"the first day reachable", "en_GB", "1904-01-01", QDate(1904, 1, 1)},
-        {"the last day reachable", "en_GB", "2099-12-31", QDate(2099, 12, 31)},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const TypedDate typed = readTypedDate(QString::fromLatin1(c.text),
-                                              QLocale(QString::fromLatin1(c.locale)), today);
-        EXPECT_EQ(typed.date, c.expected);
-        EXPECT_EQ(typed.reason, QString());
-    }
-}
-
-TEST(TypedDates, ARefusalSaysWhyAndHowToWriteIt)
-{
-    const QDate today(2026, 12, 14);
-    const QLocale british(QStringLiteral("en_GB"));
-    struct Case {
-        const char *text;
-        const char *reason;
-    };
-    const std::vector<Case> cases{
-        {"", "Type a date, such as 14/12/2026 or 2026-12-14."},
-        {"next week", "\"next week\" is not a date. Type it as 14/12/2026 or 2026-12-14."},
-        {"31/02/2025", "\"31/02/2025\" is not a date. Type it as 14/12/2026 or 2026-12-14."},
-        {"2025-13-01", "\"2025-13-01\" is not a date. Type it as 14/12/2026 or 2026-12-14."},
-        {"03/05/2025x", "\"03/05/2025x\" is not a date. Type it as 14/12/2026 or 2026-12-14."},
-        {"1850-06-01", "Dates from 1904 to 2099 can be shown; 1850-06-01 is outside them."},
-        {"01/01/2100", "Dates from 1904 to 2099 can be shown; 2100-01-01 is outside them."},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.text);
-        const TypedDate typed = readTypedDate(QString::fromLatin1(c.text), british, today);
-        EXPECT_FALSE(typed.date.isValid());
-        EXPECT_EQ(typed.reason, QString::fromLatin1(c.reason));
     }
 }
 

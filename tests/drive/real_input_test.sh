@@ -101,12 +101,6 @@ step_picker_escape_keeps_the_date() {
     forget_clipboard && click "${row1[@]}" && keys ctrl+a ctrl+c
     [ "$(clipboard | wc -l)" -eq 5 ]
 }
-# Types into the start field and presses Enter.
-type_start_date() {
-    click "${date_field[@]}" && keys ctrl+a
-    xdotool type --delay 40 "$1"
-    keys Return
-}
 start_date_shown() {
     click "${date_field[@]}" && keys ctrl+a ctrl+c
     [ "$(clipboard)" = "$1" ]
@@ -115,28 +109,25 @@ rows_listed() {
     forget_clipboard && click "${row1[@]}" && keys ctrl+a ctrl+c
     [ "$(clipboard | wc -l)" -eq $(($1 + 1)) ]
 }
-step_typed_dates() {
-    # From 5 March the event of 4 March drops out; a wrong date is refused and Escape brings
-    # the shown one back.
-    type_start_date 2024-03-05 && start_date_shown "5 Mar 2024" && rows_listed 3 || return 1
-    type_start_date 31/02/2024
-    keys ctrl+a ctrl+c
-    [ "$(clipboard)" = "31/02/2024" ] || return 1
-    keys Escape && keys ctrl+a ctrl+c
-    [ "$(clipboard)" = "5 Mar 2024" ] && rows_listed 3 || return 1
-    type_start_date 01/01/1904 && start_date_shown "1 Jan 1904" && rows_listed 4
+# Clicks a day of the grid in the open picker by its cell, 0 to 36.
+click_day_cell() {
+    local picker
+    picker=$(wait_for_window "Choose a Date") || return 1
+    xdotool mousemove --window "$picker" $((25 + 27 * ($1 % 7))) $((72 + 23 * ($1 / 7))) click 1
+    wait_until_gone "Choose a Date"
 }
 step_picker_from_the_keyboard() {
-    # Alt+Down opens the picker on the start's day; Right, Down and Enter pick 9 January.
-    click "${date_field[@]}" && keys alt+Down
-    wait_for_window "Choose a Date" >/dev/null || return 1
-    keys Right Down Return && wait_until_gone "Choose a Date" || return 1
-    start_date_shown "9 Jan 1904" || return 1
-    # F4 too; Page Up goes to the month before, which 1904 does not have: the day stays.
-    keys F4 && wait_for_window "Choose a Date" >/dev/null || return 1
-    keys Page_Up Up Return && wait_until_gone "Choose a Date" || return 1
-    start_date_shown "2 Jan 1904" || return 1
-    type_start_date 1904-01-01 && start_date_shown "1 Jan 1904" && rows_listed 4
+    # The field takes no typing. Alt+Down opens the picker on January 1904; Page Down shows
+    # February, whose 3rd (a Wednesday, cell 3) is clicked.
+    click "${date_field[@]}" && xdotool type --delay 40 "2024-03-05" && keys Return
+    start_date_shown "1 Jan 1904" || return 1
+    keys alt+Down && wait_for_window "Choose a Date" >/dev/null || return 1
+    keys Page_Down && click_day_cell 3 || return 1
+    start_date_shown "3 Feb 1904" && rows_listed 4 || return 1
+    # F4 too: Page Up shows January again, whose 1st (a Friday) is cell 5.
+    click "${date_field[@]}" && keys F4 && wait_for_window "Choose a Date" >/dev/null || return 1
+    keys Page_Up && click_day_cell 5 || return 1
+    start_date_shown "1 Jan 1904" && rows_listed 4
 }
 step_totals_copy_and_close() {
     focus_window && keys ctrl+t
@@ -213,8 +204,7 @@ step_about_close() {
     xdotool mousemove --window "$about" 488 395 click 1
     wait_until_gone "About"
 }
-step_edit_on_date_field() {
-    # Edits count only with Enter: leaving the field brings the shown date back.
+step_edit_on_read_only_field() {
     click "${date_field[@]}"
     keys ctrl+a ctrl+c
     [ "$(clipboard)" = "1 Jan 1904" ] || return 1
@@ -283,8 +273,8 @@ step_ctrl_w_quits_and_saves() {
 }
 
 steps=(open copy_one_row copy_all_rows selection_follows_sort filter_from_the_keyboard
-    filter_sees_hidden_columns picker_escape_keeps_the_date typed_dates picker_from_the_keyboard totals_copy_and_close tab_leaves_the_table excel_from_the_file_menu open_cancelled open_url_refused
-    reload_reads_again timesheet_from_the_file_menu preferences_escape about_close edit_on_date_field edit_on_check_box
+    filter_sees_hidden_columns picker_escape_keeps_the_date picker_from_the_keyboard totals_copy_and_close tab_leaves_the_table excel_from_the_file_menu open_cancelled open_url_refused
+    reload_reads_again timesheet_from_the_file_menu preferences_escape about_close edit_on_read_only_field edit_on_check_box
     undo_after_label_click zone_bomb_opens ctrl_q_quits ctrl_w_quits_and_saves)
 passed=0
 failed=0

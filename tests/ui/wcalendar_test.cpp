@@ -72,11 +72,8 @@ QToolButton *dayButton(const wCalendar &picker, int day)
 }
 
 // Each test gets the program's modal runner back, whatever it put in its place.
-// The grids below are for weeks that start on Sunday, as in the United States.
 class PickerTest : public ::testing::Test {
 protected:
-    void SetUp() override { picker.setLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }
-
     void TearDown() override { velloran::modalRunner() = m_savedRunner; }
 
     void showMonth(const QDateTime &first)
@@ -170,43 +167,31 @@ TEST_F(PickerTest, MonthNamesShowWholeInTheBoxAndTheOpenList)
     EXPECT_GE(picker.PopupYear->width(), picker.PopupYear->sizeHint().width());
 }
 
-TEST_F(PickerTest, WeekdayHeadingsStartOnTheLocalesFirstDayWithTheWeekendInRed)
+// Whatever day a locale starts its week on.
+TEST_F(PickerTest, WeekdayHeadingsStartOnSundayWithTheWeekendInRed)
 {
     const QColor red(0xFF, 0x00, 0x02);
     const QColor blue(0x47, 0x50, 0xFF);
-    struct Case {
-        QLocale locale;
-        QString headings;
-        QString weekend;  // "r" for a red heading, "b" for a blue one
-        int march2025FirstCell;
-    };
-    const std::vector<Case> cases{
-        {QLocale(QLocale::English, QLocale::UnitedStates), u"SMTWTFS"_s, u"rbbbbbr"_s, 6},
-        {QLocale(QLocale::German, QLocale::Germany), u"MTWTFSS"_s, u"bbbbbrr"_s, 5},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.headings.toStdString());
-        picker.setLocale(c.locale);
+    const QString texts = u"SMTWTFS"_s;
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        picker.setLocale(locale);
         showMonth(local(2025, 3, 1));
         ASSERT_EQ(picker.StaticText1.size(), 7);
         for (int index = 0; index < 7; ++index) {
             SCOPED_TRACE(index);
             const QLabel *label = picker.StaticText1.at(index);
-            EXPECT_EQ(label->text(), QString(c.headings.at(index)));
+            EXPECT_EQ(label->text(), QString(texts.at(index)));
             EXPECT_TRUE(label->font().bold());
             EXPECT_EQ(label->alignment(), Qt::AlignCenter);
             EXPECT_EQ(label->geometry(), QRect(13 + 27 * index, 41, 24, 16));
-            const QColor expected = c.weekend.at(index) == u'r' ? red : blue;
+            const QColor expected = (index == 0 || index == 6) ? red : blue;
             EXPECT_EQ(label->palette().color(QPalette::WindowText), expected);
         }
         // A 31-day month starting on a Saturday.
-        EXPECT_EQ(cells(picker), expectedCells(c.march2025FirstCell, 31));
+        EXPECT_EQ(cells(picker), expectedCells(6, 31));
     }
-    // A 31-day month starting on a Sunday takes the last cell when weeks start on Monday.
-    showMonth(local(2025, 6, 1));
-    EXPECT_EQ(cells(picker), expectedCells(6, 30));
-    showMonth(local(2024, 12, 1));
-    EXPECT_EQ(cells(picker), expectedCells(6, 31));
 }
 
 TEST_F(PickerTest, GridPlacesDay1UnderItsWeekdayAndHidesTheRest)
@@ -232,6 +217,7 @@ TEST_F(PickerTest, GridPlacesDay1UnderItsWeekdayAndHidesTheRest)
     }
 }
 
+// "<" and ">", or Page Up and Page Down from the control that has the keyboard.
 TEST_F(PickerTest, ArrowsStepMonthsAcrossYearsAndStopAtTheSupportedEnds)
 {
     struct Case {
@@ -251,16 +237,23 @@ TEST_F(PickerTest, ArrowsStepMonthsAcrossYearsAndStopAtTheSupportedEnds)
         {"into the first year", 1905, 1, false, 1904, 12},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        showMonth(local(c.year, c.month, 1, 14, 30, 15));
-        QTest::mouseClick(c.forward ? picker.PushButton1 : picker.PushButton2, Qt::LeftButton);
-        EXPECT_EQ(iso(picker.whichDate),
-                  iso(local(c.expectedYear, c.expectedMonth, 1, 14, 30, 15)));
-        EXPECT_EQ(picker.PopupMonth->currentIndex(), c.expectedMonth - 1);
-        EXPECT_EQ(picker.PopupYear->currentText(), QString::number(c.expectedYear));
-        const QDate first(c.expectedYear, c.expectedMonth, 1);
-        EXPECT_EQ(cells(picker), expectedCells(first.dayOfWeek() % 7, first.daysInMonth()));
-        EXPECT_TRUE(picker.isVisible());
+        for (const bool byKey : {false, true}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(byKey ? "key" : "click");
+            showMonth(local(c.year, c.month, 1, 14, 30, 15));
+            if (byKey)
+                QTest::keyClick(picker.PopupMonth, c.forward ? Qt::Key_PageDown : Qt::Key_PageUp);
+            else
+                QTest::mouseClick(c.forward ? picker.PushButton1 : picker.PushButton2,
+                                  Qt::LeftButton);
+            EXPECT_EQ(iso(picker.whichDate),
+                      iso(local(c.expectedYear, c.expectedMonth, 1, 14, 30, 15)));
+            EXPECT_EQ(picker.PopupMonth->currentIndex(), c.expectedMonth - 1);
+            EXPECT_EQ(picker.PopupYear->currentText(), QString::number(c.expectedYear));
+            const QDate first(c.expectedYear, c.expectedMonth, 1);
+            EXPECT_EQ(cells(picker), expectedCells(first.dayOfWeek() % 7, first.daysInMonth()));
+            EXPECT_TRUE(picker.isVisible());
+        }
     }
 }
 
@@ -380,108 +373,54 @@ QPalette darkPalette()
     return dark;
 }
 
-TEST_F(PickerTest, DaysFollowThePaletteWithTodayAndTheMarkedDayMarked)
+// Day captions take the palette's button text, so a dark theme reads light on dark; nothing
+// marks today or the date being changed.
+TEST_F(PickerTest, DaysFollowThePaletteAndNoDayIsMarked)
 {
     clockReads = local(2025, 3, 12, 8, 0, 0);
     for (const QPalette &palette : {QPalette(), darkPalette()}) {
         SCOPED_TRACE(palette.color(QPalette::Window).name().toStdString());
-        picker.setPalette(palette);
-        picker.markedDay = QDate(2025, 3, 20);
-        showMonth(local(2025, 3, 1));
-        for (int day = 1; day <= 31; ++day) {
-            SCOPED_TRACE(day);
-            const QToolButton *button = dayButton(picker, day);
-            ASSERT_NE(button, nullptr);
-            const bool marked = day == 20;
-            EXPECT_EQ(button->palette().color(QPalette::ButtonText),
-                      palette.color(marked ? QPalette::HighlightedText : QPalette::ButtonText));
-            EXPECT_EQ(button->palette().color(QPalette::Button),
-                      palette.color(marked ? QPalette::Highlight : QPalette::Button));
-            EXPECT_EQ(button->font().bold(), day == 12);
-            EXPECT_EQ(button->font().underline(), day == 12);
-        }
-        // Headings stay readable: the weekend's red and the weekdays' blue, lighter on dark.
-        const QColor weekday = picker.StaticText1.at(1)->palette().color(QPalette::WindowText);
-        EXPECT_GT(std::abs(weekday.lightness() - palette.color(QPalette::Window).lightness()), 60);
-    }
-    // Another month shows neither mark.
-    showMonth(local(2025, 4, 1));
-    EXPECT_EQ(dayButton(picker, 20)->palette().color(QPalette::Button),
-              picker.palette().color(QPalette::Button));
-    EXPECT_FALSE(dayButton(picker, 12)->font().bold());
-}
-
-constexpr int kClickNext = 0;  // a click on ">" among the keys
-
-TEST_F(PickerTest, KeysMoveTheMarkedDayAndEnterPicksIt)
-{
-    struct Case {
-        const char *name;
-        QDateTime argument;
-        std::vector<int> keys;
-        QDateTime picked;  // invalid when Enter picks nothing
-        std::string shown;
-    };
-    const QDateTime march10 = local(2025, 3, 10, 14, 30, 15);
-    const std::vector<Case> cases{
-        {"Enter at once", march10, {}, march10, "March 2025"},
-        {"Right and Left",
-         march10,
-         {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left},
-         local(2025, 3, 11, 14, 30, 15),
-         "March 2025"},
-        {"Up by weeks into the month before",
-         march10,
-         {Qt::Key_Up, Qt::Key_Up},
-         local(2025, 2, 24, 14, 30, 15),
-         "February 2025"},
-        {"Down by a week", march10, {Qt::Key_Down}, local(2025, 3, 17, 14, 30, 15), "March 2025"},
-        {"Page Down", march10, {Qt::Key_PageDown}, local(2025, 4, 10, 14, 30, 15), "April 2025"},
-        {"Page Up keeps the day within the month",
-         local(2025, 3, 31, 23, 59, 59),
-         {Qt::Key_PageUp},
-         local(2025, 2, 28, 23, 59, 59),
-         "February 2025"},
-        {"Right from the last day there is",
-         local(2099, 12, 31),
-         {Qt::Key_Right},
-         local(2099, 12, 31),
-         "December 2099"},
-        {"Left from the first day there is",
-         local(1904, 1, 1),
-         {Qt::Key_Left},
-         local(1904, 1, 1),
-         "January 1904"},
-        {"after browsing with >, the mark starts on day 1",
-         march10,
-         {kClickNext, Qt::Key_Right},
-         local(2025, 4, 1, 14, 30, 15),
-         "April 2025"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
         wCalendar fresh([this] { return clockReads; });
-        std::string shown;
-        velloran::modalRunner() = [&c, &shown](QDialog &dialog) {
-            auto &opened = static_cast<wCalendar &>(dialog);
+        fresh.setPalette(palette);
+        velloran::modalRunner() = [](QDialog &dialog) {
+            auto &shown = static_cast<wCalendar &>(dialog);
             dialog.show();
-            // The month pop-up has the keyboard when the picker opens.
-            QWidget *focus = opened.PopupMonth;
-            for (int key : c.keys) {
-                if (key == kClickNext)
-                    QTest::mouseClick(opened.PushButton1, Qt::LeftButton);
-                else
-                    QTest::keyClick(focus, Qt::Key(key));
+            for (int day = 1; day <= 31; ++day) {
+                SCOPED_TRACE(day);
+                const QToolButton *button = dayButton(shown, day);
+                EXPECT_EQ(button->palette().color(QPalette::ButtonText),
+                          dialog.palette().color(QPalette::ButtonText));
+                EXPECT_EQ(button->palette().color(QPalette::Button),
+                          dialog.palette().color(QPalette::Button));
+                EXPECT_EQ(button->font(), shown.BevelButton1.at(0)->font());
             }
-            shown = shownMonth(opened);
-            QTest::keyClick(focus, Qt::Key_Return);
+            dialog.close();
             return dialog.result();
         };
-        const double seconds = fresh.GetDate(c.argument);
-        EXPECT_EQ(shown, c.shown);
-        EXPECT_TRUE(fresh.dayPicked());
-        EXPECT_EQ(isoOfSeconds(seconds), iso(c.picked));
+        fresh.GetDate(local(2025, 3, 20, 9, 0, 0));
+        // Headings stay readable: the weekend's red and the weekdays' blue, lighter on dark.
+        const QColor weekday = fresh.StaticText1.at(1)->palette().color(QPalette::WindowText);
+        EXPECT_GT(std::abs(weekday.lightness() - palette.color(QPalette::Window).lightness()), 60);
     }
+}
+
+// The day buttons take no keyboard focus: arrows and Enter pick nothing.
+TEST_F(PickerTest, ArrowKeysAndEnterPickNoDay)
+{
+    const QDateTime argument = local(2025, 3, 10, 14, 30, 15);
+    bool stillOpen = false;
+    velloran::modalRunner() = [&stillOpen](QDialog &dialog) {
+        auto &shown = static_cast<wCalendar &>(dialog);
+        dialog.show();
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(shown.PopupMonth, key);
+        stillOpen = dialog.isVisible();
+        dialog.close();
+        return dialog.result();
+    };
+    EXPECT_EQ(isoOfSeconds(picker.GetDate(argument)), iso(argument));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(picker.dayPicked());
 }
 
 }  // namespace
