@@ -70,7 +70,7 @@ QString csvSavedMessage(const CsvFileSaved &saved, const QString &path)
     if (!saved.ok)
         return QStringLiteral("The CSV file \u201C%1\u201D could not be written: %2")
             .arg(shownPath, saved.error);
-    return QStringLiteral("Export to CSV successful!\nSaved as \u201C%1\u201D.").arg(shownPath);
+    return QStringLiteral("Export to CSV successful!");
 }
 
 // The same for an Excel workbook.

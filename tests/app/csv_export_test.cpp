@@ -31,11 +31,6 @@ QByteArray contentOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-QString savedMessage(const QString &path)
-{
-    return QStringLiteral("Export to CSV successful!\nSaved as \u201C%1\u201D.").arg(path);
-}
-
 void showOnly(velloran::Window1 &window, std::initializer_list<int> columns)
 {
     for (int column = 0; column < 11; ++column) {
@@ -61,7 +56,7 @@ TEST_F(AppTest, ExportWritesTheShownTableInTheShownOrder)
                                             "\"Billing day\";\"\";\"24,00\";\n"
                                             "\"call with berlin\";\"Phone\";\"1,25\";\n"
                                             "\"Workshop \"\"Alpha\"\"\";\"Room 2\";\"1,50\";\n"));
-    EXPECT_EQ(messages, QStringList{savedMessage(target)});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Export to CSV successful!")});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
@@ -187,7 +182,7 @@ TEST_F(AppTest, ExportOntoAFifoOrADeviceWritesThroughAndOntoAFolderSaysWhy)
     ASSERT_TRUE(QDir().mkpath(sub));
     velloran::FileDialogs::presetNextAnswer(sub);
     window().btnExportCSV->click();
-    EXPECT_EQ(messages, (QStringList{savedMessage(fifo),
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("Export to CSV successful!"),
                                      QStringLiteral("The CSV file \u201C%1\u201D cannot be "
                                                     "created: it is a folder.")
                                          .arg(sub)}));
@@ -199,7 +194,7 @@ TEST_F(AppTest, ExportOntoAFifoOrADeviceWritesThroughAndOntoAFolderSaysWhy)
     messages.clear();
     velloran::FileDialogs::presetNextAnswer(null);
     window().btnExportCSV->click();
-    EXPECT_EQ(messages, QStringList(savedMessage(null)));
+    EXPECT_EQ(messages, QStringList(QStringLiteral("Export to CSV successful!")));
     EXPECT_EQ(vtest::kindAt(null), mode_t(S_IFCHR));
 }
 
@@ -230,8 +225,7 @@ TEST_F(AppTest, ExportIntoAFolderRemovedAfterTheSaveDialogAnsweredSaysWhy)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-// The real save dialog offers CSV files; a name typed without an extension gets ".csv", and the
-// message names the file written.
+// The real save dialog offers CSV files; a name typed without an extension gets ".csv".
 TEST_F(AppTest, SaveDialogOffersCsvFilesAndAddsTheExtension)
 {
     open(copyFixture("cli/four-events.ics"));
@@ -248,7 +242,7 @@ TEST_F(AppTest, SaveDialogOffersCsvFilesAndAddsTheExtension)
     const QString written = folder.filePath(QStringLiteral("march.csv"));
     EXPECT_TRUE(QFileInfo::exists(written));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("march"))));
-    EXPECT_EQ(messages, QStringList{savedMessage(written)});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Export to CSV successful!")});
 
     // The same when a platform's dialog gives the name as typed.
     velloran::FileDialogs::presetNextAnswer(folder.filePath(QStringLiteral("april")));

@@ -107,10 +107,7 @@ TEST_F(AppTest, LongLineIsShownCutButCopiedAndExportedWhole)
     const QString target = folder.filePath(QStringLiteral("long-line.csv"));
     velloran::FileDialogs::presetNextAnswer(target);
     window().btnExportCSV->click();
-    EXPECT_EQ(
-        messages,
-        QStringList{
-            QStringLiteral("Export to CSV successful!\nSaved as \u201C%1\u201D.").arg(target)});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Export to CSV successful!")});
     QFile csv(target);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_EQ(csv.readAll().count('x'), length);

@@ -204,8 +204,7 @@ TEST_F(TotalsWindowTest, ExportOntoAFifoWritesThrough)
               "\"Acme review\";\"1\";\"1,00\";\"25,0 %\";\n"
               "\"Globex call\";\"1\";\"0,50\";\"12,5 %\";\n");
     EXPECT_EQ(vtest::kindAt(fifo), mode_t(S_IFIFO));
-    EXPECT_EQ(messages,
-              QStringList(u"Export to CSV successful!\nSaved as \u201C%1\u201D."_s.arg(fifo)));
+    EXPECT_EQ(messages, QStringList(u"Export to CSV successful!"_s));
 }
 
 }  // namespace
