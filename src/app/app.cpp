@@ -360,11 +360,6 @@ void App::saveTableAsCsv(const ShownTable &table, const QString &kind, QWidget *
 
 void App::ExportDataMySQL()
 {
-    // Without a server the client would try this machine and report that nothing answers.
-    if (MySqlSettings::fromList(m_state.MySQL()).host.trimmed().isEmpty()) {
-        showMessage(noMySqlServerMessage());
-        return;
-    }
     // A copy: the export reads the table as it was when it started.
     const EventTable table = m_window->model().table();
     QString message;

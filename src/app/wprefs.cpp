@@ -4,7 +4,6 @@
 #include "app/app_state.h"
 #include "export/mysql_connection.h"
 #include "export/mysql_mapping.h"
-#include "export/mysql_settings_check.h"
 #include "ui/colon_refusal.h"
 #include "ui/wait_cursor.h"
 
@@ -24,8 +23,7 @@ namespace velloran {
 void wPrefs::Event_Open()
 {
     setgetMySQL(QStringLiteral("G"));
-    // Before anything of a connection has been typed there is nothing to find fault with.
-    if (!mySqlConnectionUnset(m_state.MySQL())) {
+    {
         const WaitCursor wait;
         infoMySQLerror->setText(m_operations.chkMySQL(true));
     }

@@ -46,19 +46,6 @@ QString missingSetting(const MySqlSettings &settings)
 
 }  // namespace
 
-bool mySqlConnectionUnset(const QStringList &list)
-{
-    const MySqlSettings settings = MySqlSettings::fromList(list);
-    return settings.host.trimmed().isEmpty() && settings.user.isEmpty() &&
-           settings.password.isEmpty() && settings.database.isEmpty() && settings.table.isEmpty();
-}
-
-QString noMySqlServerMessage()
-{
-    return u"No MySQL server is set up yet. Enter the connection in Preferences (Edit > "
-           u"Preferences..., Ctrl+,), on the \"MySQL Connection\" tab, then export again."_s;
-}
-
 QString checkMySqlSettings(const QStringList &list, bool discoverColumns, QStringList &tableColumns)
 {
     const MySqlSettings settings = MySqlSettings::fromList(list);

@@ -16,11 +16,4 @@ namespace velloran {
 QString checkMySqlSettings(const QStringList &settings, bool discoverColumns,
                            QStringList &tableColumns);
 
-// Whether nothing of a connection has been given yet: no server, user, password, database or
-// table (a port alone counts as nothing).
-bool mySqlConnectionUnset(const QStringList &settings);
-
-// What an export to MySQL says when no server is given: where to give it.
-QString noMySqlServerMessage();
-
 }  // namespace velloran

@@ -24,6 +24,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -512,15 +513,18 @@ TEST_F(AppTest, CtrlQChoosesExit)
     EXPECT_EQ(chosen.size(), 1);
 }
 
-// With no server given, Export to MySQL says where to give one instead of trying this machine.
-TEST_F(AppTest, ExportToMySqlWithoutAServerSaysToSetTheConnection)
+// With no server given the export still connects (to this machine's socket, here one that is not
+// there) and reports the client's complaint.
+TEST_F(AppTest, ExportToMySqlWithoutAServerReportsTheConnectError)
 {
+    const QTemporaryDir folder;
+    qputenv("MYSQL_UNIX_PORT", QFile::encodeName(folder.filePath(QStringLiteral("none.sock"))));
     open(copyFixture("cli/four-events.ics"));
     QTest::mouseClick(window().btnExportMySQL, Qt::LeftButton);
-    EXPECT_EQ(messages, QStringList{QStringLiteral(
-                            "No MySQL server is set up yet. Enter the connection in Preferences "
-                            "(Edit > Preferences..., Ctrl+,), on the \"MySQL Connection\" tab, "
-                            "then export again.")});
+    qunsetenv("MYSQL_UNIX_PORT");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().startsWith(QStringLiteral("Export to MySQL error (1): ")))
+        << messages.front().toStdString();
 }
 
 TEST_F(AppTest, HoursAreRightAlignedAsNumbersAre)

@@ -116,7 +116,7 @@ TEST_F(PrefsTest, OpensWithNothingStoredAndOkStoresTheNewFileForms)
         EXPECT_EQ(prefs.prefMySQLpass->echoMode(), QLineEdit::Password);
         EXPECT_EQ(prefs.prefDateRangePopup->currentIndex(), 0);
         EXPECT_EQ(prefs.prefDateRangePopup->currentText(), QStringLiteral("Current month"));
-        EXPECT_EQ(prefs.infoMySQLerror->text(), QString());  // nothing typed to find fault with
+        EXPECT_EQ(prefs.infoMySQLerror->text(), kFirstCheckMessage);
 
         for (QComboBox *box : mappingChoosers(prefs)) {
             EXPECT_EQ(box->count(), 1) << box->objectName().toStdString();
