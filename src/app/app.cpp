@@ -85,7 +85,7 @@ QString xlsxSavedMessage(const CsvFileSaved &saved, const QString &path)
     if (!saved.ok)
         return QStringLiteral("The Excel file \u201C%1\u201D could not be written: %2")
             .arg(shownPath, saved.error);
-    return QStringLiteral("Export to Excel successful!");
+    return QStringLiteral("Export to Excel successful!\nSaved as \u201C%1\u201D.").arg(shownPath);
 }
 
 }  // namespace
@@ -352,7 +352,9 @@ void App::saveTableAsCsv(const ShownTable &table, const QString &kind, QWidget *
     const QString suggested = QDir(desktopFolder())
                                   .filePath(today.toString(QStringLiteral("yyyy-MM-dd")) + u'_' +
                                             name + u'_' + kind + QStringLiteral(".csv"));
-    const QString path = FileDialogs::saveFile(parent, QStringLiteral("Export to CSV"), suggested);
+    const QString path =
+        FileDialogs::saveFile(parent, QStringLiteral("Export to CSV"), suggested,
+                              QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
     CsvFileSaved saved;
@@ -360,7 +362,8 @@ void App::saveTableAsCsv(const ShownTable &table, const QString &kind, QWidget *
         const WaitCursor wait;
         saved = saveCsvFile(table, path);
     }
-    showMessage(csvSavedMessage(saved, path));
+    // Over the window the table came from.
+    showInMessageWindow(csvSavedMessage(saved, path), false, parent);
 }
 
 void App::ExportDataMySQL()
@@ -382,7 +385,7 @@ void App::ExportDataMySQL()
     showMessage(message);
 }
 
-bool App::showInMessageWindow(const QString &text, bool question)
+bool App::showInMessageWindow(const QString &text, bool question, QWidget *over)
 {
     // A message that comes while a long operation runs (the update check's answer during an
     // export) is read with the arrow; the wait cursor returns when it is answered.
@@ -390,7 +393,8 @@ bool App::showInMessageWindow(const QString &text, bool question)
     if (QGuiApplication::overrideCursor())
         arrow.emplace(Qt::ArrowCursor);
     qint64 answer = m_state.msgOK();
-    auto *window = new wMessage(answer, m_window);  // deletes itself when closed
+    // Deletes itself when closed.
+    auto *window = new wMessage(answer, over ? over : static_cast<QWidget *>(m_window));
     window->setQuestion(question);
     window->setText(text);
     ++m_messagesUp;

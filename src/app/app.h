@@ -112,7 +112,8 @@ private:
     // A stored setting changed: it is saved once the event loop has turned, so the window that
     // changed it answers first and the changes of one turn make one save.
     void preferencesChanged();
-    bool showInMessageWindow(const QString &text, bool question);
+    // The message window over the given window (the data window when none).
+    bool showInMessageWindow(const QString &text, bool question, QWidget *over = nullptr);
     void startUpdateCheck();
     // Asks whether to open the download page; an offer that comes while a message is up waits
     // until no message is.

@@ -18,6 +18,8 @@ namespace velloran {
 bool App::_FileOpenURL_Action()
 {
     OpenUrlWindow window(m_window);
+    // A typed address that fails is said, and stays in the field to be mended.
+    window.setFailureReport([this](const QString &text) { showMessage(text); });
     openFetched(window);
     return true;
 }

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QMenu>
 
+#include <utility>
+
 namespace velloran {
 
 namespace {
@@ -31,6 +33,26 @@ QAction *addEditItem(QMenu *menu, const char *name, const QString &caption, Edit
 }
 
 }  // namespace
+
+// The open Edit menu enables only the commands that would do something on the focused control.
+// Closed, it enables them all again, so that a shortcut always reaches that control, which
+// ignores what it cannot do.
+void MenuBar1::followFocusInEditMenu()
+{
+    const std::pair<QAction *, EditCommand> items[] = {
+        {EditUndo, EditCommand::Undo},   {EditCut, EditCommand::Cut},
+        {EditCopy, EditCommand::Copy},   {EditPaste, EditCommand::Paste},
+        {EditClear, EditCommand::Clear}, {EditSelectAll, EditCommand::SelectAll},
+    };
+    connect(EditMenu, &QMenu::aboutToShow, this, [items] {
+        for (const auto &[action, command] : items)
+            action->setEnabled(editCommandAvailable(command, QApplication::focusWidget()));
+    });
+    connect(EditMenu, &QMenu::aboutToHide, this, [items] {
+        for (const auto &[action, command] : items)
+            action->setEnabled(true);
+    });
+}
 
 MenuBar1::MenuBar1(const AppState &state, QWidget *parent) : QMenuBar(parent)
 {
@@ -58,7 +80,8 @@ MenuBar1::MenuBar1(const AppState &state, QWidget *parent) : QMenuBar(parent)
     FilePrintTimesheet = addItem(FileMenu, "FilePrintTimesheet",
                                  QStringLiteral("&Print Timesheet..."), QKeySequence::Print);
     FileMenu->addSeparator()->setObjectName(QStringLiteral("UntitledSeparator"));
-    FileQuit = addItem(FileMenu, "FileQuit", QStringLiteral("E&xit"));
+    FileQuit =
+        addItem(FileMenu, "FileQuit", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     FileQuit->setMenuRole(QAction::QuitRole);
 
     EditMenu = addMenu(QStringLiteral("&Edit"));
@@ -79,6 +102,7 @@ MenuBar1::MenuBar1(const AppState &state, QWidget *parent) : QMenuBar(parent)
     Preferences = addItem(EditMenu, "Preferences", QStringLiteral("Preferences..."),
                           QKeySequence(Qt::CTRL | Qt::Key_Comma));
     Preferences->setMenuRole(QAction::PreferencesRole);
+    followFocusInEditMenu();
 
     ViewMenu = addMenu(QStringLiteral("&View"));
     ViewMenu->setObjectName(QStringLiteral("ViewMenu"));

@@ -44,6 +44,9 @@ public:
     QAction *ViewRates;  // Clients and Rates...
     QMenu *HelpMenu;
     QAction *HelpAboutVelloran;
+
+private:
+    void followFocusInEditMenu();
 };
 
 }  // namespace velloran

@@ -2,17 +2,23 @@
 
 #include "app/app_operations.h"
 #include "app/app_state.h"
+#include "app/menu_bar.h"
 #include "app/totals_window.h"
 #include "app/wmysql.h"
 #include "calendar/table/columns.h"
 #include "calendar/table/date_range.h"
 #include "calendar/table/decimal_separator.h"
+#include "calendar/table/row_filter.h"
 #include "calendar/table/table_builder.h"
 #include "export/mysql_export.h"
+#include "net/calendar_address.h"
 #include "ui/column_widths.h"
+#include "ui/date_field.h"
 #include "ui/event_selection.h"
 #include "ui/event_table_model.h"
 #include "ui/modal.h"
+#include "ui/recent_menu.h"
+#include "ui/table_invitation.h"
 #include "ui/wait_cursor.h"
 #include "ui/wcalendar.h"
 #include "ui/window_placement.h"
@@ -21,6 +27,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +37,27 @@
 #include <numeric>
 
 namespace velloran {
+
+void Window1::buildInvitation()
+{
+    tableInvitation = new TableInvitation(Listbox1);
+    // The latest calendar that can be opened: a file that has gone is passed over.
+    const auto offerLatest = [this] {
+        std::optional<RecentCalendar> latest;
+        for (const RecentCalendar &entry : m_state.recentCalendars()) {
+            if (isWebAddress(entry.location) || QFileInfo::exists(entry.location)) {
+                latest = entry;
+                break;
+            }
+        }
+        tableInvitation->setLatest(latest);
+    };
+    connect(&m_state, &AppState::recentCalendarsChanged, tableInvitation, offerLatest);
+    offerLatest();
+    // Chosen as if from File > Open Recent.
+    connect(tableInvitation, &TableInvitation::latestChosen, menuBar1->FileOpenRecent,
+            &RecentMenu::chosen);
+}
 
 void Window1::Event_Open()
 {
@@ -55,8 +83,8 @@ void Window1::showColumnsAndSeparator()
 
 void Window1::showRange()
 {
-    editDateFrom->setText(abbreviatedDate(m_state.dateFrom().date()));
-    editDateTo->setText(abbreviatedDate(m_state.dateTo().date()));
+    editDateFrom->showDate(m_state.dateFrom().date());
+    editDateTo->showDate(m_state.dateTo().date());
 }
 
 void Window1::showEmptyTable(EventTable table)

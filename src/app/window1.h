@@ -21,9 +21,11 @@ namespace velloran {
 
 class AppOperations;
 class AppState;
+class DateField;
 class EventTableModel;
 class FilterField;
 class MenuBar1;
+class TableInvitation;
 class TotalsWindow;
 class WindowPlacement;
 
@@ -37,14 +39,16 @@ public:
     Window1(AppState &state, AppOperations &operations, QWidget *parent = nullptr);
 
     QLabel *Label1;
-    QLineEdit *editDateFrom;
+    DateField *editDateFrom;
     QPushButton *PushButton2;
     QLabel *Label2;
-    QLineEdit *editDateTo;
+    DateField *editDateTo;
     QPushButton *PushButton3;
     // Narrows the listed rows to those that hold the typed words (Ctrl+F).
     FilterField *filterField;
     CopyingTableView *Listbox1;
+    // Over the empty table before a calendar is open: how to open one, and the latest one.
+    TableInvitation *tableInvitation;
     // "N events · H hours" of the listed events, with what they bill when there are rules;
     // of the selected ones while several rows are selected.
     QLabel *statusLine;
@@ -124,6 +128,7 @@ private:
     void buildColumnBoxes();
     QSize leastAreaSize() const;
     int columnBoxesRight() const;
+    void buildInvitation();
     void layOutAnchoredControls();
     void placeExportButtons(int groupWidth);
     void widenFor(int wanted);

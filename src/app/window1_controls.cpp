@@ -6,6 +6,7 @@
 #include "calendar/table/columns.h"
 #include "settings/recent_calendars.h"
 #include "settings/window_places.h"
+#include "ui/date_field.h"
 #include "ui/event_table_model.h"
 #include "ui/filter_field.h"
 #include "ui/window_placement.h"
@@ -99,6 +100,7 @@ Window1::Window1(AppState &state, AppOperations &operations, QWidget *parent)
     m_area = new QWidget(this);
     setCentralWidget(m_area);
     buildControls(m_area);
+    buildInvitation();
     m_area->setMinimumSize(leastAreaSize());
     m_placement = new WindowPlacement(*this);
     m_placement->resize({kWidth, kHeight + menuBar1->sizeHint().height()});
@@ -132,13 +134,11 @@ void Window1::buildControls(QWidget *area)
 {
     Label1 = place(new QLabel(QStringLiteral("Show entries from date"), area), "Label1", 20, 14,
                    154, 20);
-    editDateFrom = place(new QLineEdit(area), "editDateFrom", 179, 13, 130, 22);
-    editDateFrom->setReadOnly(true);
+    editDateFrom = place(new DateField(area), "editDateFrom", 179, 13, 130, 22);
     PushButton2 =
         place(new QPushButton(QStringLiteral("..."), area), "PushButton2", 318, 14, 34, 20);
     Label2 = place(new QLabel(QStringLiteral("To date"), area), "Label2", 391, 14, 54, 20);
-    editDateTo = place(new QLineEdit(area), "editDateTo", 453, 13, 130, 22);
-    editDateTo->setReadOnly(true);
+    editDateTo = place(new DateField(area), "editDateTo", 453, 13, 130, 22);
     PushButton3 =
         place(new QPushButton(QStringLiteral("..."), area), "PushButton3", 592, 14, 34, 20);
     buildFilterField(area);
@@ -187,6 +187,8 @@ void Window1::buildControls(QWidget *area)
 
     connect(PushButton2, &QPushButton::clicked, this, &Window1::PushButton2_Action);
     connect(PushButton3, &QPushButton::clicked, this, &Window1::PushButton3_Action);
+    connect(editDateFrom, &DateField::pickerAsked, this, &Window1::PushButton2_Action);
+    connect(editDateTo, &DateField::pickerAsked, this, &Window1::PushButton3_Action);
     connect(PopupMenu1, &QComboBox::activated, this, &Window1::PopupMenu1_Change);
     connect(btnExportCSV, &QPushButton::clicked, this, &Window1::btnExportCSV_Action);
     connect(btnExportMySQL, &QPushButton::clicked, this, &Window1::btnExportMySQL_Action);

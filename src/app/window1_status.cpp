@@ -4,6 +4,7 @@
 #include "billing/billing_line.h"
 #include "billing/table_billing.h"
 #include "calendar/table/decimal_separator.h"
+#include "calendar/table/row_filter.h"
 #include "calendar/table/table_builder.h"
 #include "ui/event_table_model.h"
 
@@ -85,6 +86,8 @@ void Window1::updateStatusLine()
         text += QStringLiteral(" \u00B7 ") +
                 billedLineText(sum, billing.rules().first().currency, separator);
     for (const QString &note : listNotes(table))
+        text += QStringLiteral(" \u00B7 ") + note;
+    if (const QString note = unknownColumnNote(parseRowFilter(m_model->filter())); !note.isEmpty())
         text += QStringLiteral(" \u00B7 ") + note;
     if (!m_sourceNote.isEmpty())
         text += QStringLiteral(" \u00B7 ") + m_sourceNote;

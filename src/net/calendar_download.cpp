@@ -96,6 +96,7 @@ void CalendarDownload::start(const QString &location)
     if (m_reply)
         return;
     m_address = calendarAddress(location);
+    m_fromWebcal = location.trimmed().startsWith(QStringLiteral("webcal://"), Qt::CaseInsensitive);
     m_body.clear();
     m_bodyStarted = false;
     m_inflater.reset();
@@ -231,6 +232,26 @@ QString CalendarDownload::failure(const QString &reason) const
         .arg(shownAddress(m_address), reason);
 }
 
+// A server that speaks only plain HTTP fails a webcal address at the secure connection.
+QString CalendarDownload::webcalHint(QNetworkReply::NetworkError error) const
+{
+    switch (error) {
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ProtocolFailure:
+    case QNetworkReply::UnknownNetworkError:
+        break;
+    default:
+        return {};
+    }
+    if (!m_fromWebcal)
+        return {};
+    return QStringLiteral(
+        " A webcal:// address is fetched over HTTPS; if the server offers the calendar only over "
+        "plain HTTP, give its address with http:// instead.");
+}
+
 QString CalendarDownload::transferError(QNetworkReply &reply) const
 {
     switch (reply.error()) {
@@ -284,7 +305,7 @@ DownloadedCalendar CalendarDownload::outcome(QNetworkReply &reply)
     if (status >= 400)
         return {false, {}, failure(statusReason(reply))};
     if (reply.error() != QNetworkReply::NoError)
-        return {false, {}, failure(transferError(reply))};
+        return {false, {}, failure(transferError(reply)) + webcalHint(reply.error())};
     if (status >= 300)  // a redirect that could not be followed
         return {false, {}, failure(statusReason(reply))};
     if (const TextEncoding encoding = textEncoding(m_body); !isCalendarEncoding(encoding))

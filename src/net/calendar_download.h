@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QObject>
 #include <QSslCertificate>
 #include <QString>
@@ -77,12 +78,14 @@ private:
     void abortWith(Stop stop);
     QString failure(const QString &reason) const;
     QString transferError(QNetworkReply &reply) const;
+    QString webcalHint(QNetworkReply::NetworkError error) const;
     DownloadedCalendar outcome(QNetworkReply &reply);
 
     QNetworkAccessManager m_manager;
     Countdown m_timeLimit{defaultTimeLimitMs};
     QNetworkReply *m_reply = nullptr;
     QUrl m_address;
+    bool m_fromWebcal = false;  // given as webcal://, fetched over HTTPS
     QByteArray m_body;
     bool m_bodyStarted = false;
     std::unique_ptr<BodyInflater> m_inflater;  // for a packed body

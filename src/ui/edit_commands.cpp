@@ -7,7 +7,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace velloran {
@@ -62,7 +64,73 @@ void runOnTextControl(EditCommand command, Text *text)
         runOnText(command, text, text->isReadOnly());
 }
 
+struct TextState {
+    bool editable = false;
+    bool canUndo = false;
+    bool hasSelection = false;
+    bool hasText = false;
+};
+
+bool clipboardHasText()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+bool available(EditCommand command, const TextState &text)
+{
+    switch (command) {
+    case EditCommand::Undo:
+        return text.editable && text.canUndo;
+    case EditCommand::Cut:
+    case EditCommand::Clear:
+        return text.editable && text.hasSelection;
+    case EditCommand::Copy:
+        return text.hasSelection;
+    case EditCommand::Paste:
+        return text.editable && clipboardHasText();
+    case EditCommand::SelectAll:
+        return text.hasText;
+    }
+    return false;
+}
+
+template <typename Text>
+TextState textState(const Text *text)
+{
+    return {!text->isReadOnly(), text->document()->isUndoAvailable(),
+            text->textCursor().hasSelection(), !text->document()->isEmpty()};
+}
+
+TextState textState(const QLineEdit *line)
+{
+    // A password field gives nothing away.
+    const bool shown = line->echoMode() == QLineEdit::Normal;
+    return {!line->isReadOnly(), line->isUndoAvailable(), shown && line->hasSelectedText(),
+            !line->text().isEmpty()};
+}
+
 }  // namespace
+
+bool editCommandAvailable(EditCommand command, const QWidget *focus)
+{
+    if (const auto *box = qobject_cast<const QComboBox *>(focus))
+        focus = box->lineEdit();
+    if (const auto *line = qobject_cast<const QLineEdit *>(focus))
+        return available(command, textState(line));
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(focus))
+        return available(command, textState(plain));
+    if (const auto *rich = qobject_cast<const QTextEdit *>(focus))
+        return available(command, textState(rich));
+    if (const auto *table = qobject_cast<const CopyingTableView *>(focus)) {
+        // The table is read only: it copies its selected rows and selects them all.
+        if (command == EditCommand::Copy)
+            return table->selectionModel() && table->selectionModel()->hasSelection();
+        if (command == EditCommand::SelectAll)
+            return table->model() && table->model()->rowCount() > 0;
+    }
+    return false;
+}
 
 void runEditCommand(EditCommand command, QWidget *focus)
 {

@@ -15,4 +15,9 @@ enum class EditCommand { Undo, Cut, Copy, Paste, Clear, SelectAll };
 // press, which the menu's own shortcut would catch again.
 void runEditCommand(EditCommand command, QWidget *focus);
 
+// Whether the command would do something on that control now: undo with something to undo,
+// cut and delete with a selection in an editable text, copy with a selection, paste into an
+// editable text with text on the clipboard, select all with something to select.
+bool editCommandAvailable(EditCommand command, const QWidget *focus);
+
 }  // namespace velloran

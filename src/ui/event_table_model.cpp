@@ -1,5 +1,6 @@
 #include "ui/event_table_model.h"
 
+#include "calendar/table/columns.h"
 #include "ui/copying_table_view.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -111,6 +112,11 @@ QVariant EventTableModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == kWholeTextRole)
         return m_table.cellText(index.row(), index.column());
+    // Hours are numbers: their places line up at the right.
+    if (role == Qt::TextAlignmentRole)
+        return m_table.columns().value(index.column()) == Hours
+                   ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                   : QVariant();
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     return shownText(m_table, index.row(), index.column());

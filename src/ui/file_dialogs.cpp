@@ -1,6 +1,7 @@
 #include "ui/file_dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace velloran::FileDialogs {
 
@@ -38,11 +39,31 @@ QString openFile(QWidget *parent, const QString &title, const QString &folder)
     return QFileDialog::getOpenFileName(parent, title, folder);
 }
 
-QString saveFile(QWidget *parent, const QString &title, const QString &suggestedPath)
+QString saveFile(QWidget *parent, const QString &title, const QString &suggestedPath,
+                 const QString &filter, const QString &defaultSuffix)
 {
-    if (auto preset = takePreset(title, suggestedPath))
-        return *preset;
-    return QFileDialog::getSaveFileName(parent, title, suggestedPath);
+    QString chosen;
+    if (auto preset = takePreset(title, suggestedPath)) {
+        chosen = *preset;
+    } else {
+        QFileDialog dialog(parent, title, suggestedPath, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The dialog adds it before it asks whether to replace a file of that name.
+        dialog.setDefaultSuffix(defaultSuffix);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().constFirst();
+    }
+    // A platform dialog may leave the suffix to us.
+    return chosen.isEmpty() ? chosen : withDefaultSuffix(chosen, defaultSuffix);
+}
+
+QString withDefaultSuffix(const QString &path, const QString &suffix)
+{
+    // A file chosen as it is (a device, a pipe, a file named so) keeps its name.
+    const QFileInfo file(path);
+    if (suffix.isEmpty() || !file.suffix().isEmpty() || file.exists())
+        return path;
+    return path + u'.' + suffix;
 }
 
 void presetNextAnswer(const QString &answer)

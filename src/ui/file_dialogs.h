@@ -13,7 +13,12 @@ namespace velloran {
 namespace FileDialogs {
 
 QString openFile(QWidget *parent, const QString &title, const QString &folder);
-QString saveFile(QWidget *parent, const QString &title, const QString &suggestedPath);
+// With a filter ("CSV files (*.csv)") the dialog offers it, and a new file's name given without
+// an extension gets the default suffix ("csv").
+QString saveFile(QWidget *parent, const QString &title, const QString &suggestedPath,
+                 const QString &filter = {}, const QString &defaultSuffix = {});
+// The path with ".suffix" added when its file name has no extension and no such file exists.
+QString withDefaultSuffix(const QString &path, const QString &suffix);
 
 void presetNextAnswer(const QString &answer);
 // The folder or path the last dialog was opened with, and its title.

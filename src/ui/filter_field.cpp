@@ -1,5 +1,7 @@
 #include "ui/filter_field.h"
 
+#include "calendar/table/row_filter.h"
+
 #include <QAction>
 #include <QKeyEvent>
 #include <QStyle>
@@ -9,6 +11,12 @@ namespace velloran {
 FilterField::FilterField(QWidget *parent) : QLineEdit(parent)
 {
     setPlaceholderText(QStringLiteral("Filter"));
+    setToolTip(QStringLiteral("Lists the events that hold every word typed, letter case and "
+                              "accents aside (Ctrl+F; Escape clears it).\n"
+                              "\"a phrase\" is one word; -word leaves events out;\n"
+                              "column:word looks in one column, such as summary:acme.\n"
+                              "Columns: %1.")
+                   .arg(filterColumnNames()));
     // A clear button of our own: the built-in one fades in and out with animations that can
     // outlive the window.
     QAction *clearAction = addAction(style()->standardIcon(QStyle::SP_LineEditClearButton),

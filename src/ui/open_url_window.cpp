@@ -64,7 +64,7 @@ void OpenUrlWindow::btnOpen_Action()
     const QUrl address = calendarAddress(location());
     // A mistyped address is corrected here; only a download that failed ends in a message.
     if (!address.isValid()) {
-        progressLine->setText(
+        say(
             QStringLiteral("Give the calendar's address: it starts with https://, http://, "
                            "webcal:// or webcals:// and names a server."));
         editAddress->setFocus();
@@ -73,7 +73,7 @@ void OpenUrlWindow::btnOpen_Action()
     m_result = {};
     editAddress->setEnabled(false);
     btnOpen->setEnabled(false);
-    progressLine->setText(QStringLiteral("Connecting to %1\u2026").arg(address.host()));
+    say(QStringLiteral("Connecting to %1\u2026").arg(address.host()));
     m_wait.emplace();
     m_download.start(location());
 }
@@ -95,6 +95,7 @@ void OpenUrlWindow::reject()
 void OpenUrlWindow::showProgress(qint64 received, qint64 total)
 {
     const QLocale locale;
+    // One short line: the window need not grow for it.
     progressLine->setText(
         total > 0 ? QStringLiteral("Received %1 of %2")
                         .arg(locale.formattedDataSize(received), locale.formattedDataSize(total))
@@ -105,7 +106,28 @@ void OpenUrlWindow::downloadFinished(const DownloadedCalendar &result)
 {
     m_wait.reset();
     m_result = result;
-    done(result.ok ? Accepted : Rejected);
+    const bool typed = m_known.isEmpty();
+    if (result.ok || result.error.isEmpty() || !typed || !m_reportFailure) {
+        done(result.ok ? Accepted : Rejected);
+        return;
+    }
+    m_reportFailure(result.error);
+    m_result = {};
+    say({});
+    editAddress->setEnabled(true);
+    btnOpen->setEnabled(true);
+    editAddress->setFocus();
+    editAddress->selectAll();
+}
+
+// The line under the field, the window growing so that a long text shows whole.
+void OpenUrlWindow::say(const QString &text)
+{
+    progressLine->setText(text);
+    layout()->activate();
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
 }
 
 }  // namespace velloran

@@ -2,7 +2,10 @@
 
 #include "net/calendar_address.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHash>
 #include <QUrl>
 
 namespace velloran {
@@ -10,16 +13,34 @@ namespace velloran {
 namespace {
 
 constexpr int kShortcutCount = 9;
+// The widest an entry's name and its place may be, in average characters of the menu's font.
+constexpr int kNameWidth = 40;
+constexpr int kPlaceWidth = 36;
 
-QString entryText(const RecentCalendar &entry)
+// Where an entry is, shown beside its name: an address's server, or the folder of a file whose
+// name another entry shares.
+QString entryPlace(const RecentCalendar &entry, bool nameShared)
 {
-    QString text = entry.title;
     if (isWebAddress(entry.location))
-        text += QStringLiteral(" \u2014 ") + QUrl(entry.location.trimmed()).host();
-    return text.replace(u'&', QStringLiteral("&&"));
+        return QUrl(entry.location.trimmed()).host();
+    if (!nameShared)
+        return {};
+    return QDir::toNativeSeparators(QFileInfo(entry.location).absolutePath());
 }
 
 }  // namespace
+
+QString RecentMenu::entryText(const RecentCalendar &entry, bool nameShared) const
+{
+    const QFontMetrics metrics(font());
+    const int character = metrics.averageCharWidth();
+    QString text = metrics.elidedText(entry.title, Qt::ElideRight, kNameWidth * character);
+    // The end of a folder tells files apart better than its start.
+    if (const QString place = entryPlace(entry, nameShared); !place.isEmpty())
+        text += QStringLiteral(" \u2014 ") +
+                metrics.elidedText(place, Qt::ElideLeft, kPlaceWidth * character);
+    return text.replace(u'&', QStringLiteral("&&"));
+}
 
 RecentMenu::RecentMenu(QWidget *parent) : QMenu(QStringLiteral("Open &Recent"), parent)
 {
@@ -39,10 +60,13 @@ void RecentMenu::setEntries(const QList<RecentCalendar> &entries)
 void RecentMenu::rebuild()
 {
     clear();
+    QHash<QString, int> names;
+    for (const RecentCalendar &entry : std::as_const(m_entries))
+        ++names[entry.title];
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         const RecentCalendar &entry = m_entries.at(i);
         const bool web = isWebAddress(entry.location);
-        QAction *action = addAction(entryText(entry));
+        QAction *action = addAction(entryText(entry, names.value(entry.title) > 1));
         action->setToolTip(web ? shownAddress(entry.location) : entry.location);
         action->setEnabled(web || QFileInfo::exists(entry.location));
         if (i < kShortcutCount)

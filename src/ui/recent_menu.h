@@ -8,7 +8,9 @@ namespace velloran {
 
 // File > Open Recent: the calendars opened lately, latest first, the first nine on Ctrl+1 to
 // Ctrl+9, then "Clear Menu". A file that is no longer there is shown greyed; every entry's
-// tooltip says where it is (an address only by its host).
+// tooltip says where it is (an address only by its host). An entry shows its name, and an
+// address its server, a file its folder when another entry has the same name; both are elided,
+// so that a long one never stretches the menu.
 class RecentMenu : public QMenu {
     Q_OBJECT
 
@@ -24,6 +26,7 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    QString entryText(const RecentCalendar &entry, bool nameShared) const;
 
     QList<RecentCalendar> m_entries;
     QAction *m_clear = nullptr;

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <initializer_list>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -38,6 +40,13 @@ QDateTime firstOfMonth(const QDateTime &moment)
     if (!moment.isValid())
         return {};
     return withDate(moment, moment.date().year(), moment.date().month(), 1);
+}
+
+// The same hue, light enough to read on a dark window.
+QColor towardWhite(const QColor &colour)
+{
+    const auto lighter = [](int part) { return part + (255 - part) * 45 / 100; };
+    return QColor(lighter(colour.red()), lighter(colour.green()), lighter(colour.blue()));
 }
 
 template <typename Control>
@@ -80,6 +89,7 @@ wCalendar::wCalendar(Clock clock, QWidget *parent)
     PopupYear->clear();
     for (int year = kFirstYear; year <= kLastYear; ++year)
         PopupYear->addItem(QString::number(year));
+    fitPopups();
 
     const QString headings = u"SMTWTFS"_s;
     QFont bold = geneva;
@@ -90,11 +100,6 @@ wCalendar::wCalendar(Clock clock, QWidget *parent)
         label->setText(headings.at(index));
         label->setFont(bold);
         label->setAlignment(Qt::AlignCenter);
-        const bool weekend = index == 0 || index == 6;
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText,
-                         weekend ? QColor(0xFF, 0x00, 0x02) : QColor(0x47, 0x50, 0xFF));
-        label->setPalette(palette);
         StaticText1.append(label);
     }
 
@@ -103,9 +108,6 @@ wCalendar::wCalendar(Clock clock, QWidget *parent)
                                           {13 + 27 * (index % 7), 61 + 23 * (index / 7), 24, 22});
         button->setFont(geneva);
         button->setFocusPolicy(Qt::NoFocus);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, Qt::black);
-        button->setPalette(palette);
         connect(button, &QToolButton::clicked, this, [this, index] { BevelButton1_Action(index); });
         BevelButton1.append(button);
     }
@@ -124,11 +126,31 @@ wCalendar::wCalendar(Clock clock, QWidget *parent)
     PushButton1->setFont(system);
     PushButton1->setAutoDefault(false);
 
+    // Page Up and Page Down turn the month whichever control has the focus.
+    for (QWidget *control : std::initializer_list<QWidget *>{PopupMonth, PopupYear, PushButton1,
+                                                             PushButton2, PushButton3})
+        control->installEventFilter(this);
+
     connect(PopupMonth, &QComboBox::currentIndexChanged, this, &wCalendar::PopupMonth_Change);
     connect(PopupYear, &QComboBox::currentIndexChanged, this, &wCalendar::PopupYear_Change);
     connect(PushButton1, &QPushButton::clicked, this, &wCalendar::PushButton1_Action);
     connect(PushButton2, &QPushButton::clicked, this, &wCalendar::PushButton2_Action);
     connect(PushButton3, &QPushButton::clicked, this, &wCalendar::PushButton3_Action);
+}
+
+// The month pop-up grows to show every name whole, and the year pop-up gives up the room it can
+// spare, so that both keep their right edge where the font allows.
+void wCalendar::fitPopups()
+{
+    const int monthWidth = std::max(PopupMonth->width(), PopupMonth->sizeHint().width());
+    PopupMonth->resize(monthWidth, PopupMonth->height());
+    const QRect year = PopupYear->geometry();
+    const int yearLeft = std::max(year.left(), PopupMonth->geometry().right() + 9);
+    const int yearWidth = std::max(year.right() + 1 - yearLeft, PopupYear->sizeHint().width());
+    PopupYear->setGeometry(yearLeft, year.top(), yearWidth, year.height());
+    const int rightMargin = width() - (year.right() + 1);
+    if (yearLeft + yearWidth + rightMargin > width())
+        resize(yearLeft + yearWidth + rightMargin, height());
 }
 
 double wCalendar::GetDate(const QDateTime &date)
@@ -160,6 +182,7 @@ void wCalendar::update()
         PopupYear->setCurrentIndex(year - kFirstYear);
     }
 
+    showHeadingColours();
     const int days = QDate(year, month, 1).daysInMonth();
     const int weekday = QDate(year, month, 1).dayOfWeek() % 7 + 1;  // 1 = Sunday
     for (int index = 0; index < kCells; ++index) {
@@ -170,6 +193,46 @@ void wCalendar::update()
             button->setText(QString::number(day));
         button->setVisible(inMonth);
     }
+}
+
+// Sunday and Saturday in red, the other days in blue, lighter on a dark window.
+void wCalendar::showHeadingColours()
+{
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    for (int index = 0; index < 7; ++index) {
+        QLabel *label = StaticText1.at(index);
+        const bool weekend = index == 0 || index == 6;
+        const QColor colour = weekend ? QColor(0xFF, 0x00, 0x02) : QColor(0x47, 0x50, 0xFF);
+        QPalette headingPalette = label->palette();
+        headingPalette.setColor(QPalette::WindowText, dark ? towardWhite(colour) : colour);
+        label->setPalette(headingPalette);
+    }
+}
+
+bool wCalendar::turnMonth(const QKeyEvent &event)
+{
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (event.key() == Qt::Key_PageUp)
+        PushButton2_Action();
+    else if (event.key() == Qt::Key_PageDown)
+        PushButton1_Action();
+    else
+        return false;
+    return true;
+}
+
+void wCalendar::keyPressEvent(QKeyEvent *event)
+{
+    if (!turnMonth(*event))
+        QDialog::keyPressEvent(event);
+}
+
+bool wCalendar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && turnMonth(*static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void wCalendar::PopupMonth_Change(int index)

@@ -16,7 +16,8 @@ namespace velloran {
 // The date picker: a month and a year pop-up over a grid of day buttons. GetDate shows it
 // modally and answers the picked day; the caller creates a fresh window for every question.
 // Closing it without picking a day (Escape, the close box) keeps the date it was given: the
-// range of the table never moves unless a day was picked.
+// range of the table never moves unless a day was picked. Page Up and Page Down turn the month as
+// "<" and ">" do.
 class wCalendar : public QDialog {
     Q_OBJECT
 
@@ -50,7 +51,16 @@ public Q_SLOTS:
     void PushButton2_Action();
     void PushButton3_Action();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void fitPopups();
+    // Page Up or Page Down: the month before or after, as "<" or ">".
+    bool turnMonth(const QKeyEvent &event);
+    void showHeadingColours();
+
     Clock m_clock;
     bool m_dayPicked = false;
 };

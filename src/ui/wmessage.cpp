@@ -7,7 +7,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -66,9 +65,7 @@ wMessage::wMessage(qint64 &msgOK, QWidget *parent)
     StaticText1->setWordWrap(true);
     StaticText1->setAlignment(kTextAlignment);
     StaticText1->setTextInteractionFlags(Qt::NoTextInteraction);
-    QPalette textPalette = StaticText1->palette();
-    textPalette.setColor(QPalette::WindowText, Qt::black);
-    StaticText1->setPalette(textPalette);
+    // The text takes the palette's colours, so that a dark theme shows it light on dark.
     m_textArea->setWidget(StaticText1);
 
     PushButton1->setObjectName(QStringLiteral("PushButton1"));

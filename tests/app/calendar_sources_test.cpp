@@ -11,6 +11,7 @@
 #include "ui/filter_field.h"
 #include "ui/open_url_window.h"
 #include "ui/recent_menu.h"
+#include "ui/table_invitation.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -145,9 +146,18 @@ TEST_F(AppTest, AFailedAddressLeavesThePreviousTable)
         SCOPED_TRACE(c.name);
         TestServer server(vtest::answer(c.response));
         const QString address = server.base().toString() + kSecretPath;
-        driveDialog = [&address](QDialog &dialog) { typeAndOpen(dialog, address); };
+        // After the message the window is there again, the typed address in its field.
+        QString kept;
+        driveDialog = [&address, &kept](QDialog &dialog) {
+            typeAndOpen(dialog, address);
+            const auto &window = static_cast<velloran::OpenUrlWindow &>(dialog);
+            kept = window.editAddress->isEnabled() && window.btnOpen->isEnabled()
+                       ? window.editAddress->text()
+                       : QString();
+        };
         messages.clear();
         app()._FileOpenURL_Action();
+        EXPECT_EQ(kept, address);
         EXPECT_EQ(messages, QStringList{u"The calendar at %1/… cannot be opened: %2"_s.arg(
                                 server.base().toString(), c.reason)});
         EXPECT_EQ(summaries(table()), before);
@@ -169,11 +179,16 @@ TEST_F(AppTest, OpenUrlWindowWaitsWithTheWaitCursorAndCancels)
     bool waited = false;
     driveDialog = [&](QDialog &dialog) {
         auto &window = static_cast<velloran::OpenUrlWindow &>(dialog);
-        // A typing mistake is pointed out in the window; nothing is fetched.
+        window.show();
+        // A typing mistake is pointed out in the window, whole; nothing is fetched.
         window.editAddress->setText(u"calendar.example.com/basic.ics"_s);
         window.btnOpen_Action();
         EXPECT_FALSE(window.isFetching());
         EXPECT_TRUE(window.progressLine->text().startsWith(u"Give the calendar's address"_s));
+        EXPECT_GE(window.progressLine->height(),
+                  window.progressLine->heightForWidth(window.progressLine->width()));
+        EXPECT_GT(window.progressLine->heightForWidth(window.progressLine->width()),
+                  window.progressLine->fontMetrics().height());  // more than one line
 
         window.editAddress->setText(slow.base().toString() + kSecretPath);
         window.btnOpen_Action();
@@ -383,6 +398,35 @@ TEST_F(AppTest, OpenRecentListsTheLatestFirstAndClears)
     EXPECT_EQ(entryTexts(*menus.FileOpenRecent), (QStringList{u"-"_s, u"Clear Menu"_s}));
     EXPECT_FALSE(menus.FileOpenRecent->clearAction()->isEnabled());
     EXPECT_TRUE(velloran::readRecentCalendars(velloran::programSettingsPath()).isEmpty());
+}
+
+// The empty first window says how to open a calendar and offers the latest one that is there.
+TEST_F(AppTest, EmptyFirstWindowInvitesToOpenAndOffersTheLatestCalendar)
+{
+    velloran::TableInvitation &invitation = *window().tableInvitation;
+    EXPECT_TRUE(invitation.isVisible());
+    EXPECT_EQ(invitation.text->text(),
+              u"Open a calendar with File > Open... (Ctrl+O), or drop an "
+              u".ics file on this window."_s);
+    EXPECT_FALSE(invitation.btnOpenLatest->isVisible());  // nothing opened before
+    // In the palette's colour for hints, and no colour of its own.
+    EXPECT_EQ(invitation.text->foregroundRole(), QPalette::PlaceholderText);
+    EXPECT_EQ(invitation.text->palette().resolveMask(), 0U);
+    EXPECT_EQ(invitation.geometry(),
+              QRect(window().Listbox1->viewport()->mapTo(window().centralWidget(), QPoint()),
+                    window().Listbox1->viewport()->size()));
+
+    const QString work = copyFixture("cli/four-events.ics", u"work.ics"_s);
+    const QString gone = copyFixture("cli/four-events.ics", u"gone.ics"_s);
+    QFile::remove(gone);
+    app().state().setRecentCalendars({{gone, u"gone.ics"_s}, {work, u"work.ics"_s}});
+    EXPECT_TRUE(invitation.btnOpenLatest->isVisible());
+    EXPECT_EQ(invitation.btnOpenLatest->text(), u"Open \u201Cwork.ics\u201D (Ctrl+1)"_s);
+
+    QTest::mouseClick(invitation.btnOpenLatest, Qt::LeftButton);
+    EXPECT_EQ(window().windowTitle(), u"work.ics"_s);
+    EXPECT_EQ(table().rowCount(), 3);
+    EXPECT_FALSE(invitation.isVisible());
 }
 
 }  // namespace

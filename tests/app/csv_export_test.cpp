@@ -225,4 +225,29 @@ TEST_F(AppTest, ExportIntoAFolderRemovedAfterTheSaveDialogAnsweredSaysWhy)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// The real save dialog offers CSV files; a name typed without an extension gets ".csv".
+TEST_F(AppTest, SaveDialogOffersCsvFilesAndAddsTheExtension)
+{
+    open(copyFixture("cli/four-events.ics"));
+    QStringList filters;
+    QTimer::singleShot(0, &window(), [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        filters = dialog->nameFilters();
+        dialog->selectFile(folder.filePath(QStringLiteral("march")));
+        static_cast<QDialog *>(dialog)->accept();  // Save
+    });
+    window().btnExportCSV->click();
+    EXPECT_EQ(filters, QStringList{QStringLiteral("CSV files (*.csv)")});
+    const QString written = folder.filePath(QStringLiteral("march.csv"));
+    EXPECT_TRUE(QFileInfo::exists(written));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("march"))));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Export to CSV successful!")});
+
+    // The same when a platform's dialog gives the name as typed.
+    velloran::FileDialogs::presetNextAnswer(folder.filePath(QStringLiteral("april")));
+    window().btnExportCSV->click();
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("april.csv"))));
+}
+
 }  // namespace

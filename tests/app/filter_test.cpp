@@ -76,6 +76,17 @@ TEST_F(AppTest, TheFilterNarrowsTheListTheCountAndTheExport)
     EXPECT_EQ(column(4), QStringList{QStringLiteral("call with berlin")});  // Line No hidden
     EXPECT_EQ(window().statusLine->text(), QStringLiteral("1 of 3 events \u00B7 1,25 hours"));
 
+    // A name that is no column is said under the table; a check box's caption names its column.
+    clearButton->trigger();
+    QTest::keyClicks(window().filterField, QStringLiteral("sumary:call"));
+    EXPECT_EQ(window().statusLine->text(),
+              QStringLiteral("0 of 3 events \u00B7 0,00 hours \u00B7 no column is named "
+                             "\"sumary\", so \"sumary:call\" was looked for as a word"));
+    clearButton->trigger();
+    QTest::keyClicks(window().filterField, QStringLiteral("timestart:14:00"));
+    EXPECT_EQ(column(4), QStringList{QStringLiteral("call with berlin")});
+    EXPECT_TRUE(window().filterField->toolTip().contains(QStringLiteral("startat or timestart")));
+
     QTest::keyClick(window().filterField, Qt::Key_Escape);
     EXPECT_TRUE(window().filterField->text().isEmpty());
     EXPECT_EQ(window().statusLine->text(), QStringLiteral("3 events \u00B7 26,75 hours"));

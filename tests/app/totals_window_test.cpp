@@ -11,6 +11,7 @@
 #include "ui/copying_table_view.h"
 #include "ui/file_dialogs.h"
 #include "ui/filter_field.h"
+#include "ui/modal.h"
 #include "ui/totals_chart.h"
 #include "ui/totals_model.h"
 
@@ -187,7 +188,16 @@ TEST_F(TotalsWindowTest, SortedByAHeadingCopiedAndExportedAsShown)
 
     const QString target = folder.filePath(u"totals.csv"_s);
     FileDialogs::presetNextAnswer(target);
+    // The message stands over the Totals window, where the export was asked for.
+    QWidget *messageOver = nullptr;
+    const velloran::ModalRunner fixtureRunner = velloran::modalRunner();
+    velloran::modalRunner() = [&](QDialog &dialog) {
+        messageOver = dialog.parentWidget();
+        return fixtureRunner(dialog);
+    };
     window.exportButton->click();
+    velloran::modalRunner() = fixtureRunner;
+    EXPECT_EQ(messageOver, &window);
     EXPECT_TRUE(FileDialogs::lastStart().endsWith(u"2024-03-15_projects.ics_totals.csv"_s));
     QFile written(target);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));

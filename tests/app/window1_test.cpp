@@ -5,7 +5,9 @@
 
 #include "app/menu_bar.h"
 #include "calendar/table/table_builder.h"
+#include "ui/date_field.h"
 #include "ui/file_dialogs.h"
+#include "ui/filter_field.h"
 #include "ui/wabout.h"
 #include "ui/wcalendar.h"
 
@@ -18,9 +20,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -429,6 +433,109 @@ TEST_F(AppTest, DatePickerClosedWithoutADayKeepsTheRangeAndTheTable)
     EXPECT_EQ(rebuilt.size(), 0);
     EXPECT_EQ(table().rowCount(), 3);
     EXPECT_EQ(window().Listbox1->selectionModel()->selectedRows().size(), 1);
+}
+
+// Alt+Down or F4 in a date field opens the picker as its "..." button does.
+TEST_F(AppTest, AltDownAndF4OpenThePicker)
+{
+    open(copyFixture("cli/four-events.ics"));
+    const auto clickDay = [](int day, bool nextMonth) {
+        return [day, nextMonth](QDialog &dialog) {
+            auto &picker = static_cast<velloran::wCalendar &>(dialog);
+            dialog.show();
+            if (nextMonth)
+                QTest::keyClick(picker.PopupMonth, Qt::Key_PageDown);
+            for (QToolButton *button : picker.BevelButton1) {
+                if (!button->isHidden() && button->text() == QString::number(day))
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+        };
+    };
+    driveDialog = clickDay(9, false);
+    window().editDateFrom->setFocus();
+    QTest::keyClick(window().editDateFrom, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("wCalendar")});
+    EXPECT_EQ(app().state().dateFrom(), QDateTime(QDate(2024, 3, 9), QTime(0, 0)));
+    EXPECT_EQ(table().rowCount(), 0);
+
+    driveDialog = clickDay(30, true);
+    QTest::keyClick(window().editDateTo, Qt::Key_F4);
+    EXPECT_EQ(app().state().dateTo(), QDateTime(QDate(2024, 4, 30), QTime(23, 59, 59)));
+    EXPECT_EQ(table().rowCount(), 1);
+}
+
+// The open Edit menu enables what the focused control can do; closed, it lets every shortcut
+// through to that control.
+TEST_F(AppTest, EditMenuEnablesOnlyWhatTheFocusedControlCanDo)
+{
+    open(copyFixture("cli/four-events.ics"));
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    const velloran::MenuBar1 &menus = *window().menuBar1;
+    const auto enabled = [&menus] {
+        menus.EditMenu->popup(QPoint(0, 0));
+        QString letters;
+        for (const QAction *item : {menus.EditUndo, menus.EditCut, menus.EditCopy, menus.EditPaste,
+                                    menus.EditClear, menus.EditSelectAll})
+            letters += item->isEnabled() ? item->text().remove(u'&').at(0) : u'-';
+        menus.EditMenu->hide();
+        return letters;
+    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("acme"));
+    window().Listbox1->setFocus();
+    window().Listbox1->clearSelection();
+    EXPECT_EQ(enabled(), QStringLiteral("-----S"));
+    window().Listbox1->selectRow(1);
+    EXPECT_EQ(enabled(), QStringLiteral("--C--S"));
+    EXPECT_TRUE(menus.EditUndo->isEnabled());  // closed again
+
+    window().filterField->setFocus();
+    EXPECT_EQ(enabled(), QStringLiteral("---P--"));
+    QTest::keyClicks(window().filterField, QStringLiteral("call"));
+    window().filterField->selectAll();
+    EXPECT_EQ(enabled(), QStringLiteral("UCCPDS"));
+
+    window().cbHours->setFocus();
+    EXPECT_EQ(enabled(), QStringLiteral("------"));
+}
+
+TEST_F(AppTest, CtrlQChoosesExit)
+{
+    const velloran::MenuBar1 &menus = *window().menuBar1;
+    EXPECT_EQ(menus.FileQuit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    // The spy stands in for quitting, which would end the test program's event loop.
+    QObject::disconnect(menus.FileQuit, &QAction::triggered, &app(), nullptr);
+    QSignalSpy chosen(menus.FileQuit, &QAction::triggered);
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QTest::keyClick(&window(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(chosen.size(), 1);
+}
+
+// With no server given the export still connects (to this machine's socket, here one that is not
+// there) and reports the client's complaint.
+TEST_F(AppTest, ExportToMySqlWithoutAServerReportsTheConnectError)
+{
+    const QTemporaryDir folder;
+    qputenv("MYSQL_UNIX_PORT", QFile::encodeName(folder.filePath(QStringLiteral("none.sock"))));
+    open(copyFixture("cli/four-events.ics"));
+    QTest::mouseClick(window().btnExportMySQL, Qt::LeftButton);
+    qunsetenv("MYSQL_UNIX_PORT");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().startsWith(QStringLiteral("Export to MySQL error (1): ")))
+        << messages.front().toStdString();
+}
+
+TEST_F(AppTest, HoursAreRightAlignedAsNumbersAre)
+{
+    open(copyFixture("cli/four-events.ics"));
+    const auto alignment = [this](int column) {
+        return window().model().index(0, column).data(Qt::TextAlignmentRole);
+    };
+    EXPECT_EQ(alignment(10), QVariant(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_FALSE(alignment(5).isValid());  // texts as the style sets them
+    window().cbSummary->click();           // Hours moves left, and stays right-aligned
+    EXPECT_EQ(alignment(9), QVariant(Qt::AlignRight | Qt::AlignVCenter));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/totals_window.h"
 #include "settings/recent_calendars.h"
 #include "ui/copying_table_view.h"
+#include "ui/table_invitation.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -51,7 +52,10 @@ QStringList clippedControls(const velloran::Window1 &window)
             if (!parent->rect().contains(control->geometry()))
                 problems.append(control->objectName() + u" outside"_s);
             for (qsizetype j = i + 1; j < shown.size(); ++j) {
-                if (control->geometry().intersects(shown.at(j)->geometry()))
+                // The invitation to open a calendar stands over the empty table on purpose.
+                const bool overlay = control == static_cast<QWidget *>(window.tableInvitation) ||
+                                     shown.at(j) == static_cast<QWidget *>(window.tableInvitation);
+                if (!overlay && control->geometry().intersects(shown.at(j)->geometry()))
                     problems.append(control->objectName() + u" over "_s +
                                     shown.at(j)->objectName());
             }

@@ -46,7 +46,10 @@ TEST_F(AppTest, ExcelExportFromTheButtonAndTheMenu)
     EXPECT_TRUE(workbook.startsWith("PK\x03\x04"));
     EXPECT_TRUE(holdsSheet(workbook, 1));
     EXPECT_FALSE(holdsSheet(workbook, 2));  // no rules, no Totals
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Export to Excel successful!")});
+    EXPECT_EQ(
+        messages,
+        QStringList{
+            QStringLiteral("Export to Excel successful!\nSaved as \u201C%1\u201D.").arg(target)});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     // With rules in velloran.ini, the File menu's entry writes the Totals sheet too.

@@ -6,6 +6,8 @@
 
 #include "test_support.h"
 
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace velloran;
 
@@ -38,10 +40,39 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"attendees:\"Ann Smith\"", {{u"ann smith"_s, Attendees, false}}},
         ParseCase{"-categories:billable", {{u"billable"_s, Categories, true}}},
         ParseCase{"Location:Berlin", {{u"berlin"_s, Location, false}}},
+        // The check boxes' captions name their columns too.
+        ParseCase{"timestart:09", {{u"09"_s, StartAt, false}}},
+        ParseCase{"TimeEnd:17 startat:9", {{u"17"_s, EndAt, false}, {u"9"_s, StartAt, false}}},
         // No column's name: the whole text is a word.
         ParseCase{"room:Berlin", {{u"room:berlin"_s, -1, false}}},
         ParseCase{"https://x.org", {{u"https://x.org"_s, -1, false}}},
         ParseCase{"Zürich ÉCOLE", {{u"zurich"_s, -1, false}, {u"ecole"_s, -1, false}}}));
+
+// A word typed as column:word whose name is no column is noted, unless it is an address.
+TEST(FilterParsing, NotesNamesThatAreNoColumn)
+{
+    struct Case {
+        const char *typed;
+        QStringList unknown;
+        QString note;
+    };
+    const std::vector<Case> cases{
+        {"summary:acme timestart:9 \"a:b\"", {}, {}},
+        {"https://x.org webcal://host/c.ics", {}, {}},
+        {"nmae:acme -room:\"big hall\" x",
+         {u"nmae:acme"_s, u"room:big hall"_s},
+         u"no column is named \"nmae\", so \"nmae:acme\" was looked for as a word"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const RowFilter filter = parseRowFilter(QString::fromUtf8(c.typed));
+        EXPECT_EQ(filter.unknownColumnWords, c.unknown);
+        EXPECT_EQ(unknownColumnNote(filter), c.note);
+    }
+    EXPECT_EQ(filterColumnNames(),
+              u"lineno, fromdate, startat or timestart, todate, endat or timeend, summary, "
+              "categories, description, location, attendees, hours"_s);
+}
 
 TEST(SearchText, FoldingIgnoresCaseAndAccents)
 {

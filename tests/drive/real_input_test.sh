@@ -101,6 +101,34 @@ step_picker_escape_keeps_the_date() {
     forget_clipboard && click "${row1[@]}" && keys ctrl+a ctrl+c
     [ "$(clipboard | wc -l)" -eq 5 ]
 }
+start_date_shown() {
+    click "${date_field[@]}" && keys ctrl+a ctrl+c
+    [ "$(clipboard)" = "$1" ]
+}
+rows_listed() {
+    forget_clipboard && click "${row1[@]}" && keys ctrl+a ctrl+c
+    [ "$(clipboard | wc -l)" -eq $(($1 + 1)) ]
+}
+# Clicks a day of the grid in the open picker by its cell, 0 to 36.
+click_day_cell() {
+    local picker
+    picker=$(wait_for_window "Choose a Date") || return 1
+    xdotool mousemove --window "$picker" $((25 + 27 * ($1 % 7))) $((72 + 23 * ($1 / 7))) click 1
+    wait_until_gone "Choose a Date"
+}
+step_picker_from_the_keyboard() {
+    # The field takes no typing. Alt+Down opens the picker on January 1904; Page Down shows
+    # February, whose 3rd (a Wednesday, cell 3) is clicked.
+    click "${date_field[@]}" && xdotool type --delay 40 "2024-03-05" && keys Return
+    start_date_shown "1 Jan 1904" || return 1
+    keys alt+Down && wait_for_window "Choose a Date" >/dev/null || return 1
+    keys Page_Down && click_day_cell 3 || return 1
+    start_date_shown "3 Feb 1904" && rows_listed 4 || return 1
+    # F4 too: Page Up shows January again, whose 1st (a Friday) is cell 5.
+    click "${date_field[@]}" && keys F4 && wait_for_window "Choose a Date" >/dev/null || return 1
+    keys Page_Up && click_day_cell 5 || return 1
+    start_date_shown "1 Jan 1904" && rows_listed 4
+}
 step_totals_copy_and_close() {
     focus_window && keys ctrl+t
     local totals
@@ -134,12 +162,16 @@ step_open_cancelled() {
         wait_until_gone "Open .ics Calendar File"
 }
 step_open_url_refused() {
-    # Nothing listens on port 9: one message naming the host, and the table stays.
+    # Nothing listens on port 9: one message naming the host; the window stays with the typed
+    # address, Escape closes it, and the table stays.
+    local address=webcal://127.0.0.1:9/private-SECRET/basic.ics open_url
     focus_window && keys ctrl+shift+o
-    wait_for_window "Open URL" >/dev/null || return 1
-    xdotool type --delay 20 "webcal://127.0.0.1:9/private-SECRET/basic.ics" && keys Return
-    wait_for_window "Velloran" >/dev/null && keys Return && wait_until_gone "Velloran" &&
-        wait_until_gone "Open URL" || return 1
+    open_url=$(wait_for_window "Open URL") || return 1
+    xdotool type --delay 20 "$address" && keys Return
+    wait_for_window "Velloran" >/dev/null && keys Return && wait_until_gone "Velloran" || return 1
+    xdotool mousemove --window "$open_url" 60 45 click 1 && sleep 0.3 && keys ctrl+a ctrl+c
+    [ "$(clipboard)" = "$address" ] || return 1
+    keys Escape && wait_until_gone "Open URL" || return 1
     forget_clipboard && click "${row1[@]}" && keys ctrl+a ctrl+c
     [ "$(clipboard | wc -l)" -eq 5 ]
 }
@@ -179,8 +211,8 @@ step_edit_on_read_only_field() {
     keys ctrl+x ctrl+v ctrl+z Delete
     # The same from the menu: Edit > Paste, Edit > Delete.
     keys alt+e p
-    keys alt+e d
-    click "${date_field[@]}" && keys ctrl+a ctrl+c
+    keys alt+e d Escape
+    click "${row1[@]}" && click "${date_field[@]}" && keys ctrl+a ctrl+c
     [ "$(clipboard)" = "1 Jan 1904" ]
 }
 step_edit_on_check_box() {
@@ -243,6 +275,24 @@ step_selection_sums_with_rules() {
     forget_clipboard && focus_window && keys ctrl+a ctrl+c
     [ "$(clipboard)" = "2 of 5 events selected · 2,75 hours · 3,25 billable · 306,25 EUR" ]
 }
+step_ctrl_q_quits() {
+    # A second window on a copy of the calendar; Ctrl+Q ends its program at once, as a quit.
+    local copy=$XDG_CONFIG_HOME/quit.ics quit_pid quit_window
+    cp "$calendar" "$copy"
+    "$program" "$copy" &
+    quit_pid=$!
+    quit_window=$(wait_for_window quit.ics) || { kill "$quit_pid"; return 1; }
+    xdotool mousemove --window "$quit_window" 100 443 click 1 && sleep 0.3
+    keys ctrl+q
+    for _ in $(seq 50); do
+        kill -0 "$quit_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$quit_pid" 2>/dev/null && { kill "$quit_pid"; return 1; }
+    wait "$quit_pid" || return 1
+    focus_window
+    [ "$(sed -n 1p "$XDG_CONFIG_HOME/ics-prefs.ini")" = "1.1.1.1.1.1.1.1.1.1.1" ]
+}
 step_ctrl_w_quits_and_saves() {
     focus_window && keys ctrl+w
     for _ in $(seq 50); do
@@ -256,10 +306,10 @@ step_ctrl_w_quits_and_saves() {
 }
 
 steps=(open copy_one_row copy_all_rows selection_follows_sort filter_from_the_keyboard
-    filter_sees_hidden_columns picker_escape_keeps_the_date totals_copy_and_close tab_leaves_the_table excel_from_the_file_menu open_cancelled open_url_refused
+    filter_sees_hidden_columns picker_escape_keeps_the_date picker_from_the_keyboard totals_copy_and_close tab_leaves_the_table excel_from_the_file_menu open_cancelled open_url_refused
     reload_reads_again timesheet_from_the_file_menu preferences_escape about_close edit_on_read_only_field edit_on_check_box
     undo_after_label_click zone_bomb_opens clients_and_rates_from_the_view_menu
-    selection_sums_with_rules ctrl_w_quits_and_saves)
+    selection_sums_with_rules ctrl_q_quits ctrl_w_quits_and_saves)
 passed=0
 failed=0
 for step in "${steps[@]}"; do

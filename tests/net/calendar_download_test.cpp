@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QSslKey>
 #include <QStringEncoder>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -371,6 +373,39 @@ TEST(CalendarDownload, RefusedConnectionAndCancelAreReported)
     EXPECT_EQ(notAddress.result->error,
               u"“ftp://h.example/SECRET” is not a web address: it starts with https://, http://, "
               u"webcal:// or webcals:// and names a server."_s);
+}
+
+// A webcal address is fetched over HTTPS: from a server that speaks only plain HTTP, the
+// message says so.
+TEST(CalendarDownload, WebcalFromAPlainHttpServerGetsAHint)
+{
+    const QString hint =
+        u" A webcal:// address is fetched over HTTPS; if the server offers the calendar only "
+        "over plain HTTP, give its address with http:// instead."_s;
+    // A plain HTTP server answers the secure connection's first bytes as a bad request.
+    QTcpServer plain;
+    ASSERT_TRUE(plain.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&plain, &QTcpServer::pendingConnectionAvailable, [&plain] {
+        while (QTcpSocket *socket = plain.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                socket->write(httpResponse(400, "Bad Request"));
+                socket->disconnectFromHost();
+            });
+        }
+    });
+    const QString hostAndPath = u"127.0.0.1:%1"_s.arg(plain.serverPort()) + kSecretPath;
+    const Fetched webcal = fetch(u"webcal://"_s + hostAndPath);
+    ASSERT_TRUE(webcal.result);
+    EXPECT_FALSE(webcal.result->ok);
+    EXPECT_TRUE(webcal.result->error.endsWith(hint)) << webcal.result->error.toStdString();
+    EXPECT_FALSE(webcal.result->error.contains(u"SECRET"_s));
+
+    // Given as https, it gets none.
+    const Fetched https = fetch(u"https://"_s + hostAndPath);
+    ASSERT_TRUE(https.result);
+    EXPECT_FALSE(https.result->error.isEmpty());
+    EXPECT_FALSE(https.result->error.contains(u"webcal"_s)) << https.result->error.toStdString();
 }
 
 // --- HTTPS with a certificate made for this test ------------------------------------------------

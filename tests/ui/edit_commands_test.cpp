@@ -16,7 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 using velloran::EditCommand;
+using velloran::editCommandAvailable;
 using velloran::runEditCommand;
 
 namespace {
@@ -134,6 +138,66 @@ TEST(EditCommands, OtherControlsAndNoFocusAreLeftAlone)
     }
     EXPECT_FALSE(box.isChecked());
     EXPECT_EQ(clipboard(), QStringLiteral("kept"));
+}
+
+// The commands that would do something, in menu order: Undo, Cut, Copy, Paste, Delete, Select
+// All, each as its letter or "-".
+std::string availableCommands(const QWidget *focus)
+{
+    const std::pair<EditCommand, char> commands[] = {
+        {EditCommand::Undo, 'U'},  {EditCommand::Cut, 'T'},   {EditCommand::Copy, 'C'},
+        {EditCommand::Paste, 'P'}, {EditCommand::Clear, 'D'}, {EditCommand::SelectAll, 'A'},
+    };
+    std::string letters;
+    for (const auto &[command, letter] : commands)
+        letters += editCommandAvailable(command, focus) ? letter : '-';
+    return letters;
+}
+
+TEST(EditCommands, AreAvailableOnlyWhereTheyWouldDoSomething)
+{
+    setClipboard(QStringLiteral("on the clipboard"));
+    QLineEdit empty;
+    EXPECT_EQ(availableCommands(&empty), "---P--");
+
+    QLineEdit typed;
+    typed.insert(QStringLiteral("acme"));  // as typed: there is something to undo
+    EXPECT_EQ(availableCommands(&typed), "U--P-A");
+    typed.selectAll();
+    EXPECT_EQ(availableCommands(&typed), "UTCPDA");
+
+    QLineEdit readOnly(QStringLiteral("1 Jan 1904"));
+    readOnly.setReadOnly(true);
+    EXPECT_EQ(availableCommands(&readOnly), "-----A");
+    readOnly.selectAll();
+    EXPECT_EQ(availableCommands(&readOnly), "--C--A");
+
+    QLineEdit password(QStringLiteral("secret"));
+    password.setEchoMode(QLineEdit::Password);
+    password.selectAll();
+    EXPECT_EQ(availableCommands(&password), "---P-A");
+
+    QPlainTextEdit area(QStringLiteral("SELECT 1"));
+    EXPECT_EQ(availableCommands(&area), "---P-A");
+    area.selectAll();
+    EXPECT_EQ(availableCommands(&area), "-TCPDA");
+
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(availableCommands(&empty), "------");
+
+    QStandardItemModel model(2, 1);
+    velloran::CopyingTableView view;
+    view.setModel(&model);
+    EXPECT_EQ(availableCommands(&view), "-----A");
+    view.selectRow(0);
+    EXPECT_EQ(availableCommands(&view), "--C--A");
+    QStandardItemModel noRows(0, 1);
+    view.setModel(&noRows);
+    EXPECT_EQ(availableCommands(&view), "------");
+
+    QCheckBox box(QStringLiteral("Line No"));
+    EXPECT_EQ(availableCommands(&box), "------");
+    EXPECT_EQ(availableCommands(nullptr), "------");
 }
 
 }  // namespace

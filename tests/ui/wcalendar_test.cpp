@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -105,8 +107,10 @@ TEST_F(PickerTest, IsTheSmallModalWindowWithItsControlsInPlace)
     EXPECT_EQ(picker.PushButton2->text(), u"<"_s);
     EXPECT_EQ(picker.PushButton3->text(), u"-"_s);
     EXPECT_EQ(picker.PushButton1->text(), u">"_s);
-    EXPECT_EQ(picker.PopupMonth->geometry(), QRect(14, 13, 90, 16));
-    EXPECT_EQ(picker.PopupYear->geometry(), QRect(112, 13, 79, 16));
+    EXPECT_EQ(picker.PopupMonth->pos(), QPoint(14, 13));
+    EXPECT_GE(picker.PopupMonth->width(), 90);
+    EXPECT_EQ(picker.PopupYear->y(), 13);
+    EXPECT_GE(picker.PopupYear->x(), 112);
     EXPECT_EQ(picker.PushButton2->geometry(), QRect(61, 200, 26, 16));
     EXPECT_EQ(picker.PushButton3->geometry(), QRect(94, 200, 26, 16));
     EXPECT_EQ(picker.PushButton1->geometry(), QRect(127, 200, 26, 16));
@@ -139,33 +143,54 @@ TEST_F(PickerTest, OffersEveryMonthAndTheSupportedYears)
     EXPECT_EQ(years, expected);
 }
 
-TEST_F(PickerTest, MonthListIsWideEnoughForEveryName)
+TEST_F(PickerTest, MonthNamesShowWholeInTheBoxAndTheOpenList)
 {
-    QAbstractItemView *list = picker.PopupMonth->view();
-    const QFontMetrics metrics(list->font());
+    QComboBox *box = picker.PopupMonth;
+    QAbstractItemView *list = box->view();
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    const int textRoom =
+        box->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+            .width();
+    const QFontMetrics metrics(box->font());
     for (int index = 0; index < 12; ++index) {
-        SCOPED_TRACE(picker.PopupMonth->itemText(index).toStdString());
-        EXPECT_GE(
-            list->minimumWidth(),
-            metrics.horizontalAdvance(picker.PopupMonth->itemText(index)) + 2 * list->frameWidth());
+        SCOPED_TRACE(box->itemText(index).toStdString());
+        const int text = metrics.horizontalAdvance(box->itemText(index));
+        EXPECT_GE(textRoom, text);
+        EXPECT_GE(list->minimumWidth(), text + 2 * list->frameWidth());
     }
+    // The year box stands beside it, inside the window.
+    EXPECT_GT(picker.PopupYear->x(), box->geometry().right());
+    EXPECT_LE(picker.PopupYear->geometry().right(), picker.width() - 13);
+    EXPECT_GE(picker.PopupYear->width(), picker.PopupYear->sizeHint().width());
 }
 
+// Whatever day a locale starts its week on.
 TEST_F(PickerTest, WeekdayHeadingsStartOnSundayWithTheWeekendInRed)
 {
     const QColor red(0xFF, 0x00, 0x02);
     const QColor blue(0x47, 0x50, 0xFF);
     const QString texts = u"SMTWTFS"_s;
-    ASSERT_EQ(picker.StaticText1.size(), 7);
-    for (int index = 0; index < 7; ++index) {
-        SCOPED_TRACE(index);
-        const QLabel *label = picker.StaticText1.at(index);
-        EXPECT_EQ(label->text(), QString(texts.at(index)));
-        EXPECT_TRUE(label->font().bold());
-        EXPECT_EQ(label->alignment(), Qt::AlignCenter);
-        EXPECT_EQ(label->geometry(), QRect(13 + 27 * index, 41, 24, 16));
-        const QColor expected = (index == 0 || index == 6) ? red : blue;
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), expected);
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        picker.setLocale(locale);
+        showMonth(local(2025, 3, 1));
+        ASSERT_EQ(picker.StaticText1.size(), 7);
+        for (int index = 0; index < 7; ++index) {
+            SCOPED_TRACE(index);
+            const QLabel *label = picker.StaticText1.at(index);
+            EXPECT_EQ(label->text(), QString(texts.at(index)));
+            EXPECT_TRUE(label->font().bold());
+            EXPECT_EQ(label->alignment(), Qt::AlignCenter);
+            EXPECT_EQ(label->geometry(), QRect(13 + 27 * index, 41, 24, 16));
+            const QColor expected = (index == 0 || index == 6) ? red : blue;
+            EXPECT_EQ(label->palette().color(QPalette::WindowText), expected);
+        }
+        // A 31-day month starting on a Saturday.
+        EXPECT_EQ(cells(picker), expectedCells(6, 31));
     }
 }
 
@@ -192,6 +217,7 @@ TEST_F(PickerTest, GridPlacesDay1UnderItsWeekdayAndHidesTheRest)
     }
 }
 
+// "<" and ">", or Page Up and Page Down from the control that has the keyboard.
 TEST_F(PickerTest, ArrowsStepMonthsAcrossYearsAndStopAtTheSupportedEnds)
 {
     struct Case {
@@ -211,16 +237,23 @@ TEST_F(PickerTest, ArrowsStepMonthsAcrossYearsAndStopAtTheSupportedEnds)
         {"into the first year", 1905, 1, false, 1904, 12},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        showMonth(local(c.year, c.month, 1, 14, 30, 15));
-        QTest::mouseClick(c.forward ? picker.PushButton1 : picker.PushButton2, Qt::LeftButton);
-        EXPECT_EQ(iso(picker.whichDate),
-                  iso(local(c.expectedYear, c.expectedMonth, 1, 14, 30, 15)));
-        EXPECT_EQ(picker.PopupMonth->currentIndex(), c.expectedMonth - 1);
-        EXPECT_EQ(picker.PopupYear->currentText(), QString::number(c.expectedYear));
-        const QDate first(c.expectedYear, c.expectedMonth, 1);
-        EXPECT_EQ(cells(picker), expectedCells(first.dayOfWeek() % 7, first.daysInMonth()));
-        EXPECT_TRUE(picker.isVisible());
+        for (const bool byKey : {false, true}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(byKey ? "key" : "click");
+            showMonth(local(c.year, c.month, 1, 14, 30, 15));
+            if (byKey)
+                QTest::keyClick(picker.PopupMonth, c.forward ? Qt::Key_PageDown : Qt::Key_PageUp);
+            else
+                QTest::mouseClick(c.forward ? picker.PushButton1 : picker.PushButton2,
+                                  Qt::LeftButton);
+            EXPECT_EQ(iso(picker.whichDate),
+                      iso(local(c.expectedYear, c.expectedMonth, 1, 14, 30, 15)));
+            EXPECT_EQ(picker.PopupMonth->currentIndex(), c.expectedMonth - 1);
+            EXPECT_EQ(picker.PopupYear->currentText(), QString::number(c.expectedYear));
+            const QDate first(c.expectedYear, c.expectedMonth, 1);
+            EXPECT_EQ(cells(picker), expectedCells(first.dayOfWeek() % 7, first.daysInMonth()));
+            EXPECT_TRUE(picker.isVisible());
+        }
     }
 }
 
@@ -325,6 +358,69 @@ TEST_F(PickerTest, ClosingWithoutPickingADayKeepsTheDate)
         EXPECT_FALSE(fresh.dayPicked());
         EXPECT_FALSE(fresh.isVisible());
     }
+}
+
+// A dark palette: light text on dark grey, as a dark desktop theme gives.
+QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+    dark.setColor(QPalette::HighlightedText, Qt::black);
+    return dark;
+}
+
+// Day captions take the palette's button text, so a dark theme reads light on dark; nothing
+// marks today or the date being changed.
+TEST_F(PickerTest, DaysFollowThePaletteAndNoDayIsMarked)
+{
+    clockReads = local(2025, 3, 12, 8, 0, 0);
+    for (const QPalette &palette : {QPalette(), darkPalette()}) {
+        SCOPED_TRACE(palette.color(QPalette::Window).name().toStdString());
+        wCalendar fresh([this] { return clockReads; });
+        fresh.setPalette(palette);
+        velloran::modalRunner() = [](QDialog &dialog) {
+            auto &shown = static_cast<wCalendar &>(dialog);
+            dialog.show();
+            for (int day = 1; day <= 31; ++day) {
+                SCOPED_TRACE(day);
+                const QToolButton *button = dayButton(shown, day);
+                EXPECT_EQ(button->palette().color(QPalette::ButtonText),
+                          dialog.palette().color(QPalette::ButtonText));
+                EXPECT_EQ(button->palette().color(QPalette::Button),
+                          dialog.palette().color(QPalette::Button));
+                EXPECT_EQ(button->font(), shown.BevelButton1.at(0)->font());
+            }
+            dialog.close();
+            return dialog.result();
+        };
+        fresh.GetDate(local(2025, 3, 20, 9, 0, 0));
+        // Headings stay readable: the weekend's red and the weekdays' blue, lighter on dark.
+        const QColor weekday = fresh.StaticText1.at(1)->palette().color(QPalette::WindowText);
+        EXPECT_GT(std::abs(weekday.lightness() - palette.color(QPalette::Window).lightness()), 60);
+    }
+}
+
+// The day buttons take no keyboard focus: arrows and Enter pick nothing.
+TEST_F(PickerTest, ArrowKeysAndEnterPickNoDay)
+{
+    const QDateTime argument = local(2025, 3, 10, 14, 30, 15);
+    bool stillOpen = false;
+    velloran::modalRunner() = [&stillOpen](QDialog &dialog) {
+        auto &shown = static_cast<wCalendar &>(dialog);
+        dialog.show();
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(shown.PopupMonth, key);
+        stillOpen = dialog.isVisible();
+        dialog.close();
+        return dialog.result();
+    };
+    EXPECT_EQ(isoOfSeconds(picker.GetDate(argument)), iso(argument));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(picker.dayPicked());
 }
 
 }  // namespace

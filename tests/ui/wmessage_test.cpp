@@ -250,5 +250,23 @@ TEST(Pictures, EachLoadsItsThreeScales)
     }
 }
 
+TEST(MessageWindow, TextTakesThePalettesColoursSoADarkThemeShowsItLight)
+{
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    QApplication::setPalette(dark);
+    {
+        qint64 msgOK = 0;
+        wMessage window(msgOK);
+        window.setText(QStringLiteral("Export to CSV successful!"));
+        EXPECT_EQ(window.StaticText1->palette().color(QPalette::WindowText),
+                  QColor(0xEE, 0xEE, 0xEE));
+        EXPECT_EQ(window.palette().color(QPalette::Window), QColor(0x35, 0x35, 0x35));
+    }
+    QApplication::setPalette(saved);
+}
+
 }  // namespace
 }  // namespace velloran

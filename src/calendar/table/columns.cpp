@@ -9,17 +9,17 @@ namespace velloran {
 const std::array<ColumnInfo, kColumnCount> &columnModel()
 {
     static const std::array<ColumnInfo, kColumnCount> model{{
-        {"Line No"},
-        {"From date"},
-        {"Start at"},
-        {"To date"},
-        {"End at"},
-        {"Summary"},
-        {"Categories"},
-        {"Description"},
-        {"Location"},
-        {"Attendees"},
-        {"Hours"},
+        {"Line No", "Line No"},
+        {"From date", "From date"},
+        {"Start at", "Time start"},
+        {"To date", "To date"},
+        {"End at", "Time end"},
+        {"Summary", "Summary"},
+        {"Categories", "Categories"},
+        {"Description", "Description"},
+        {"Location", "Location"},
+        {"Attendees", "Attendees"},
+        {"Hours", "Hours"},
     }};
     return model;
 }

@@ -27,6 +27,7 @@ inline constexpr int kColumnCount = 11;
 
 struct ColumnInfo {
     const char *heading;  // list-box heading and CSV heading
+    const char *caption;  // the caption of the column's check box in the data window
 };
 
 const std::array<ColumnInfo, kColumnCount> &columnModel();

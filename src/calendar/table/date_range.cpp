@@ -81,16 +81,21 @@ DateRange withPickedEnd(const DateRange &range, const QDateTime &picked)
     return {to < range.from ? firstOfMonth(to.date()) : range.from, to};
 }
 
-QString abbreviatedDate(QDate date)
+QString abbreviatedDateFormat(const QLocale &locale)
 {
     // Qt has no medium date form: derive it from the locale's long form by dropping the weekday
     // and shortening the month name.
-    const QLocale locale;
     QString format = locale.dateFormat(QLocale::LongFormat);
     static const QRegularExpression weekday(QStringLiteral("[,.]?\\s*dddd[,.]?\\s*"));
     format.replace(weekday, QStringLiteral(" "));
     format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
-    return locale.toString(date, format.trimmed());
+    return format.trimmed();
+}
+
+QString abbreviatedDate(QDate date)
+{
+    const QLocale locale;
+    return locale.toString(date, abbreviatedDateFormat(locale));
 }
 
 }  // namespace velloran

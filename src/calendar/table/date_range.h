@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +34,8 @@ DateRange withPickedStart(const DateRange &range, const QDateTime &picked);
 // and a start that now lies after it moves to day 1 of the end's month.
 DateRange withPickedEnd(const DateRange &range, const QDateTime &picked);
 
+// The locale's abbreviated date form, with a short month name and no weekday.
+QString abbreviatedDateFormat(const QLocale &locale);
 // A date in the user's abbreviated form with a short month name, such as "5 Mar 2024".
 QString abbreviatedDate(QDate date);
 

@@ -3,6 +3,8 @@
 #include "calendar/table/columns.h"
 #include "calendar/table/search_text.h"
 
+#include <QStringList>
+
 namespace velloran {
 
 namespace {
@@ -51,7 +53,9 @@ int namedColumn(QStringView name)
 {
     const QString folded = foldForSearch(name);
     for (int column = 0; column < kColumnCount; ++column) {
-        if (filterColumnName(columnHeading(column)) == folded)
+        const ColumnInfo &info = columnModel().at(size_t(column));
+        if (filterColumnName(QString::fromLatin1(info.heading)) == folded ||
+            filterColumnName(QString::fromLatin1(info.caption)) == folded)
             return column;
     }
     return -1;
@@ -64,6 +68,26 @@ QString filterColumnName(const QString &heading)
     QString name = foldForSearch(heading);
     name.removeIf([](QChar c) { return c.isSpace(); });
     return name;
+}
+
+QString filterColumnNames()
+{
+    QStringList names;
+    for (const ColumnInfo &info : columnModel()) {
+        const QString heading = filterColumnName(QString::fromLatin1(info.heading));
+        const QString caption = filterColumnName(QString::fromLatin1(info.caption));
+        names.append(heading == caption ? heading : heading + QStringLiteral(" or ") + caption);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+QString unknownColumnNote(const RowFilter &filter)
+{
+    if (filter.unknownColumnWords.isEmpty())
+        return {};
+    const QString &word = filter.unknownColumnWords.first();
+    return QStringLiteral("no column is named \"%1\", so \"%2\" was looked for as a word")
+        .arg(word.first(word.indexOf(u':')), word);
 }
 
 RowFilter parseRowFilter(QStringView typed)
@@ -81,6 +105,8 @@ RowFilter parseRowFilter(QStringView typed)
             term.column = namedColumn(QStringView(bare).first(colon));
             if (term.column >= 0)
                 bare.remove(0, colon + 1);
+            else if (!QStringView(bare).sliced(colon + 1).startsWith(u"//"))
+                filter.unknownColumnWords.append(bare + phrase);
         }
         term.text = foldForSearch(bare + phrase);
         if (!term.text.isEmpty())

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace velloran {
@@ -20,15 +21,19 @@ struct FilterTerm {
 //   "two words"   some cell contains the phrase
 //   -word         no cell contains it (also -"phrase" and -column:word)
 //   column:word   the cell of that column contains it; the column is named by its heading
-//                 without blanks, in any letter case (summary:acme, fromdate:2024,
-//                 attendees:"ann smith"). A name that is no column's keeps the whole text as a
-//                 word, so an address like "https://x" is found as typed.
+//                 or its check box's caption without blanks, in any letter case (summary:acme,
+//                 fromdate:2024, startat:09 or timestart:09, attendees:"ann smith"). A name
+//                 that is no column's keeps the whole text as a word, so an address like
+//                 "https://x" is found as typed; the filter notes such a name, unless what
+//                 follows its colon starts with "//".
 // The row's cells are those of all eleven columns, shown or hidden: hiding a column for a
 // narrower export never changes which rows are listed, copied and exported.
 // Letter case and accents do not count. Blanks separate words; a quote left open runs to the
 // end. A bare "-" or a column with nothing after its colon is no condition yet.
 struct RowFilter {
     QList<FilterTerm> terms;
+    // Words typed as column:word whose name is no column, as typed ("nmae:acme").
+    QStringList unknownColumnWords;
 
     bool isEmpty() const { return terms.isEmpty(); }
 };
@@ -37,5 +42,12 @@ RowFilter parseRowFilter(QStringView typed);
 
 // The name by which a filter names a column: its heading, folded, without blanks.
 QString filterColumnName(const QString &heading);
+
+// The names a filter knows each column by, "lineno, fromdate, startat or timestart, ...".
+QString filterColumnNames();
+
+// What the line under the table says about a filter's words that name no column; empty when
+// there are none.
+QString unknownColumnNote(const RowFilter &filter);
 
 }  // namespace velloran
