@@ -95,6 +95,20 @@ void EventTable::appendCellUtf8(int row, int column, std::string &out) const
     appendStoredCell(m_order[size_t(row)], column, out);
 }
 
+void EventTable::appendRowUtf8(int row, std::string &out, CellFraming &framing) const
+{
+    const int stored = m_order[size_t(row)];
+    const ScannedEvent &event = eventOf(stored);
+    const Occurrence times = timesOf(stored);
+    const int lineNo = m_rows[size_t(stored)].lineNo;
+    for (const int modelColumn : m_columns) {
+        framing.open(out);
+        const size_t start = out.size();
+        m_formatter->append(out, modelColumn, event, times, lineNo);
+        framing.close(out, start);
+    }
+}
+
 const ScannedEvent &EventTable::eventOf(int storedRow) const
 {
     return m_calendar.events()[m_rows[size_t(storedRow)].event];

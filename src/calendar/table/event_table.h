@@ -48,6 +48,7 @@ public:
     QString heading(int column) const override;
     QString cellText(int row, int column) const override;
     void appendCellUtf8(int row, int column, std::string &out) const override;
+    void appendRowUtf8(int row, std::string &out, CellFraming &framing) const override;
     RowKeys keys(int row) const { return storedKeys(m_order[size_t(row)]); }
     // A listed row's start and end on the local clock, as its cells show them.
     Occurrence times(int row) const { return timesOf(m_order[size_t(row)]); }
