@@ -153,6 +153,13 @@ RowKeys EventTable::storedKeys(int storedRow) const
     return keys;
 }
 
+void EventTable::reserve(size_t rows)
+{
+    m_rows.reserve(rows);
+    m_sorted.reserve(rows);
+    m_order.reserve(rows);
+}
+
 void EventTable::addRow(size_t event, int lineNo)
 {
     m_rows.push_back({event, lineNo, -1});

@@ -72,6 +72,8 @@ public:
     // other texts case-insensitively in the user's locale. Equal keys keep their order.
     void sortBy(int column, Qt::SortOrder order = Qt::AscendingOrder);
 
+    // Makes room for rows without touching it: a large table then grows without copying.
+    void reserve(size_t rows);
     // Adds the row of an event of the calendar at its own times, numbered lineNo.
     void addRow(size_t event, int lineNo);
     // Adds the row of an occurrence of a series: the event's texts at the occurrence's times.
