@@ -235,11 +235,12 @@ void EventTable::sortBy(int column, Qt::SortOrder order)
     if (column < 0 || column >= columnCount())
         return;
     auto sortWith = [this, order](auto less) {
-        if (order == Qt::AscendingOrder)
-            std::stable_sort(m_sorted.begin(), m_sorted.end(), less);
-        else
+        // A table is built in file order, which sorting by Line No keeps: then nothing moves.
+        if (order == Qt::DescendingOrder)
             std::stable_sort(m_sorted.begin(), m_sorted.end(),
                              [&less](int a, int b) { return less(b, a); });
+        else if (!std::is_sorted(m_sorted.begin(), m_sorted.end(), less))
+            std::stable_sort(m_sorted.begin(), m_sorted.end(), less);
         listShownRows();
     };
     auto sortByKey = [&](auto keyOf) {
@@ -251,7 +252,8 @@ void EventTable::sortBy(int column, Qt::SortOrder order)
     };
     switch (m_columns.at(column)) {
     case LineNo:
-        return sortByKey([](const RowKeys &k, int) { return k.lineNo; });
+        return sortWith(
+            [this](int a, int b) { return m_rows[size_t(a)].lineNo < m_rows[size_t(b)].lineNo; });
     case FromDate:
     case StartAt:
         return sortByKey([](const RowKeys &k, int) { return k.start; });
