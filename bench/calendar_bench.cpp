@@ -6,7 +6,8 @@
 //   build_faults     minor page faults during one such build: fresh memory the build touched
 //   rebuild_sep_ms   the same lines again with separator "." (what a separator change costs)
 //   rebuild_cols_ms  the same lines again with Description and Attendees hidden
-//   cells_ms         every cell of a fresh all-column table read as UTF-8, as the CSV export does
+//   cells_ms         every cell of a fresh all-column table read as UTF-8, row by row as the CSV
+//                    export does
 //   sort_summary_ms  EventTable::sortBy on "Summary" (locale-aware text) of a fresh table
 //   sort_start_ms    EventTable::sortBy on "Start at" (chronological), for comparison
 //   filter_index_ms  FilterIndex of a fresh all-column table: every cell folded for search once
@@ -101,6 +102,13 @@ TableOptions optionsFor(const Range &range, QList<int> showFlags, QChar separato
     return options;
 }
 
+// The cells of a row one after the other, with nothing around them: what reading them costs.
+class NoFraming final : public CellFraming {
+public:
+    void open(std::string &) override {}
+    void close(std::string &, size_t) override {}
+};
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -175,15 +183,14 @@ int main(int argc, char **argv)
     std::size_t cellBytes = 0;
     const double cellsMs = medianMs(runs, [&] {
         const EventTable table = buildTable(lines, optionsFor(*range, allColumns, u','));
-        std::string cell;
+        std::string cells;
+        NoFraming framing;
         cellBytes = 0;
         const auto start = Clock::now();
         for (int row = 0; row < table.rowCount(); ++row) {
-            for (int column = 0; column < table.columnCount(); ++column) {
-                cell.clear();
-                table.appendCellUtf8(row, column, cell);
-                cellBytes += cell.size();
-            }
+            cells.clear();
+            table.appendRowUtf8(row, cells, framing);
+            cellBytes += cells.size();
         }
         return msSince(start);
     });

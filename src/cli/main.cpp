@@ -248,10 +248,21 @@ bool drawsPages(int argc, char *argv[])
     return false;
 }
 
+// Without TZ, the C library checks /etc/localtime again on every local time it converts (tens of
+// thousands on a large calendar); naming that same file as TZ reads it once.
+void readLocalZoneOnce()
+{
+#ifdef Q_OS_LINUX
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
 {
+    readLocalZoneOnce();
     // Pages are drawn without a display: the offscreen platform has the fonts and needs none.
     std::unique_ptr<QCoreApplication> application;
     if (drawsPages(argc, argv)) {

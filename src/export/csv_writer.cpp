@@ -36,24 +36,25 @@ bool flush(std::string &buffer, QIODevice &device, QString *error)
     return true;
 }
 
-// A cell written straight into the line as a field; a cell with quotes is written again from its
-// first quote on, with each doubled.
-void appendCsvCell(std::string &line, const ShownTable &table, int row, int column)
-{
-    line.push_back('"');
-    const size_t start = line.size();
-    table.appendCellUtf8(row, column, line);
-    if (const size_t quote = line.find('"', start); quote != std::string::npos) {
-        const std::string rest = line.substr(quote);
-        line.resize(quote);
-        for (const char c : rest) {
-            line.push_back(c);
-            if (c == '"')
-                line.push_back('"');
+// Each cell written straight into the line as a field; a cell with quotes is written again from
+// its first quote on, with each doubled.
+class CsvFraming final : public CellFraming {
+public:
+    void open(std::string &out) override { out.push_back('"'); }
+    void close(std::string &out, size_t textStart) override
+    {
+        if (const size_t quote = out.find('"', textStart); quote != std::string::npos) {
+            const std::string rest = out.substr(quote);
+            out.resize(quote);
+            for (const char c : rest) {
+                out.push_back(c);
+                if (c == '"')
+                    out.push_back('"');
+            }
         }
+        out.append("\";");
     }
-    line.append("\";");
-}
+};
 
 }  // namespace
 
@@ -75,9 +76,9 @@ bool writeCsv(const ShownTable &table, QIODevice &device, QString *error)
     for (int column = 0; column < table.columnCount(); ++column)
         appendCsvField(buffer, table.heading(column).toUtf8());
     buffer.push_back('\n');
+    CsvFraming framing;
     for (int row = 0; row < table.rowCount(); ++row) {
-        for (int column = 0; column < table.columnCount(); ++column)
-            appendCsvCell(buffer, table, row, column);
+        table.appendRowUtf8(row, buffer, framing);
         buffer.push_back('\n');
         if (qsizetype(buffer.size()) >= kFlushSize && !flush(buffer, device, error))
             return false;

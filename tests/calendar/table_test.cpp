@@ -162,6 +162,40 @@ TEST(ShownColumns, CellsOfShownColumnsOnlyInIndexOrder)
     }
 }
 
+// Each cell appended between the marks that the framing writes around it.
+class MarkedCells : public CellFraming {
+public:
+    void open(std::string &out) override { out.push_back('['); }
+    void close(std::string &out, size_t) override { out.push_back(']'); }
+};
+
+// A row appended whole, as the exports write it, reads as its cells do one by one: in the listed
+// order and the shown columns, each occurrence of a series at its own times.
+TEST(ShownColumns, RowsAppendedWholeAreTheirCells)
+{
+    const EventTable built = build(
+        events({{"Stand-up",
+                 "DTSTART:20240304T090000\nDTEND:20240304T091500\n"
+                 "RRULE:FREQ=DAILY;COUNT=3"},
+                {"Review\\, \"final\"", "DTSTART;VALUE=DATE:20240305\nATTENDEE;CN=Ann:mailto:a@x"},
+                {"Call", "DTSTART:20240306T140000Z"}}),
+        withFlags({1, 1, 1, 0, 1, 1, 0, 0, 0, 1, 1}));
+    ASSERT_EQ(built.rowCount(), 5);
+    EventTable table = built;
+    table.sortBy(1, Qt::DescendingOrder);  // "Start at"
+    table.showOnly({true, false, true, true, true});
+    ASSERT_EQ(table.rowCount(), 4);
+    MarkedCells marks;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        std::string whole;
+        table.appendRowUtf8(row, whole, marks);
+        QByteArray cells;
+        for (int column = 0; column < table.columnCount(); ++column)
+            cells += '[' + cellUtf8(table, row, column) + ']';
+        EXPECT_EQ(whole, cells.toStdString()) << "row " << row;
+    }
+}
+
 TEST(ShownColumns, EveryColumnHiddenGivesNoRows)
 {
     const EventTable table = build(oneEvent(kRichEvent), withFlags(QList<int>(11, 0)));

@@ -36,24 +36,33 @@ void appendAttendees(std::string &out, const EventIndex &events, const ScannedEv
     }
 }
 
+// A column of the event's own text, and how its escapes are read. Small enough to come back in
+// registers: it is asked for on every cell.
 struct TextColumn {
-    const RawText *text;
-    std::optional<EscapeStyle> escapes;  // nothing: shown as written
+    enum class Escapes { None, Text, Location };
+    const RawText *text = nullptr;  // none: not a text column
+    Escapes escapes = Escapes::None;
+
+    bool isDecoded() const { return escapes != Escapes::None && text->escaped; }
+    EscapeStyle style() const
+    {
+        return escapes == Escapes::Location ? EscapeStyle::Location : EscapeStyle::Text;
+    }
 };
 
-std::optional<TextColumn> textColumn(int column, const ScannedEvent &event)
+TextColumn textColumn(int column, const ScannedEvent &event)
 {
     switch (column) {
     case Summary:
-        return TextColumn{&event.summary, EscapeStyle::Text};
+        return {&event.summary, TextColumn::Escapes::Text};
     case Description:
-        return TextColumn{&event.description, EscapeStyle::Text};
+        return {&event.description, TextColumn::Escapes::Text};
     case Location:
-        return TextColumn{&event.location, EscapeStyle::Location};
+        return {&event.location, TextColumn::Escapes::Location};
     case Categories:
-        return TextColumn{&event.categories, std::nullopt};
+        return {&event.categories, TextColumn::Escapes::None};
     default:
-        return std::nullopt;
+        return {};
     }
 }
 
@@ -89,19 +98,19 @@ QString hoursText(qint64 hundredths, char separator)
 
 std::optional<QByteArrayView> CellFormatter::sharedText(int column, const ScannedEvent &event) const
 {
-    const auto text = textColumn(column, event);
-    if (!text || (text->escapes && text->text->escaped))
+    const TextColumn text = textColumn(column, event);
+    if (!text.text || text.isDecoded())
         return std::nullopt;
-    return text->text->value;
+    return text.text->value;
 }
 
 void CellFormatter::append(std::string &out, int column, const ScannedEvent &event,
                            const Occurrence &times, int lineNo)
 {
-    if (const auto text = textColumn(column, event)) {
-        const QByteArrayView value = text->text->value;
-        if (text->escapes && text->text->escaped)
-            appendUnescaped(out, value, *text->escapes);
+    if (const TextColumn text = textColumn(column, event); text.text) {
+        const QByteArrayView value = text.text->value;
+        if (text.isDecoded())
+            appendUnescaped(out, value, text.style());
         else
             out.append(value.data(), size_t(value.size()));
         return;

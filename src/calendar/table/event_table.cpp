@@ -95,6 +95,20 @@ void EventTable::appendCellUtf8(int row, int column, std::string &out) const
     appendStoredCell(m_order[size_t(row)], column, out);
 }
 
+void EventTable::appendRowUtf8(int row, std::string &out, CellFraming &framing) const
+{
+    const int stored = m_order[size_t(row)];
+    const ScannedEvent &event = eventOf(stored);
+    const Occurrence times = timesOf(stored);
+    const int lineNo = m_rows[size_t(stored)].lineNo;
+    for (const int modelColumn : m_columns) {
+        framing.open(out);
+        const size_t start = out.size();
+        m_formatter->append(out, modelColumn, event, times, lineNo);
+        framing.close(out, start);
+    }
+}
+
 const ScannedEvent &EventTable::eventOf(int storedRow) const
 {
     return m_calendar.events()[m_rows[size_t(storedRow)].event];
@@ -137,6 +151,13 @@ RowKeys EventTable::storedKeys(int storedRow) const
         keys.minutes = minutesBetween(times.start, *times.end);
     }
     return keys;
+}
+
+void EventTable::reserve(size_t rows)
+{
+    m_rows.reserve(rows);
+    m_sorted.reserve(rows);
+    m_order.reserve(rows);
 }
 
 void EventTable::addRow(size_t event, int lineNo)
@@ -214,11 +235,12 @@ void EventTable::sortBy(int column, Qt::SortOrder order)
     if (column < 0 || column >= columnCount())
         return;
     auto sortWith = [this, order](auto less) {
-        if (order == Qt::AscendingOrder)
-            std::stable_sort(m_sorted.begin(), m_sorted.end(), less);
-        else
+        // A table is built in file order, which sorting by Line No keeps: then nothing moves.
+        if (order == Qt::DescendingOrder)
             std::stable_sort(m_sorted.begin(), m_sorted.end(),
                              [&less](int a, int b) { return less(b, a); });
+        else if (!std::is_sorted(m_sorted.begin(), m_sorted.end(), less))
+            std::stable_sort(m_sorted.begin(), m_sorted.end(), less);
         listShownRows();
     };
     auto sortByKey = [&](auto keyOf) {
@@ -230,7 +252,8 @@ void EventTable::sortBy(int column, Qt::SortOrder order)
     };
     switch (m_columns.at(column)) {
     case LineNo:
-        return sortByKey([](const RowKeys &k, int) { return k.lineNo; });
+        return sortWith(
+            [this](int a, int b) { return m_rows[size_t(a)].lineNo < m_rows[size_t(b)].lineNo; });
     case FromDate:
     case StartAt:
         return sortByKey([](const RowKeys &k, int) { return k.start; });

@@ -48,6 +48,7 @@ public:
     QString heading(int column) const override;
     QString cellText(int row, int column) const override;
     void appendCellUtf8(int row, int column, std::string &out) const override;
+    void appendRowUtf8(int row, std::string &out, CellFraming &framing) const override;
     RowKeys keys(int row) const { return storedKeys(m_order[size_t(row)]); }
     // A listed row's start and end on the local clock, as its cells show them.
     Occurrence times(int row) const { return timesOf(m_order[size_t(row)]); }
@@ -73,6 +74,8 @@ public:
     // other texts case-insensitively in the user's locale. Equal keys keep their order.
     void sortBy(int column, Qt::SortOrder order = Qt::AscendingOrder);
 
+    // Makes room for rows without touching it: a large table then grows without copying.
+    void reserve(size_t rows);
     // Adds the row of an event of the calendar at its own times, numbered lineNo.
     void addRow(size_t event, int lineNo);
     // Adds the row of an occurrence of a series: the event's texts at the occurrence's times.

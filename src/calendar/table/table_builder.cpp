@@ -21,6 +21,9 @@ EventTable buildTable(const CalendarLines &lines, const TableOptions &options)
     TimeZones zones = events.zones();
     SeriesRows seriesRows(events, zones, from, to, seriesHorizon(options, events.lastWritten()),
                           options.seriesLimits);
+    // A row per event at most, unless series repeat: room that is reserved but not used costs no
+    // memory.
+    table.reserve(events.size());
     int lineNo = 0;
     for (size_t i = 0; i < events.size(); ++i) {
         const ScannedEvent &event = events[i];

@@ -2,13 +2,38 @@
 
 namespace velloran {
 
+TextForms::DayTexts &TextForms::day(QDate date)
+{
+    const qint64 julianDay = date.toJulianDay();
+    if (m_last.texts && julianDay == m_last.julianDay)
+        return *m_last.texts;
+    auto found = m_days.find(julianDay);
+    if (found == m_days.end()) {
+        DayTexts texts;
+        int year = 0;
+        int month = 0;
+        int dayOfMonth = 0;
+        date.getDate(&year, &month, &dayOfMonth);
+        appendPadded(texts.dayAndSpace, year, 4);
+        texts.dayAndSpace.push_back('-');
+        appendPadded(texts.dayAndSpace, month, 2);
+        texts.dayAndSpace.push_back('-');
+        appendPadded(texts.dayAndSpace, dayOfMonth, 2);
+        texts.dayAndSpace.push_back(' ');
+        found = m_days.insert(julianDay, std::move(texts));
+    }
+    // Inserting may move the texts kept before; this one stays until the next insertion.
+    m_last.julianDay = julianDay;
+    m_last.texts = &*found;
+    return *found;
+}
+
 const std::string &TextForms::longDate(QDate date)
 {
-    auto found = m_longDates.find(date.toJulianDay());
-    if (found == m_longDates.end())
-        found = m_longDates.insert(date.toJulianDay(),
-                                   m_locale.toString(date, QLocale::LongFormat).toStdString());
-    return *found;
+    DayTexts &texts = day(date);
+    if (!texts.longDate)
+        texts.longDate = m_locale.toString(date, QLocale::LongFormat).toStdString();
+    return *texts.longDate;
 }
 
 const std::string &TextForms::shortTime(int secondOfDay)
@@ -24,16 +49,7 @@ const std::string &TextForms::shortTime(int secondOfDay)
 
 void TextForms::appendDayAndTime(std::string &out, QDate date, int secondOfDay)
 {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    date.getDate(&year, &month, &day);
-    appendPadded(out, year, 4);
-    out.push_back('-');
-    appendPadded(out, month, 2);
-    out.push_back('-');
-    appendPadded(out, day, 2);
-    out.push_back(' ');
+    out.append(day(date).dayAndSpace);
     out.append(shortTime(secondOfDay));
 }
 

@@ -7,6 +7,7 @@
 #include <QTime>
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace velloran {
@@ -21,8 +22,30 @@ public:
     void appendDayAndTime(std::string &out, QDate date, int secondOfDay);
 
 private:
+    // A day's texts: "yyyy-MM-dd" followed by a space, and the long date once asked for.
+    struct DayTexts {
+        std::string dayAndSpace;
+        std::optional<std::string> longDate;
+    };
+    // Made once per day. A row shows its start's day twice (its date, then its day and time),
+    // and its end's: the last day asked for is kept at hand.
+    DayTexts &day(QDate date);
+
     QLocale m_locale;
-    QHash<qint64, std::string> m_longDates;
+    QHash<qint64, DayTexts> m_days;  // by Julian day
+    // The last day asked for. It points into these forms' own texts, so a copy starts without.
+    struct LastDay {
+        LastDay() = default;
+        LastDay(const LastDay &) {}
+        LastDay &operator=(const LastDay &)
+        {
+            texts = nullptr;
+            return *this;
+        }
+        qint64 julianDay = 0;
+        DayTexts *texts = nullptr;
+    };
+    LastDay m_last;
     std::array<std::string, 24 * 60> m_shortTimes;
 };
 
