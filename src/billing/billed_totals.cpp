@@ -67,16 +67,11 @@ BilledTotals::BilledTotals(const EventTable &table, const TableBilling &billing,
 {
     setColumns(columns);
     m_ruleCount = billing.rules().size();
-    QList<qsizetype> groupOfRule;  // by rule: its client's place among the groups
-    for (const BillingRule &rule : billing.rules()) {
-        const QString client = rule.client.trimmed();
-        const auto known = std::find_if(m_groups.cbegin(), m_groups.cend(),
-                                        [&](const Group &group) { return group.name == client; });
-        groupOfRule.append(known - m_groups.cbegin());
-        if (known == m_groups.cend())
-            addGroup(client);
-    }
+    const RuleClients clients = ruleClients(billing.rules());
+    for (const QString &client : clients.clients)
+        addGroup(client);
     addGroup(clientCellName({}));
+    const QList<qsizetype> &groupOfRule = clients.placeOfRule;
     for (int row = 0; row < table.rowCount(); ++row) {
         const RowKeys keys = table.keys(row);
         const qint64 hundredths = keys.hasEnd ? hundredthsOfHours(keys.minutes) : 0;

@@ -101,22 +101,31 @@ void BillingSum::addRow(qint64 rowHundredths, const TableBilling &billing, int r
         charges.add(billed.currency, minutes, billed.rate);
 }
 
+RuleClients ruleClients(const QList<BillingRule> &rules)
+{
+    RuleClients found;
+    for (const BillingRule &rule : rules) {
+        const QString client = rule.client.trimmed();
+        qsizetype place = found.clients.indexOf(client);
+        if (place < 0) {
+            place = found.clients.size();
+            found.clients.append(client);
+        }
+        found.placeOfRule.append(place);
+    }
+    return found;
+}
+
 QList<ClientSum> clientSums(const EventTable &table, const TableBilling &billing)
 {
+    const RuleClients clients = ruleClients(billing.rules());
     QList<ClientSum> sums;
-    QList<qsizetype> sumOfRule;  // by rule: its client's place among the sums
-    for (const BillingRule &rule : billing.rules()) {
-        const QString client = rule.client.trimmed();
-        const auto known = std::find_if(sums.cbegin(), sums.cend(),
-                                        [&](const ClientSum &sum) { return sum.client == client; });
-        sumOfRule.append(known - sums.cbegin());
-        if (known == sums.cend())
-            sums.append({client, {}});
-    }
+    for (const QString &client : clients.clients)
+        sums.append({client, {}});
     ClientSum unassigned;
     for (int row = 0; row < table.rowCount(); ++row) {
         const int rule = billing.ruleOf(row);
-        (rule == TableBilling::kUnassigned ? unassigned : sums[sumOfRule.at(rule)])
+        (rule == TableBilling::kUnassigned ? unassigned : sums[clients.placeOfRule.at(rule)])
             .sum.addRow(table, billing, row);
     }
     sums.removeIf([](const ClientSum &sum) { return sum.sum.events == 0; });

@@ -63,6 +63,14 @@ struct BillingSum {
 
 // The listed rows summed per client, in the order of the rules that name them; the rows no rule
 // keeps come last, under an empty name, when there are any.
+// The clients the rules name, each once, in the order of the rules (names trimmed), and for
+// each rule its client's place among them.
+struct RuleClients {
+    QStringList clients;
+    QList<qsizetype> placeOfRule;
+};
+RuleClients ruleClients(const QList<BillingRule> &rules);
+
 struct ClientSum {
     QString client;
     BillingSum sum;
