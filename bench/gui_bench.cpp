@@ -9,10 +9,16 @@
 //   csv_export_ms     "Export to CSV..." of all rows to a temporary file, the save dialog
 //                     answered at once and the closing message not waited for
 //   filter_key_ms     a key pressed in the filter field while "review" is typed letter by
-//                     letter, until the table is painted (the cells were folded for search by an
-//                     untimed first filter)
+//                     letter, until the table is painted with the rows of the text (the cells
+//                     were folded for search by an untimed first filter)
 //   filter_key_totals_ms  the same with the Totals window open (hours by summary), until its
 //                     table and chart are painted too
+//   typing_behind_ms  "review" typed at 30 ms a character: from the last keystroke until the
+//                     table is painted with the rows of "review"
+//   typing_key_wait_ms  the same typing: the longest a keystroke waited for the window to take
+//                     it (its character to show), because the window was busy
+//   typing_behind_totals_ms, typing_key_wait_totals_ms  the same with the Totals window open,
+//                     painted when its chart is
 // and rows, the number of rows listed. The range is 1904-01-01 00:00:00 to 2099-12-31 23:59:59,
 // so every event of a generated calendar is listed.
 
@@ -35,6 +41,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -111,31 +118,112 @@ double untilPainted(PaintWatch &watch, const std::function<void()> &action)
 }
 
 // Presses and releases a key in a widget, as typing does.
-void typeKey(QWidget *widget, Qt::Key key, const QString &text)
+void typeKey(QWidget *widget, QChar letter)
 {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    const auto key = Qt::Key(Qt::Key_A + (letter.unicode() - u'a'));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(letter));
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(letter));
     QCoreApplication::sendEvent(widget, &press);
     QCoreApplication::sendEvent(widget, &release);
 }
 
-// The median time of a keystroke in the filter field while "review" is typed, from an empty
-// field, letter by letter; each keystroke until painted.
+// Runs the action (typing), then the event loop until the table lists the rows of the text and
+// has been painted with them; returns when that painting ended. The rows are found in the
+// background, so the paint that follows a keystroke at once may still show the rows before.
+Clock::time_point listedAndPainted(Window1 &window, PaintWatch &watch, const QString &text,
+                                   const std::function<void()> &action)
+{
+    bool listed = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(&window.model(), &EventTableModel::listedRowsChanged, [&] {
+            if (window.model().filter() == text) {
+                listed = true;
+                watch.paints = 0;  // the paints that count come after
+            }
+        });
+    action();
+    while (!listed)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QObject::disconnect(connection);
+    watch.viewport->update();  // as untilPainted: makes sure a paint comes
+    if (watch.paints == 0)
+        return waitForPaint(watch);
+    // Painted already in the round that listed the rows: the rounds that follow settle it.
+    Clock::time_point end = Clock::now();
+    while (Clock::now() - end < std::chrono::milliseconds(10)) {
+        watch.paints = 0;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (watch.paints > 0)
+            end = Clock::now();
+    }
+    return end;
+}
+
+const QString kWord = QStringLiteral("review");
+
+// The median time of a keystroke in the filter field while the word is typed, from an empty
+// field, letter by letter; each keystroke until painted with its rows.
 double filterKeyMs(Window1 &window, PaintWatch &watch, int runs)
 {
-    const QString word = QStringLiteral("review");
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
         window.filterField->clear();
         waitForPaint(watch);
-        for (const QChar letter : word) {
-            const auto key = Qt::Key(Qt::Key_A + (letter.unicode() - u'a'));
-            times.push_back(
-                untilPainted(watch, [&] { typeKey(window.filterField, key, QString(letter)); }));
+        for (qsizetype typed = 1; typed <= kWord.size(); ++typed) {
+            const auto start = Clock::now();
+            const auto end = listedAndPainted(window, watch, kWord.first(typed), [&] {
+                typeKey(window.filterField, kWord[typed - 1]);
+            });
+            times.push_back(msBetween(start, end));
         }
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// Runs the event loop until the time comes.
+void waitUntil(Clock::time_point due)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now());
+    if (left.count() <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(left, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Typing {
+    double behindMs;   // from the last keystroke until its rows are painted
+    double keyWaitMs;  // the longest a keystroke waited for the window
+};
+
+// The word typed at 30 ms a character from an empty field, as a quick typist does: keystrokes
+// come when they are due, and one the window was too busy to take waits for it (as a key
+// pressed on the keyboard waits in the display's queue). Medians of the runs.
+Typing typingAtPace(Window1 &window, PaintWatch &watch, int runs)
+{
+    const auto pace = std::chrono::milliseconds(30);
+    std::vector<double> behind;
+    std::vector<double> keyWait;
+    for (int run = 0; run < runs; ++run) {
+        window.filterField->clear();
+        waitForPaint(watch);
+        const auto start = Clock::now();
+        double longestWait = 0;
+        const auto end = listedAndPainted(window, watch, kWord, [&] {
+            for (qsizetype letter = 0; letter < kWord.size(); ++letter) {
+                const auto due = start + letter * pace;
+                waitUntil(due);
+                longestWait = std::max(longestWait, msBetween(due, Clock::now()));
+                typeKey(window.filterField, kWord[letter]);
+            }
+        });
+        behind.push_back(msBetween(start + (kWord.size() - 1) * pace, end));
+        keyWait.push_back(longestWait);
+    }
+    std::sort(behind.begin(), behind.end());
+    std::sort(keyWait.begin(), keyWait.end());
+    return {behind[behind.size() / 2], keyWait[keyWait.size() / 2]};
 }
 
 int shownIndex(const EventTable &table, int column)
@@ -226,13 +314,17 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    window.filterField->setText(QStringLiteral("fold"));  // every cell folded once, untimed
+    // Every cell folded once, untimed.
+    listedAndPainted(window, watch, QStringLiteral("fold"),
+                     [&] { window.filterField->setText(QStringLiteral("fold")); });
     const double filterMs = filterKeyMs(window, watch, runs);
+    const Typing typing = typingAtPace(window, watch, runs);
     window.showTotalsWindow();
     // The chart is drawn after the table, in the same round of painting.
     PaintWatch chartWatch(window.totalsWindow()->chart->viewport());
     waitForPaint(chartWatch);
     const double filterTotalsMs = filterKeyMs(window, chartWatch, runs);
+    const Typing typingTotals = typingAtPace(window, chartWatch, runs);
     window.filterField->clear();
 
     std::printf("rows %d\n", rows);
@@ -242,5 +334,9 @@ int main(int argc, char **argv)
     std::printf("csv_export_ms %.1f\n", exportMs);
     std::printf("filter_key_ms %.1f\n", filterMs);
     std::printf("filter_key_totals_ms %.1f\n", filterTotalsMs);
+    std::printf("typing_behind_ms %.1f\n", typing.behindMs);
+    std::printf("typing_key_wait_ms %.1f\n", typing.keyWaitMs);
+    std::printf("typing_behind_totals_ms %.1f\n", typingTotals.behindMs);
+    std::printf("typing_key_wait_totals_ms %.1f\n", typingTotals.keyWaitMs);
     return 0;
 }

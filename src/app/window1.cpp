@@ -160,15 +160,11 @@ void Window1::returnToPlace(const TablePlace &place)
     selectEvents(*Listbox1, m_model->table(), place.selected);
 }
 
+// The rows are searched in the background: typing goes on meanwhile, and the status line follows
+// the rows when they are listed.
 void Window1::filterField_Change(const QString &text)
 {
-    {
-        // The first filter of a table folds its cells for searching, which takes a moment on
-        // a large one.
-        const WaitCursor wait;
-        m_model->setFilter(text);
-    }
-    updateStatusLine();
+    m_model->setFilter(text);
 }
 
 TotalsWindow *Window1::totalsWindow() const

@@ -3,8 +3,6 @@
 #include "calendar/table/columns.h"
 #include "ui/copying_table_view.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
 #include <vector>
 
 namespace velloran {
@@ -40,12 +38,17 @@ QString shownText(const EventTable &table, int row, int column)
 
 }  // namespace
 
+EventTableModel::EventTableModel(QObject *parent) : ShownTableModel(parent)
+{
+    m_matcher.setTable(m_table);
+    connect(&m_matcher, &FilterMatcher::matched, this, &EventTableModel::showRows);
+}
+
 void EventTableModel::setTable(EventTable table)
 {
     beginResetModel();
     m_table = std::move(table);
-    m_index.reset();
-    m_folding = {};  // a fold of the table before ends unseen
+    m_matcher.setTable(m_table);
     applyFilter();
     bill();
     endResetModel();
@@ -54,40 +57,31 @@ void EventTableModel::setTable(EventTable table)
 
 void EventTableModel::setFilter(const QString &typed)
 {
-    if (typed == m_filter)
+    if (typed == m_matcher.wanted())
         return;
+    m_matcher.match(typed);
+}
+
+void EventTableModel::showRows(const QString &typed, const std::vector<bool> &rows)
+{
     m_filter = typed;
-    keepIndexesOnTheirRows([this] { applyFilter(); });
+    m_filtering = !parseRowFilter(typed).isEmpty();
+    keepIndexesOnTheirRows([&] { m_table.showOnly(rows); });
     Q_EMIT listedRowsChanged();
 }
 
 void EventTableModel::prepareFilter()
 {
-    if (m_index || m_folding.isValid())
-        return;
-    // The fold reads a copy: the table's cells fill caches as they are made.
-    m_folding = QtConcurrent::run([table = m_table] { return FilterIndex(table); });
+    m_matcher.prepare();
 }
 
+// What the filter last typed lists of a new table.
 void EventTableModel::applyFilter()
 {
+    m_filter = m_matcher.wanted();
     const RowFilter filter = parseRowFilter(m_filter);
     m_filtering = !filter.isEmpty();
-    if (!m_filtering) {
-        m_table.showOnly({});
-        return;
-    }
-    m_table.showOnly(filterIndex().matches(filter));
-}
-
-const FilterIndex &EventTableModel::filterIndex()
-{
-    if (!m_index) {
-        // Waits for a fold begun in the background, if there is one.
-        m_index.emplace(m_folding.isValid() ? m_folding.takeResult() : FilterIndex(m_table));
-        m_folding = {};
-    }
-    return *m_index;
+    m_table.showOnly(m_filtering ? m_matcher.matchNow(filter) : std::vector<bool>());
 }
 
 void EventTableModel::setBillingRules(const QList<BillingRule> &rules)
@@ -103,7 +97,7 @@ void EventTableModel::bill()
 {
     // The rules read the cells folded as the filter reads them: one fold serves both.
     m_billing = m_rules.isEmpty() ? TableBilling(m_table, {})
-                                  : TableBilling(m_table, filterIndex(), m_rules);
+                                  : TableBilling(m_table, m_matcher.index(), m_rules);
 }
 
 QVariant EventTableModel::data(const QModelIndex &index, int role) const

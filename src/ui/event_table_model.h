@@ -2,14 +2,11 @@
 
 #include "billing/table_billing.h"
 #include "calendar/table/event_table.h"
-#include "calendar/table/filter_index.h"
-
+#include "ui/filter_matcher.h"
 #include "ui/shown_table_model.h"
 
-#include <QFuture>
-
 #include <functional>
-#include <optional>
+#include <vector>
 
 namespace velloran {
 
@@ -20,16 +17,19 @@ class EventTableModel : public ShownTableModel {
     Q_OBJECT
 
 public:
-    using ShownTableModel::ShownTableModel;
+    explicit EventTableModel(QObject *parent = nullptr);
 
-    // A new table, listed through the filter in force.
+    // A new table, listed at once through the filter last typed.
     void setTable(EventTable table);
     const EventTable &table() const { return m_table; }
 
     // Lists only the rows the typed filter keeps (all for an empty one), in the sorted order;
     // the text stays in force for the tables that follow. The selection keeps the events that
-    // stay listed.
+    // stay listed. The rows are found in the background and listed when found, unless another
+    // text was typed meanwhile; a text without terms, or one whose rows are known, lists them
+    // at once.
     void setFilter(const QString &typed);
+    // The filter whose rows are listed; the one last typed may still be searched.
     const QString &filter() const { return m_filter; }
     // Folds the table's cells for the filter in the background, so that the first keystroke
     // in the filter field finds them ready; the filter field asks for it when it gets the
@@ -63,7 +63,7 @@ protected:
 
 private:
     void applyFilter();
-    const FilterIndex &filterIndex();
+    void showRows(const QString &typed, const std::vector<bool> &rows);
     void bill();
     // Runs a change of the rows' order or choice, keeping the views' persistent indexes (the
     // selection, the current cell) on their events; those no longer listed are dropped.
@@ -72,8 +72,7 @@ private:
     EventTable m_table;
     QString m_filter;
     bool m_filtering = false;
-    std::optional<FilterIndex> m_index;  // made when a filter first needs it
-    QFuture<FilterIndex> m_folding;      // m_table's, while prepareFilter's fold is not taken
+    FilterMatcher m_matcher;
     QList<BillingRule> m_rules;
     TableBilling m_billing{m_table, {}};
 };

@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 
 #include "ui/file_dialogs.h"
+#include "ui/filter_matcher.h"
 #include "ui/modal.h"
 #include "ui/wmessage.h"
 
@@ -19,12 +20,17 @@ char *arguments[] = {programName, nullptr};
 
 }  // namespace
 
+const velloran::FilterJobRunner AppTest::programJobRunner = velloran::filterJobRunner();
+
 void AppTest::SetUp()
 {
     ASSERT_TRUE(folder.isValid());
     // A configuration folder of its own: every test starts as a first start does.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral(".config"))));
     m_platform = qgetenv("QT_QPA_PLATFORM");
+    // The filter's rows are found as the text is typed, so that a test reads them right after;
+    // a test of the background search puts the program's runner back.
+    velloran::filterJobRunner() = [](const std::function<void()> &job) { job(); };
     useScreen();
     startApp();
 }
@@ -89,6 +95,7 @@ void AppTest::TearDown()
         return 0;
     };
     m_app.reset();
+    velloran::filterJobRunner() = programJobRunner;
     if (!screenSize.isEmpty()) {
         qputenv("QT_QPA_PLATFORM", m_platform);
         qunsetenv("QT_SCALE_FACTOR");

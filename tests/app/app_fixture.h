@@ -8,6 +8,7 @@
 #include "app/window1.h"
 #include "support/qt_printers.h"
 #include "ui/event_table_model.h"
+#include "ui/filter_matcher.h"
 
 #include <QDialog>
 #include <QSize>
@@ -36,6 +37,9 @@ protected:
     // size in device pixels, and QT_SCALE_FACTOR. Empty: the platform's own screen.
     QSize screenSize;
     double scaleFactor = 1;
+
+    // How the program runs the filter's searches: on Qt's thread pool.
+    static const velloran::FilterJobRunner programJobRunner;
 
     velloran::App &app() { return *m_app; }
     velloran::Window1 &window() { return *app().window(); }

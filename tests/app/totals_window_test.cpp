@@ -3,6 +3,7 @@
 #include "app_fixture.h"
 #include "billed_week.h"
 
+#include "../support/event_wait.h"
 #include "../support/output_targets.h"
 
 #include "app/app_state.h"
@@ -144,6 +145,24 @@ TEST_F(TotalsWindowTest, FollowsTheFilterTheRangeAndTheFile)
     open(writeFile(u"projects.ics"_s, kProjects));
     EXPECT_EQ(rows(), (QStringList{u"Acme build|1|2.50|62.5 %"_s, u"Acme review|1|1.00|25.0 %"_s,
                                    u"Globex call|1|0.50|12.5 %"_s}));
+}
+
+// As the program runs, the rows are searched in the background while the typing goes on; the
+// table, the status line and the totals end with the rows of the last text.
+TEST_F(TotalsWindowTest, TypingAheadOfTheSearchEndsWithTheLastText)
+{
+    velloran::filterJobRunner() = programJobRunner;
+    open(copyFixture("cli/four-events.ics", u"work.ics"_s));
+    EXPECT_TRUE(totals().isVisible());
+    window().filterField->setFocus();
+    QTest::keyClicks(window().filterField, u"-billing"_s);
+    EXPECT_EQ(window().filterField->text(), u"-billing"_s);
+    ASSERT_TRUE(vtest::waitUntil([&] { return window().model().filter() == u"-billing"_s; }));
+    EXPECT_EQ(column(5), (QStringList{u"Workshop \"Alpha\""_s, u"call with berlin"_s}));
+    EXPECT_EQ(window().statusLine->text(), u"2 of 3 events \u00B7 2,75 hours"_s);
+    EXPECT_EQ(rows(), (QStringList{u"Workshop \"Alpha\"|1|1,50|54,5 %"_s,
+                                   u"call with berlin|1|1,25|45,5 %"_s}));
+    EXPECT_EQ(totals().summaryLine->text(), u"2 events \u00B7 2,75 hours"_s);
 }
 
 TEST_F(TotalsWindowTest, SeveralCategoriesAndATimeAxisOfWeeks)

@@ -6,6 +6,7 @@
 
 #include "test_support.h"
 
+#include <tuple>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -185,6 +186,42 @@ TEST_F(FilterMatching, TheTableListsTheKeptRowsInItsSortedOrder)
     EXPECT_EQ(listed(), (QStringList{u"Acme review"_s, u"Globex call"_s}));
     table.showOnly({});
     EXPECT_EQ(listed(), (QStringList{u"Acme review"_s, u"Globex call"_s, u"Team meeting"_s}));
+}
+
+// Typing on searches only the rows of the text before when every row the new text keeps is one
+// of them; the rows found that way are those of a whole search.
+TEST_F(FilterMatching, ANarrowedFilterIsMatchedAmongTheRowsBefore)
+{
+    const std::tuple<const char *, const char *, bool> cases[] = {
+        {"acm", "acme", true},
+        {"acme", "acme billable", true},
+        {"zurich", "zurich o", true},
+        {"\"zurich", "\"zurich o", true},
+        {"acme", "summary:acme", true},
+        {"-acme", "-acme globex", true},
+        {"-acme", "-acm", true},
+        {"-summary:acme", "-acme", true},
+        {"acme", "acme ", true},
+        {"acme", "acm", false},
+        {"acme billable", "acme", false},
+        {"summary:acme", "acme", false},
+        {"summary:acme", "description:acme", false},
+        {"-acm", "-acme", false},
+        {"-acme", "-summary:acme", false},
+        {"acme", "-acme", false},
+    };
+    for (const auto &[before, typed, narrowed] : cases) {
+        const RowFilter previous = parseRowFilter(QString::fromUtf8(before));
+        const RowFilter next = parseRowFilter(QString::fromUtf8(typed));
+        EXPECT_EQ(narrows(next, previous), narrowed) << before << " then " << typed;
+        if (narrowed) {
+            EXPECT_EQ(index.matches(next, index.matches(previous)), index.matches(next))
+                << before << " then " << typed;
+        }
+    }
+    // Only rows among are kept, even those the filter would keep.
+    EXPECT_EQ(index.matches(parseRowFilter(u"billable"), {false, true, true}),
+              (std::vector<bool>{false, false, true}));
 }
 
 TEST(FilterIndexSize, AHugeCellIsSearchedWhole)

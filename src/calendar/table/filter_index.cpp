@@ -14,6 +14,12 @@ namespace {
 
 constexpr char kCellEnd = '\x1f';
 
+std::string utf8Of(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return std::string(utf8.constData(), size_t(utf8.size()));
+}
+
 }  // namespace
 
 FilterIndex::FilterIndex(const EventTable &table) : m_rowCount(size_t(table.storedRowCount()))
@@ -39,8 +45,7 @@ std::vector<bool> FilterIndex::matches(const RowFilter &filter) const
 {
     std::vector<bool> keep(m_rowCount, true);
     for (const FilterTerm &term : filter.terms) {
-        const QByteArray utf8 = term.text.toUtf8();
-        const std::string needle(utf8.constData(), size_t(utf8.size()));
+        const std::string needle = utf8Of(term.text);
         std::vector<bool> found(m_rowCount, false);
         if (term.column >= 0 && size_t(term.column) < m_columns.size()) {
             markRowsContaining(m_columns[size_t(term.column)], needle, found);
@@ -54,6 +59,50 @@ std::vector<bool> FilterIndex::matches(const RowFilter &filter) const
         }
     }
     return keep;
+}
+
+std::vector<bool> FilterIndex::matches(const RowFilter &filter,
+                                       const std::vector<bool> &among) const
+{
+    std::vector<std::string> needles;
+    for (const FilterTerm &term : filter.terms)
+        needles.push_back(utf8Of(term.text));
+    // A word holding the separator would be found across two cells by the whole search: such a
+    // filter is searched whole and kept to the rows among.
+    if (std::any_of(needles.begin(), needles.end(), [](const std::string &needle) {
+            return needle.find(kCellEnd) != needle.npos;
+        })) {
+        std::vector<bool> keep = matches(filter);
+        for (size_t row = 0; row < m_rowCount; ++row)
+            keep[row] = keep[row] && among[row];
+        return keep;
+    }
+    std::vector<bool> keep(m_rowCount, false);
+    for (size_t row = 0; row < m_rowCount; ++row)
+        keep[row] = among[row] && rowSatisfies(row, filter, needles);
+    return keep;
+}
+
+bool FilterIndex::rowSatisfies(size_t row, const RowFilter &filter,
+                               const std::vector<std::string> &needles) const
+{
+    auto cellHolds = [&](const FoldedColumn &column, const std::string &needle) {
+        const std::string_view cell(column.text.data() + column.rowStarts[row],
+                                    column.rowStarts[row + 1] - column.rowStarts[row]);
+        return cell.find(needle) != cell.npos;
+    };
+    for (size_t i = 0; i < needles.size(); ++i) {
+        const FilterTerm &term = filter.terms.at(qsizetype(i));
+        const bool found =
+            term.column >= 0 && size_t(term.column) < m_columns.size()
+                ? cellHolds(m_columns[size_t(term.column)], needles[i])
+                : std::any_of(m_columns.begin(), m_columns.end(), [&](const FoldedColumn &column) {
+                      return cellHolds(column, needles[i]);
+                  });
+        if (found == term.excluded)
+            return false;
+    }
+    return true;
 }
 
 // Each row is searched up to its first find: the search goes on at the next row's start.

@@ -19,6 +19,10 @@ public:
 
     // Per stored row, whether it satisfies every term of the filter.
     std::vector<bool> matches(const RowFilter &filter) const;
+    // The same, looking only at the rows marked among (per stored row); the others are not
+    // kept. A narrowed filter is matched among the rows of the one before: the same rows in
+    // less time.
+    std::vector<bool> matches(const RowFilter &filter, const std::vector<bool> &among) const;
 
 private:
     // One column: every row's folded cell followed by a separator no cell holds.
@@ -28,6 +32,8 @@ private:
     };
     void markRowsContaining(const FoldedColumn &column, const std::string &needle,
                             std::vector<bool> &rows) const;
+    bool rowSatisfies(size_t row, const RowFilter &filter,
+                      const std::vector<std::string> &needles) const;
 
     std::vector<FoldedColumn> m_columns;  // by column-model index
     size_t m_rowCount = 0;

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace velloran {
 
 namespace {
@@ -61,7 +63,30 @@ int namedColumn(QStringView name)
     return -1;
 }
 
+// Whether a row that satisfies term satisfies earlier too.
+bool implies(const FilterTerm &term, const FilterTerm &earlier)
+{
+    if (term.excluded != earlier.excluded)
+        return false;
+    // A cell of term's column holds term's text, and so every shorter part of it.
+    if (!term.excluded)
+        return (earlier.column < 0 || earlier.column == term.column) &&
+               term.text.contains(earlier.text);
+    // A row earlier leaves out holds earlier's text; term leaves it out if it looks for a part of
+    // that text in the same place or anywhere.
+    return (term.column < 0 || term.column == earlier.column) && earlier.text.contains(term.text);
+}
+
 }  // namespace
+
+bool narrows(const RowFilter &next, const RowFilter &previous)
+{
+    return std::all_of(
+        previous.terms.begin(), previous.terms.end(), [&](const FilterTerm &earlier) {
+            return std::any_of(next.terms.begin(), next.terms.end(),
+                               [&](const FilterTerm &term) { return implies(term, earlier); });
+        });
+}
 
 QString filterColumnName(const QString &heading)
 {

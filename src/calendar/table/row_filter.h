@@ -36,9 +36,15 @@ struct RowFilter {
     QStringList unknownColumnWords;
 
     bool isEmpty() const { return terms.isEmpty(); }
+    bool operator==(const RowFilter &) const = default;
 };
 
 RowFilter parseRowFilter(QStringView typed);
+
+// Whether every row that next keeps is one that previous keeps too, as when a word is lengthened
+// or a term added: each of previous's terms follows from one of next's. Then next can be
+// matched among previous's rows alone.
+bool narrows(const RowFilter &next, const RowFilter &previous);
 
 // The name by which a filter names a column: its heading, folded, without blanks.
 QString filterColumnName(const QString &heading);
