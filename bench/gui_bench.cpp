@@ -11,6 +11,8 @@
 //   filter_key_ms     a key pressed in the filter field while "review" is typed letter by
 //                     letter, until the table is painted with the rows of the text (the cells
 //                     were folded for search by an untimed first filter)
+//   totals_open_ms    the Totals window's first opening (hours by summary), until its chart is
+//                     painted; once, so one sample whatever the runs
 //   filter_key_totals_ms  the same with the Totals window open (hours by summary), until its
 //                     table and chart are painted too
 //   typing_behind_ms  "review" typed at 30 ms a character: from the last keystroke until the
@@ -314,6 +316,18 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // The Totals window's first opening over every row, until its chart is painted (the chart
+    // is drawn after the table, in the same round of painting); closed again for the keystrokes
+    // without it.
+    const auto totalsStart = bench::Clock::now();
+    window.showTotalsWindow();
+    double totalsOpenMs = 0;
+    {
+        PaintWatch firstChartWatch(window.totalsWindow()->chart->viewport());
+        totalsOpenMs = msBetween(totalsStart, waitForPaint(firstChartWatch));
+    }
+    window.totalsWindow()->close();
+
     // Every cell folded once, untimed.
     listedAndPainted(window, watch, QStringLiteral("fold"),
                      [&] { window.filterField->setText(QStringLiteral("fold")); });
@@ -333,6 +347,7 @@ int main(int argc, char **argv)
     std::printf("sort_summary_ms %.1f\n", sortMs);
     std::printf("csv_export_ms %.1f\n", exportMs);
     std::printf("filter_key_ms %.1f\n", filterMs);
+    std::printf("totals_open_ms %.1f\n", totalsOpenMs);
     std::printf("filter_key_totals_ms %.1f\n", filterTotalsMs);
     std::printf("typing_behind_ms %.1f\n", typing.behindMs);
     std::printf("typing_key_wait_ms %.1f\n", typing.keyWaitMs);
