@@ -27,7 +27,7 @@ BilledTotals::BilledTotals(const EventTable &table, const TableBilling &billing,
     setColumns(columns);
     m_ruleCount = billing.rules().size();
     // One pass, as the totals sum: groups in the order first met.
-    QHash<QString, qsizetype> indexOf;
+    RowGroups groups(table, grouping);
     for (int row = 0; row < table.rowCount(); ++row) {
         const RowKeys keys = table.keys(row);
         const qint64 hundredths = keys.hasEnd ? hundredthsOfHours(keys.minutes) : 0;
@@ -35,13 +35,10 @@ BilledTotals::BilledTotals(const EventTable &table, const TableBilling &billing,
         const int rule = billing.ruleOf(row);
         const qint64 minutes =
             rule == TableBilling::kUnassigned ? 0 : billing.billableMinutesOf(row);
-        for (const QString &name : groupsOfRow(table, row, grouping)) {
-            auto found = indexOf.constFind(name);
-            if (found == indexOf.cend()) {
-                found = indexOf.insert(name, m_groups.size());
-                addGroup(name);
-            }
-            Group &group = m_groups[*found];
+        for (const qsizetype number : groups.of(row)) {
+            if (number == m_groups.size())
+                addGroup(groups.names().at(number));
+            Group &group = m_groups[number];
             ++group.events;
             group.hundredths += hundredths;
             if (minutes > 0)

@@ -148,3 +148,22 @@ TEST(Totals, ChartShowsTheLargestGroupsAndTheRestAsOther)
 }
 
 }  // namespace
+
+// A summary is named by its text as the cell shows it, trimmed: blanks around it (a no-break
+// space too) do not make another group, and bytes that are not UTF-8 read as U+FFFD, so two
+// damaged summaries that read alike share their group.
+TEST(Totals, SummariesThatReadAlikeShareTheirGroup)
+{
+    const QByteArray calendar = vtest::calendarOf(
+        "BEGIN:VEVENT\nDTSTART:20240304T090000\nDTEND:20240304T100000\nSUMMARY:Acme\n"
+        "END:VEVENT\n"
+        "BEGIN:VEVENT\nDTSTART:20240305T090000\nDTEND:20240305T100000\nSUMMARY:Acme \xC2\xA0\n"
+        "END:VEVENT\n"
+        "BEGIN:VEVENT\nDTSTART:20240306T090000\nDTEND:20240306T100000\nSUMMARY:Bo\xFF\n"
+        "END:VEVENT\n"
+        "BEGIN:VEVENT\nDTSTART:20240307T090000\nDTEND:20240307T100000\nSUMMARY:Bo\xFE\n"
+        "END:VEVENT\n");
+    const EventTable table = vtest::build(calendar, vtest::wideOptions(u','));
+    EXPECT_EQ(rowsOf(TotalsTable(table, TotalsGrouping::Summary, ',')),
+              QStringList({u"Acme|2|2,00|50,0 %"_s, u"Bo\uFFFD|2|2,00|50,0 %"_s}));
+}

@@ -1,5 +1,6 @@
 #include "calendar/table/totals.h"
 
+#include "base/utf8_space.h"
 #include "calendar/table/cell_formatter.h"
 #include "calendar/table/columns.h"
 #include "calendar/table/event_table.h"
@@ -39,18 +40,6 @@ const GroupingInfo &infoOf(TotalsGrouping grouping)
 bool largerFirst(const TotalsGroup &a, const TotalsGroup &b)
 {
     return a.hundredths != b.hundredths ? a.hundredths > b.hundredths : a.name < b.name;
-}
-
-QString timeGroupName(QDate day, TotalsGrouping grouping)
-{
-    switch (grouping) {
-    case TotalsGrouping::Week:
-        return weekStart(day, QLocale().firstDayOfWeek()).toString(Qt::ISODate);
-    case TotalsGrouping::Month:
-        return day.toString(QStringLiteral("yyyy-MM"));
-    default:
-        return day.toString(Qt::ISODate);
-    }
 }
 
 QDate nextTimeStep(QDate step, TotalsGrouping grouping)
@@ -97,9 +86,21 @@ QStringList distinctPieces(const QStringList &pieces)
 
 }  // namespace
 
+QString timeGroupName(QDate day, TotalsGrouping grouping)
+{
+    switch (grouping) {
+    case TotalsGrouping::Week:
+        return weekStart(day, QLocale().firstDayOfWeek()).toString(Qt::ISODate);
+    case TotalsGrouping::Month:
+        return day.toString(QStringLiteral("yyyy-MM"));
+    default:
+        return day.toString(Qt::ISODate);
+    }
+}
+
 QStringList groupsOfRow(const EventTable &table, int row, TotalsGrouping grouping)
 {
-    const auto day = [&] { return QDateTime::fromSecsSinceEpoch(table.keys(row).start).date(); };
+    const auto day = [&] { return table.times(row).start.date; };
     const auto orUnnamed = [](QStringList names) {
         return names.isEmpty() ? QStringList{QString()} : names;
     };
@@ -145,18 +146,15 @@ bool countsInSeveralGroups(TotalsGrouping grouping)
 TotalsTable::TotalsTable(const EventTable &table, TotalsGrouping grouping, char decimalSeparator)
     : m_grouping(grouping), m_separator(decimalSeparator)
 {
-    QHash<QString, qsizetype> indexOf;
+    RowGroups groups(table, grouping);
     for (int row = 0; row < table.rowCount(); ++row) {
         const RowKeys keys = table.keys(row);
         const qint64 hundredths = keys.hasEnd ? hundredthsOfHours(keys.minutes) : 0;
         m_total += hundredths;
-        for (const QString &name : groupsOfRow(table, row, grouping)) {
-            auto found = indexOf.constFind(name);
-            if (found == indexOf.cend()) {
-                found = indexOf.insert(name, m_groups.size());
-                m_groups.append({name, 0, 0});
-            }
-            TotalsGroup &group = m_groups[*found];
+        for (const qsizetype number : groups.of(row)) {
+            if (number == m_groups.size())
+                m_groups.append({groups.names().at(number), 0, 0});
+            TotalsGroup &group = m_groups[number];
             ++group.events;
             group.hundredths += hundredths;
         }
@@ -262,6 +260,71 @@ QList<TotalsGroup> chartGroups(QList<TotalsGroup> groups, TotalsGrouping groupin
     groups.resize(most);
     groups.append(other);
     return groups;
+}
+
+RowGroups::RowGroups(const EventTable &table, TotalsGrouping grouping)
+    : m_table(table), m_grouping(grouping)
+{
+}
+
+const std::vector<qsizetype> &RowGroups::of(int row)
+{
+    m_found.clear();
+    switch (m_grouping) {
+    case TotalsGrouping::Summary:
+        m_found.push_back(numberedText(Summary, row));
+        break;
+    case TotalsGrouping::Location:
+        m_found.push_back(numberedText(Location, row));
+        break;
+    case TotalsGrouping::Day:
+    case TotalsGrouping::Week:
+    case TotalsGrouping::Month:
+        m_found.push_back(numberedDay(row));
+        break;
+    case TotalsGrouping::Categories:
+    case TotalsGrouping::Attendees:
+        for (const QString &name : groupsOfRow(m_table, row, m_grouping))
+            m_found.push_back(numbered(name));
+        break;
+    }
+    return m_found;
+}
+
+qsizetype RowGroups::numbered(const QString &name)
+{
+    auto found = m_byName.constFind(name);
+    if (found == m_byName.cend()) {
+        found = m_byName.insert(name, m_names.size());
+        m_names.append(name);
+    }
+    return *found;
+}
+
+// Texts that differ only in bytes that are not UTF-8 read alike and so share their group.
+qsizetype RowGroups::numberedText(int column, int row)
+{
+    m_scratch.clear();
+    m_table.appendStoredModelCellUtf8(m_table.storedRow(row), column, m_scratch);
+    const qsizetype size = qsizetype(m_scratch.size());
+    const qsizetype begin = utf8LeadingSpace(m_scratch.data(), size);
+    const qsizetype end = size - utf8TrailingSpace(m_scratch.data() + begin, size - begin);
+    const std::string_view text(m_scratch.data() + begin, size_t(end - begin));
+    if (const auto found = m_byText.find(text); found != m_byText.end())
+        return found->second;
+    const qsizetype number = numbered(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    m_byText.emplace(std::string(text), number);
+    return number;
+}
+
+// A row's day is the local date of its start, as "From date" shows it.
+qsizetype RowGroups::numberedDay(int row)
+{
+    const QDate day = m_table.times(row).start.date;
+    auto found = m_byDay.constFind(day.toJulianDay());
+    if (found == m_byDay.cend())
+        found = m_byDay.insert(day.toJulianDay(), numbered(timeGroupName(day, m_grouping)));
+    return *found;
 }
 
 QStringList categoriesOf(const QString &cell)

@@ -3,11 +3,17 @@
 #include "calendar/table/shown_table.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace velloran {
 
@@ -71,9 +77,47 @@ QList<TotalsGroup> chartGroups(const TotalsTable &totals, int most = 20);
 // The same for groups summed elsewhere under a grouping (a named grouping for any other).
 QList<TotalsGroup> chartGroups(QList<TotalsGroup> groups, TotalsGrouping grouping, int most = 20);
 
+// The name of the day, week (by its first day) or month that holds a day.
+QString timeGroupName(QDate day, TotalsGrouping grouping);
 // The groups row `row` of `table` counts in under `grouping`, as the totals name them; a row
-// without categories or attendees counts in one unnamed group.
+// without categories or attendees counts in one unnamed group. RowGroups names many rows faster.
 QStringList groupsOfRow(const EventTable &table, int row, TotalsGrouping grouping);
+
+// The groups the rows of a table count in under a grouping, as the totals name them, numbered in
+// the order first met. A summary, location or day is named once however many rows share it, so
+// summing a table of a hundred thousand rows makes a text only for each distinct group.
+class RowGroups {
+public:
+    RowGroups(const EventTable &table, TotalsGrouping grouping);
+
+    // The numbers of the groups listed row `row` counts in (a number one past the last one met
+    // is a new group); valid until the next call.
+    const std::vector<qsizetype> &of(int row);
+    const QStringList &names() const { return m_names; }
+
+private:
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const
+        {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+
+    qsizetype numbered(const QString &name);
+    qsizetype numberedText(int column, int row);
+    qsizetype numberedDay(int row);
+
+    const EventTable &m_table;
+    TotalsGrouping m_grouping;
+    QStringList m_names;
+    QHash<QString, qsizetype> m_byName;
+    // A cell's trimmed UTF-8 text, or a day's Julian number, to its group.
+    std::unordered_map<std::string, qsizetype, TextHash, std::equal_to<>> m_byText;
+    QHash<qint64, qsizetype> m_byDay;
+    std::string m_scratch;
+    std::vector<qsizetype> m_found;
+};
 
 // The pieces of a "Categories" cell (split at unescaped commas) and of an "Attendees" cell (one
 // per attendee, "Name (address)"), trimmed, empty ones left out.
