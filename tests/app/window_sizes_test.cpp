@@ -179,7 +179,7 @@ TEST_F(SizesTest, PlacesSizesAndTheGroupingAreKeptForTheNextStart)
     EXPECT_EQ(totals->geometry(), QRect(300, 200, 760, 520));
     EXPECT_EQ(totals->groupingBox->currentText(), u"Week"_s);
 
-    // Kept in the program's own settings, not in the preferences of the specified format.
+    // Kept in the program's own settings, not in ics-prefs.ini, whose lines stay as they are.
     QFile settings(velloran::programSettingsPath());
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     const QByteArray kept = settings.readAll();
