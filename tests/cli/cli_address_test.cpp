@@ -2,6 +2,7 @@
 // does, from a small HTTP server this test runs on 127.0.0.1.
 
 #include "support/http_test_server.h"
+#include "support/program_run.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,27 +16,18 @@
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using CliRun = vtest::ProgramRun;
 
 // Runs the program while this process keeps serving.
 CliRun runCliServing(const QStringList &arguments)
 {
     QTemporaryDir config;
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_GB.UTF-8"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(VELLORAN_CLI), arguments);
-    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, 60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
+    return vtest::runProgram(QStringLiteral(VELLORAN_CLI), arguments,
+                             vtest::pinnedRunEnvironment(config.path()), [](QProcess &process) {
+                                 return QTest::qWaitFor(
+                                     [&process] { return process.state() == QProcess::NotRunning; },
+                                     60000);
+                             });
 }
 
 TEST(CliAddress, FetchesTheCalendarOrSaysWhyNotWithoutTheSecret)

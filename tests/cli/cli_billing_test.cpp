@@ -7,31 +7,20 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "../support/program_run.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using CliRun = vtest::ProgramRun;
 
 CliRun runCli(const QStringList &arguments, const QString &configFolder)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_GB.UTF-8"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(VELLORAN_CLI), arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
+    return vtest::runProgram(QStringLiteral(VELLORAN_CLI), arguments,
+                             vtest::pinnedRunEnvironment(configFolder));
 }
 
 // The calendar's four events: a workshop of 90 minutes, a call of 75, an all-day "Billing day"

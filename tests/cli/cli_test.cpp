@@ -8,16 +8,11 @@
 #include <QTemporaryDir>
 
 #include "support/output_targets.h"
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 // A configuration folder without a preferences file, so a developer's own settings never
 // change the results.
@@ -27,19 +22,12 @@ QString emptyConfigFolder()
     return folder.path();
 }
 
+using CliRun = vtest::ProgramRun;
+
 CliRun runCli(const QStringList &arguments, const QString &configFolder = emptyConfigFolder())
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_GB.UTF-8"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(VELLORAN_CLI), arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
+    return vtest::runProgram(QStringLiteral(VELLORAN_CLI), arguments,
+                             vtest::pinnedRunEnvironment(configFolder));
 }
 
 QString fixture(const char *name)

@@ -7,36 +7,24 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "../support/program_run.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using vtest::ProgramRun;
 
 ProgramRun run(const QString &program, const QStringList &arguments,
                const QString &locale = u"en_GB"_s, const QString &config = {})
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"TZ"_s, u"Europe/Berlin"_s);
-    environment.insert(u"LC_ALL"_s, locale + u".UTF-8"_s);
+    QProcessEnvironment environment = vtest::pinnedRunEnvironment(config, locale);
     environment.remove(u"DISPLAY"_s);  // the timesheet is drawn without a display
     // As in a cron job or an ssh session without a login: the program stays quiet about it.
     environment.remove(u"XDG_RUNTIME_DIR"_s);
-    if (!config.isEmpty())
-        environment.insert(u"XDG_CONFIG_HOME"_s, config);
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
+    return vtest::runProgram(program, arguments, environment);
 }
 
 // The text of a PDF, of one page when page is above 0.
