@@ -49,18 +49,21 @@ TableOptions allTime()
     return options;
 }
 
+// The series list fewer rows than the program's limits allow, in every table but the one of each
+// event as written: a rule by the minute fills 50,000 rows in any range, and a row of a day of its
+// own takes some 60 microseconds under the sanitizers, so that such files took a thousand times
+// the work of most inputs and half the fuzzer's time. The limits work alike at any size.
+constexpr SeriesLimits kFuzzLimits = {500, 5'000, 200'000};
+
 // The years the series are listed over with every column: 2000 to 2029, where a rule by the day
-// makes some 11,000 rows. A row of a day of its own takes some 60 microseconds under the
-// sanitizers, so that over the window's widest range, 1904 to 2099, a daily rule from 1904 (44,000
-// rows) took longer than the fuzzer's time limit. For the same reason the series list fewer rows
-// than the program's limits allow: a rule by the minute filled 50,000 rows in any range, and
-// such files cost the fuzzer half its time; the limits work alike at any size.
+// makes some 11,000 rows before the limits. Over the window's widest range, 1904 to 2099, a daily
+// rule from 1904 (44,000 rows) took longer than the fuzzer's time limit.
 TableOptions listedYears()
 {
     TableOptions options = allTime();
     options.dateFrom = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
     options.dateTo = QDateTime(QDate(2029, 12, 31), QTime(23, 59, 59));
-    options.seriesLimits = {2'000, 20'000, 200'000};
+    options.seriesLimits = kFuzzLimits;
     return options;
 }
 
@@ -115,6 +118,7 @@ Variant variantOf(const uint8_t *data, size_t size)
     v.sortColumn = b[3] % (kColumnCount + 1);
     // A range may end on 31 December 2099, where series without end run to a horizon from now.
     v.options.now = QDateTime(QDate(2024, 6, 15), QTime(12, 0));
+    v.options.seriesLimits = kFuzzLimits;
     return v;
 }
 
