@@ -232,12 +232,12 @@ void checkSort(EventTable &table, int column, Qt::SortOrder order)
     }
 }
 
-// The rows whose cells are read: all of a table of up to 2,048 rows; of a longer one, which a
-// rule by the second or minute makes in any range, the first 1,024, about 1,024 spread over
+// The rows whose cells are read: all of a table of up to 512 rows; of a longer one, which a
+// rule by the second or minute makes in any range, the first 256, about 256 spread over
 // the rest and the last, so that no input takes long on reading alone.
 int nextReadRow(int row, int rowCount)
 {
-    constexpr int kFirst = 1024;
+    constexpr int kFirst = 256;
     if (row + 1 < kFirst || rowCount <= 2 * kFirst)
         return row + 1;
     const int next = row + (rowCount - kFirst) / kFirst;
