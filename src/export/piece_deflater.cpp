@@ -22,27 +22,36 @@ DeflatedPiece deflateValidUtf8(const std::string &bytes, bool last)
 
 PieceDeflater::~PieceDeflater()
 {
-    for (QFuture<DeflatedPiece> &running : m_running)
-        running.waitForFinished();
+    for (Running &running : m_running)
+        running.deflated.waitForFinished();
+}
+
+std::unique_ptr<std::string> PieceDeflater::finishOldest()
+{
+    Running oldest = std::move(m_running.front());
+    m_running.pop_front();
+    m_done.push_back(oldest.deflated.result());
+    return std::move(oldest.bytes);
 }
 
 void PieceDeflater::add(std::string &bytes)
 {
-    if (m_running.size() >= kMostRunning) {
-        m_done.push_back(m_running.front().result());
-        m_running.pop_front();
-    }
-    auto taken = std::make_shared<const std::string>(std::move(bytes));
-    bytes = std::string();
-    m_running.push_back(QtConcurrent::run([taken] { return deflateValidUtf8(*taken, false); }));
+    std::unique_ptr<std::string> spare;
+    if (m_running.size() >= kMostRunning)
+        spare = finishOldest();
+    auto taken = std::make_unique<std::string>(std::move(bytes));
+    const std::string *piece = taken.get();
+    m_running.push_back(
+        {std::move(taken), QtConcurrent::run([piece] { return deflateValidUtf8(*piece, false); })});
+    bytes = spare ? std::move(*spare) : std::string();
+    bytes.clear();
 }
 
 std::vector<DeflatedPiece> PieceDeflater::take(const std::string &lastBytes)
 {
     DeflatedPiece last = deflateValidUtf8(lastBytes, true);
-    for (QFuture<DeflatedPiece> &running : m_running)
-        m_done.push_back(running.result());
-    m_running.clear();
+    while (!m_running.empty())
+        finishOldest();
     m_done.push_back(std::move(last));
     return std::move(m_done);
 }

@@ -21,15 +21,23 @@ public:
     PieceDeflater(const PieceDeflater &) = delete;
     PieceDeflater &operator=(const PieceDeflater &) = delete;
 
-    // Takes the bytes (leaving bytes empty) to be deflated as the next piece, never the last.
-    // Waits when a few pieces are waiting already, so that memory stays bounded.
+    // Takes the bytes to be deflated as the next piece, never the last, and leaves bytes empty
+    // (with the room of a piece deflated before, so that pieces reuse their memory). Waits when
+    // a few pieces are waiting already, so that memory stays bounded.
     void add(std::string &bytes);
     // Deflates the last bytes as the last piece, waits for the others and hands them all over
     // in order.
     std::vector<DeflatedPiece> take(const std::string &lastBytes);
 
 private:
-    std::deque<QFuture<DeflatedPiece>> m_running;
+    struct Running {
+        std::unique_ptr<std::string> bytes;  // read by the piece's thread until it is done
+        QFuture<DeflatedPiece> deflated;
+    };
+    // Waits for the oldest piece and keeps its result; its bytes are free again.
+    std::unique_ptr<std::string> finishOldest();
+
+    std::deque<Running> m_running;
     std::vector<DeflatedPiece> m_done;
 };
 

@@ -13,7 +13,7 @@ namespace {
 
 using Step = CsvFileSaved::Step;
 
-CsvFileSaved replaceWhole(const XlsxWorkbook &workbook, const QString &path)
+CsvFileSaved replaceWhole(XlsxWorkbook &workbook, const QString &path)
 {
     QSaveFile out(path);
     // Unbuffered, so that a write that fails says so at once: a failure while commit() flushes
@@ -27,7 +27,7 @@ CsvFileSaved replaceWhole(const XlsxWorkbook &workbook, const QString &path)
 }
 
 // A device or a pipe: opening it for writing truncates nothing, and it stays what it is.
-CsvFileSaved writeInPlace(const XlsxWorkbook &workbook, const QString &path)
+CsvFileSaved writeInPlace(XlsxWorkbook &workbook, const QString &path)
 {
     const BrokenPipeAsError brokenPipe;
     QFile out(path);

@@ -34,11 +34,6 @@ template <typename Number> void appendNumber(std::string &out, Number value)
     out.append(digits, size_t(end - digits));
 }
 
-bool isXmlSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 // A text longer in UTF-8 bytes than a cell keeps characters may be too long: repaired, without
 // NULs and cut as a QString, never inside a character.
 void cutToCell(std::string &out, size_t start)
@@ -51,6 +46,11 @@ void cutToCell(std::string &out, size_t start)
     const QByteArray utf8 = text.left(kept).toUtf8();
     out.resize(start);
     out.append(utf8.constData(), size_t(utf8.size()));
+}
+
+bool isXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 // The width Excel stores for a column of that many characters.
@@ -74,6 +74,7 @@ void SheetXml::startRow(int row)
     m_rowNumber.clear();
     appendNumber(m_rowNumber, row + 1);
     m_buffer.append("<row r=\"").append(m_rowNumber).append("\">");
+    m_nextColumn = 0;
     m_rows = row + 1;
 }
 
@@ -95,12 +96,18 @@ void SheetXml::endRow()
 void SheetXml::startCell(int column, int style)
 {
     m_cellStart = m_buffer.size();
-    m_buffer.append("<c r=\"").append(m_letters[size_t(column)]).append(m_rowNumber);
-    if (style != 0) {
-        m_buffer.append("\" s=\"");
-        appendNumber(m_buffer, style);
+    m_cellColumn = column;
+    if (column == m_nextColumn) {
+        m_buffer.append("<c");
+    } else {
+        m_buffer.append("<c r=\"").append(m_letters[size_t(column)]).append(m_rowNumber);
+        m_buffer.push_back('"');
     }
-    m_buffer.push_back('"');
+    if (style != 0) {
+        m_buffer.append(" s=\"");
+        appendNumber(m_buffer, style);
+        m_buffer.push_back('"');
+    }
 }
 
 void SheetXml::number(int column, double value, int style)
@@ -109,6 +116,7 @@ void SheetXml::number(int column, double value, int style)
     m_buffer.append("><v>");
     appendNumber(m_buffer, value);
     m_buffer.append("</v></c>");
+    m_nextColumn = m_cellColumn + 1;
 }
 
 void SheetXml::integer(int column, qint64 value, int style)
@@ -117,6 +125,7 @@ void SheetXml::integer(int column, qint64 value, int style)
     m_buffer.append("><v>");
     appendNumber(m_buffer, value);
     m_buffer.append("</v></c>");
+    m_nextColumn = m_cellColumn + 1;
 }
 
 void SheetXml::text(int column, QStringView text, int style)
@@ -144,9 +153,11 @@ void SheetXml::endText(size_t start)
         m_buffer.resize(m_cellStart);
         return;
     }
+    // Without this a reader drops the spaces a text begins or ends with.
     if (isXmlSpace(m_buffer[start]) || isXmlSpace(m_buffer.back()))
         m_buffer.insert(start - 1, " xml:space=\"preserve\"");
     m_buffer.append("</t></is></c>");
+    m_nextColumn = m_cellColumn + 1;
 }
 
 void SheetXml::setWidth(int column, int characters)

@@ -13,7 +13,10 @@ namespace velloran {
 
 // The XML of one worksheet, written row by row into a buffer, as the CSV export writes its
 // lines, and deflated a piece at a time on the other cores while the next rows are written.
-// Cells carry their references; numbers are written as they are, texts inline. The sheet's head
+// Numbers are written as they are, texts inline (kept once as shared strings, they cost more to
+// look up than they save in deflating). A cell carries its reference only where it does not
+// follow the cell to its left: a reader places a cell without one after the one before it, and
+// the references' digits were a third of the deflating. The sheet's head
 // (its columns' widths, the frozen heading row) is made last and put first.
 class SheetXml {
 public:
@@ -60,6 +63,8 @@ private:
     std::string m_buffer;
     std::string m_rowNumber;
     size_t m_cellStart = 0;
+    int m_cellColumn = 0;
+    int m_nextColumn = 0;
     int m_rows = 0;
     qint64 m_deflatedBytes = 0;  // before deflating
     bool m_filter = false;

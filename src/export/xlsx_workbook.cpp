@@ -157,7 +157,7 @@ QByteArray XlsxWorkbook::stylesXml() const
         .toUtf8();
 }
 
-QString XlsxWorkbook::writeTo(QIODevice &out) const
+QString XlsxWorkbook::writeTo(QIODevice &out)
 {
     std::vector<ZipEntry> parts;
     parts.push_back(smallEntry("[Content_Types].xml", contentTypesXml()));

@@ -34,7 +34,7 @@ public:
     // Adds the finished sheet under the name.
     void addSheet(const QString &name, SheetXml &sheet);
     // The reason when the archive cannot be written, empty on success.
-    QString writeTo(QIODevice &out) const;
+    QString writeTo(QIODevice &out);
 
 private:
     QByteArray workbookXml() const;

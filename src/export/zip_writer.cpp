@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <new>
+
 namespace velloran {
 
 namespace {
@@ -109,6 +111,39 @@ bool writeAll(QIODevice &out, QByteArrayView bytes)
     return true;
 }
 
+// A raw deflate stream at zlib's fastest level, made once and reset for each piece.
+class RawDeflater {
+public:
+    RawDeflater()
+    {
+        // Negative window bits: raw deflate, no zlib header or trailer, as a zip entry holds it.
+        m_ok = deflateInit2(&m_stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~RawDeflater() { deflateEnd(&m_stream); }
+    RawDeflater(const RawDeflater &) = delete;
+    RawDeflater &operator=(const RawDeflater &) = delete;
+
+    QByteArray deflate(QByteArrayView bytes, bool last)
+    {
+        if (!m_ok)
+            throw std::bad_alloc();
+        deflateReset(&m_stream);
+        m_out.resize(qsizetype(deflateBound(&m_stream, uLong(bytes.size()))) + 16);
+        m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
+        m_stream.avail_in = uInt(bytes.size());
+        m_stream.next_out = reinterpret_cast<Bytef *>(m_out.data());
+        m_stream.avail_out = uInt(m_out.size());
+        // A full flush ends the piece on a byte boundary and leaves the stream open for the next.
+        ::deflate(&m_stream, last ? Z_FINISH : Z_FULL_FLUSH);
+        return QByteArray(m_out.constData(), qsizetype(m_stream.total_out));
+    }
+
+private:
+    z_stream m_stream{};
+    QByteArray m_out;
+    bool m_ok = false;
+};
+
 QString tooBig()
 {
     return QStringLiteral("the workbook would pass 4 GiB, more than this program writes.");
@@ -120,19 +155,12 @@ DeflatedPiece deflatePiece(QByteArrayView bytes, bool last)
 {
     DeflatedPiece piece;
     piece.size = bytes.size();
-    piece.crc = quint32(crc32_z(0, reinterpret_cast<const Bytef *>(bytes.data()), size_t(bytes.size())));
-    z_stream stream{};
-    // Negative window bits: raw deflate, no zlib header or trailer, as a zip entry holds it.
-    deflateInit2(&stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-    piece.data.resize(qsizetype(deflateBound(&stream, uLong(bytes.size()))) + 16);
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
-    stream.avail_in = uInt(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef *>(piece.data.data());
-    stream.avail_out = uInt(piece.data.size());
-    // A full flush ends the piece on a byte boundary and leaves the stream open for the next.
-    deflate(&stream, last ? Z_FINISH : Z_FULL_FLUSH);
-    piece.data.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
+    piece.crc = quint32(
+        crc32_z(0, reinterpret_cast<const Bytef *>(bytes.data()), size_t(bytes.size())));
+    // Each thread keeps its stream and room for the output, so that a piece allocates only the
+    // bytes it deflates to.
+    thread_local RawDeflater deflater;
+    piece.data = deflater.deflate(bytes, last);
     return piece;
 }
 
