@@ -27,7 +27,8 @@ std::string columnLetters(int column)
     return letters;
 }
 
-template <typename Number> void appendNumber(std::string &out, Number value)
+template <typename Number>
+void appendNumber(std::string &out, Number value)
 {
     char digits[32];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -38,7 +39,8 @@ template <typename Number> void appendNumber(std::string &out, Number value)
 // NULs and cut as a QString, never inside a character.
 void cutToCell(std::string &out, size_t start)
 {
-    QString text = QString::fromUtf8(QByteArrayView(out.data() + start, qsizetype(out.size() - start)));
+    QString text =
+        QString::fromUtf8(QByteArrayView(out.data() + start, qsizetype(out.size() - start)));
     text.remove(QChar(u'\0'));
     qsizetype kept = std::min(text.size(), kMostCellCharacters);
     if (kept < text.size() && text.at(kept - 1).isHighSurrogate())
@@ -184,18 +186,20 @@ QString SheetXml::filterRange() const
 
 std::string SheetXml::head() const
 {
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
     xml.append("<dimension ref=\"A1");
     if (!m_letters.empty() && m_rows > 0)
         xml.append(":").append(lastCell());
     xml.append("\"/><sheetViews><sheetView ");
     if (m_selected)
         xml.append("tabSelected=\"1\" ");
-    xml.append("workbookViewId=\"0\"><pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" "
-               "state=\"frozen\"/><selection pane=\"bottomLeft\"/></sheetView></sheetViews>"
-               "<sheetFormatPr defaultRowHeight=\"15\"/>");
+    xml.append(
+        "workbookViewId=\"0\"><pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" "
+        "state=\"frozen\"/><selection pane=\"bottomLeft\"/></sheetView></sheetViews>"
+        "<sheetFormatPr defaultRowHeight=\"15\"/>");
     std::string columns;
     for (size_t column = 0; column < m_widths.size(); ++column) {
         if (m_widths[column] == 0)
@@ -219,8 +223,9 @@ std::string SheetXml::tail() const
     std::string xml = "</sheetData>";
     if (m_filter && !m_letters.empty())
         xml.append("<autoFilter ref=\"A1:").append(lastCell()).append("\"/>");
-    xml.append("<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
-               "header=\"0.3\" footer=\"0.3\"/></worksheet>");
+    xml.append(
+        "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+        "header=\"0.3\" footer=\"0.3\"/></worksheet>");
     return xml;
 }
 
@@ -228,7 +233,8 @@ ZipEntry SheetXml::finish(const QByteArray &name)
 {
     ZipEntry entry{name, {}};
     const std::string start = head();
-    entry.pieces.push_back(deflatePiece(QByteArrayView(start.data(), qsizetype(start.size())), false));
+    entry.pieces.push_back(
+        deflatePiece(QByteArrayView(start.data(), qsizetype(start.size())), false));
     m_buffer.append(tail());
     for (DeflatedPiece &piece : m_deflater.take(m_buffer))
         entry.pieces.push_back(std::move(piece));

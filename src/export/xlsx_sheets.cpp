@@ -123,7 +123,8 @@ void writeEventRow(SheetXml &sheet, const EventTable &table, int row, std::vecto
             break;
         case ToDate:
         case EndAt:
-            written = !end || writeMoment(sheet, column, end->date, end->secondOfDay, model == EndAt);
+            written =
+                !end || writeMoment(sheet, column, end->date, end->secondOfDay, model == EndAt);
             break;
         case Hours:
             if (end)
@@ -139,14 +140,14 @@ void writeEventRow(SheetXml &sheet, const EventTable &table, int row, std::vecto
 
 QString eventsTooLong(const EventTable &table)
 {
-    return QStringLiteral("the table has %L1 rows, more than the %L2 an Excel sheet holds under "
-                          "its heading.")
+    return QStringLiteral(
+               "the table has %L1 rows, more than the %L2 an Excel sheet holds under "
+               "its heading.")
         .arg(table.rowCount())
         .arg(SheetXml::kMostRows - 1);
 }
 
-QString addEventsSheet(XlsxWorkbook &workbook, const EventTable &table,
-                       const TableBilling *billing)
+QString addEventsSheet(XlsxWorkbook &workbook, const EventTable &table, const TableBilling *billing)
 {
     if (table.rowCount() >= SheetXml::kMostRows)
         return eventsTooLong(table);

@@ -11,14 +11,15 @@ const char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standal
 const char kSpreadsheetNamespaces[] =
     "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
-const char kRelationshipTypes[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+const char kRelationshipTypes[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 const char kContentTypes[] = "application/vnd.openxmlformats-";
 
 // The number formats of the styles after the heading's, in their order; the first custom
 // format's number is 164.
-const QStringList kNumberFormats = {QStringLiteral("yyyy-mm-dd"), QStringLiteral("yyyy-mm-dd hh:mm"),
-                                    QStringLiteral("0000"), QStringLiteral("0"),
-                                    QStringLiteral("0.00")};
+const QStringList kNumberFormats = {QStringLiteral("yyyy-mm-dd"),
+                                    QStringLiteral("yyyy-mm-dd hh:mm"), QStringLiteral("0000"),
+                                    QStringLiteral("0"), QStringLiteral("0.00")};
 constexpr int kFirstCustomFormat = 164;
 
 QString escapedAttribute(QString text)
@@ -58,8 +59,8 @@ int XlsxWorkbook::moneyStyle(const QString &currency)
 
 void XlsxWorkbook::addSheet(const QString &name, SheetXml &sheet)
 {
-    m_sheets.push_back(
-        sheet.finish(QStringLiteral("xl/worksheets/sheet%1.xml").arg(m_sheets.size() + 1).toUtf8()));
+    m_sheets.push_back(sheet.finish(
+        QStringLiteral("xl/worksheets/sheet%1.xml").arg(m_sheets.size() + 1).toUtf8()));
     m_sheetNames << name;
     m_filterRanges << sheet.filterRange();
 }
@@ -67,18 +68,21 @@ void XlsxWorkbook::addSheet(const QString &name, SheetXml &sheet)
 QByteArray XlsxWorkbook::contentTypesXml() const
 {
     const QString type = QString::fromLatin1(kContentTypes);
-    QString xml = QString::fromLatin1(kXmlDeclaration) +
-                  QStringLiteral("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                                 "<Default Extension=\"rels\" ContentType=\"%1package.relationships+xml\"/>"
-                                 "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                                 "<Override PartName=\"/xl/workbook.xml\" "
-                                 "ContentType=\"%1officedocument.spreadsheetml.sheet.main+xml\"/>"
-                                 "<Override PartName=\"/xl/styles.xml\" "
-                                 "ContentType=\"%1officedocument.spreadsheetml.styles+xml\"/>")
-                      .arg(type);
+    QString xml =
+        QString::fromLatin1(kXmlDeclaration) +
+        QStringLiteral(
+            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            "<Default Extension=\"rels\" ContentType=\"%1package.relationships+xml\"/>"
+            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+            "<Override PartName=\"/xl/workbook.xml\" "
+            "ContentType=\"%1officedocument.spreadsheetml.sheet.main+xml\"/>"
+            "<Override PartName=\"/xl/styles.xml\" "
+            "ContentType=\"%1officedocument.spreadsheetml.styles+xml\"/>")
+            .arg(type);
     for (size_t sheet = 1; sheet <= m_sheets.size(); ++sheet)
-        xml += QStringLiteral("<Override PartName=\"/xl/worksheets/sheet%1.xml\" "
-                              "ContentType=\"%2officedocument.spreadsheetml.worksheet+xml\"/>")
+        xml += QStringLiteral(
+                   "<Override PartName=\"/xl/worksheets/sheet%1.xml\" "
+                   "ContentType=\"%2officedocument.spreadsheetml.worksheet+xml\"/>")
                    .arg(sheet)
                    .arg(type);
     return (xml + QStringLiteral("</Types>")).toUtf8();
@@ -88,7 +92,9 @@ QByteArray XlsxWorkbook::relationshipsXml() const
 {
     const QString types = QString::fromLatin1(kRelationshipTypes);
     QString xml = QString::fromLatin1(kXmlDeclaration) +
-                  QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">");
+                  QStringLiteral(
+                      "<Relationships "
+                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">");
     int id = 1;
     for (size_t sheet = 1; sheet <= m_sheets.size(); ++sheet)
         xml += relationship(id++, types + QStringLiteral("worksheet"),
@@ -103,11 +109,14 @@ QByteArray XlsxWorkbook::workbookXml() const
     QString filters;
     for (qsizetype at = 0; at < m_sheetNames.size(); ++at) {
         const QString name = escapedAttribute(m_sheetNames[at]);
-        sheets += QStringLiteral("<sheet name=\"%1\" sheetId=\"%2\" r:id=\"rId%2\"/>").arg(name).arg(at + 1);
+        sheets += QStringLiteral("<sheet name=\"%1\" sheetId=\"%2\" r:id=\"rId%2\"/>")
+                      .arg(name)
+                      .arg(at + 1);
         // Excel keeps each sheet's filter range under this hidden name.
         if (!m_filterRanges[at].isEmpty())
-            filters += QStringLiteral("<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"%1\" "
-                                      "hidden=\"1\">%2!%3</definedName>")
+            filters += QStringLiteral(
+                           "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"%1\" "
+                           "hidden=\"1\">%2!%3</definedName>")
                            .arg(at)
                            .arg(name, m_filterRanges[at]);
     }
@@ -133,22 +142,28 @@ QByteArray XlsxWorkbook::stylesXml() const
         numberFormats += QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"%2\"/>")
                              .arg(id)
                              .arg(escapedAttribute(formats[at]));
-        cellFormats += QStringLiteral("<xf numFmtId=\"%1\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
-                                      "xfId=\"0\" applyNumberFormat=\"1\"/>")
+        cellFormats += QStringLiteral(
+                           "<xf numFmtId=\"%1\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+                           "xfId=\"0\" applyNumberFormat=\"1\"/>")
                            .arg(id);
     }
     return (QString::fromLatin1(kXmlDeclaration) +
             QStringLiteral(
                 "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
                 "<numFmts count=\"%1\">%2</numFmts>"
-                "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
-                "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
+                "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family "
+                "val=\"2\"/></font>"
+                "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/><family "
+                "val=\"2\"/></font></fonts>"
                 "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
                 "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
-                "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-                "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+                "<borders "
+                "count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+                "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+                "borderId=\"0\"/>"
                 "</cellStyleXfs><cellXfs count=\"%3\">%4</cellXfs>"
-                "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+                "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
+                "builtinId=\"0\"/></cellStyles>"
                 "</styleSheet>")
                 .arg(formats.size())
                 .arg(numberFormats)
@@ -161,11 +176,13 @@ QString XlsxWorkbook::writeTo(QIODevice &out)
 {
     std::vector<ZipEntry> parts;
     parts.push_back(smallEntry("[Content_Types].xml", contentTypesXml()));
-    const QString officeDocument = QString::fromLatin1(kRelationshipTypes) + QStringLiteral("officeDocument");
+    const QString officeDocument =
+        QString::fromLatin1(kRelationshipTypes) + QStringLiteral("officeDocument");
     parts.push_back(smallEntry(
         "_rels/.rels",
         (QString::fromLatin1(kXmlDeclaration) +
-         QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">") +
+         QStringLiteral("<Relationships "
+                        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">") +
          relationship(1, officeDocument, QStringLiteral("xl/workbook.xml")) +
          QStringLiteral("</Relationships>"))
             .toUtf8()));

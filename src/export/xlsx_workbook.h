@@ -15,12 +15,12 @@ class SheetXml;
 // The styles of the cells, by their place in the workbook's styles.
 enum XlsxStyle : int {
     PlainStyle,
-    HeadingStyle,  // bold
-    DateStyle,     // yyyy-mm-dd
+    HeadingStyle,   // bold
+    DateStyle,      // yyyy-mm-dd
     DateTimeStyle,  // yyyy-mm-dd hh:mm
-    LineNoStyle,   // 0000
-    CountStyle,    // 0
-    HoursStyle,    // 0.00
+    LineNoStyle,    // 0000
+    CountStyle,     // 0
+    HoursStyle,     // 0.00
 };
 
 // An .xlsx workbook made in memory, its sheets deflated as they are written, and written out as

@@ -155,8 +155,8 @@ DeflatedPiece deflatePiece(QByteArrayView bytes, bool last)
 {
     DeflatedPiece piece;
     piece.size = bytes.size();
-    piece.crc = quint32(
-        crc32_z(0, reinterpret_cast<const Bytef *>(bytes.data()), size_t(bytes.size())));
+    piece.crc =
+        quint32(crc32_z(0, reinterpret_cast<const Bytef *>(bytes.data()), size_t(bytes.size())));
     // Each thread keeps its stream and room for the output, so that a piece allocates only the
     // bytes it deflates to.
     thread_local RawDeflater deflater;
@@ -173,8 +173,8 @@ QString writeZip(const std::vector<ZipEntry> &entries, QIODevice &out)
         const EntrySummary &summary = summaries.back();
         if (summary.size > kMostZipBytes || summary.deflatedSize > kMostZipBytes)
             return tooBig();
-        total += kLocalHeaderSize + kCentralHeaderSize + 2 * entry.name.size() +
-                 summary.deflatedSize;
+        total +=
+            kLocalHeaderSize + kCentralHeaderSize + 2 * entry.name.size() + summary.deflatedSize;
     }
     if (total > kMostZipBytes || entries.size() > 0xFFFF)
         return tooBig();
