@@ -11,13 +11,13 @@
 
 namespace velloran {
 
-// The XML of one worksheet, written row by row into a buffer, as the CSV export writes its
-// lines, and deflated a piece at a time on the other cores while the next rows are written.
-// Numbers are written as they are, texts inline (kept once as shared strings, they cost more to
-// look up than they save in deflating). A cell carries its reference only where it does not
-// follow the cell to its left: a reader places a cell without one after the one before it, and
-// the references' digits were a third of the deflating. The sheet's head
-// (its columns' widths, the frozen heading row) is made last and put first.
+// The XML of one worksheet, written row by row into a buffer as the CSV export writes its lines,
+// and deflated a piece at a time on the other cores while the next rows are written. The sheet's
+// head (its columns' widths, the frozen heading row) is made last and put first. Numbers are
+// written as they are and texts inline: kept once as shared strings, they cost more to look up
+// than they save in deflating. A cell carries its reference only where it does not follow the
+// cell to its left, as a reader places a cell without one after the one before it: the
+// references' digits were a third of the deflating.
 class SheetXml {
 public:
     // The most rows a sheet holds.
