@@ -1,7 +1,11 @@
 #include "export/xml_text.h"
 
+#include <QtGlobal>
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace velloran {
@@ -19,6 +23,47 @@ constexpr std::array<bool, 256> kMayEscape = [] {
     may[0xEF] = true;
     return may;
 }();
+
+constexpr quint64 kOnes = 0x0101010101010101;
+constexpr quint64 kHighBits = 0x8080808080808080;
+
+// Whether one of the eight bytes is below n (at most 0x80), or equal to byte: bit tricks that
+// look at a word at a time.
+constexpr bool hasByteBelow(quint64 bytes, unsigned n)
+{
+    return ((bytes - kOnes * n) & ~bytes & kHighBits) != 0;
+}
+
+constexpr bool hasByte(quint64 bytes, unsigned char byte)
+{
+    return hasByteBelow(bytes ^ (kOnes * byte), 1);
+}
+
+// Whether one of the eight bytes may need escaping; a tab or a line break says yes too.
+bool mayEscapeOneOf(const char *eight)
+{
+    quint64 bytes;
+    std::memcpy(&bytes, eight, sizeof bytes);
+    return hasByteBelow(bytes, 0x20) || hasByte(bytes, '&') || hasByte(bytes, '<') ||
+           hasByte(bytes, '>') || hasByte(bytes, '"') || hasByte(bytes, '_') ||
+           hasByte(bytes, 0xEF);
+}
+
+// Where the first byte from `from` on that may need escaping is, or the end.
+size_t firstToEscape(const std::string &text, size_t from)
+{
+    size_t at = from;
+    while (at < text.size()) {
+        while (at + 8 <= text.size() && !mayEscapeOneOf(text.data() + at))
+            at += 8;
+        const size_t end = std::min(at + 8, text.size());
+        for (; at < end; ++at) {
+            if (kMayEscape[static_cast<unsigned char>(text[at])])
+                return at;
+        }
+    }
+    return text.size();
+}
 
 bool isHexDigit(char c)
 {
@@ -91,9 +136,7 @@ size_t appendEscaped(std::string &out, std::string_view text, size_t at)
 
 void escapeXmlText(std::string &out, size_t start)
 {
-    size_t first = start;
-    while (first < out.size() && !kMayEscape[static_cast<unsigned char>(out[first])])
-        ++first;
+    const size_t first = firstToEscape(out, start);
     if (first == out.size())
         return;
     const std::string rest = out.substr(first);

@@ -18,6 +18,9 @@ TEST(XmlText, EscapesWhatXmlCannotHoldAsExcelDoes)
         {"Acme review", "Acme review"},
         {"R&D <draft> \"final\"", "R&amp;D &lt;draft&gt; &quot;final&quot;"},
         {"tab\there\nline\r", "tab\there\nline\r"},
+        // Looked at eight bytes at a time: what needs escaping past a tab, late in a long text.
+        {"a long plain text\twith a tab, then one & at last",
+         "a long plain text\twith a tab, then one &amp; at last"},
         {"bell\x07 vt\x0B esc\x1B", "bell_x0007_ vt_x000B_ esc_x001B_"},
         {std::string("nul\0gone", 8), "nulgone"},
         // A text that reads like an escape keeps its underscore, escaped; one that does not
