@@ -8,7 +8,7 @@ namespace velloran {
 namespace {
 
 // Enough to keep both cores busy while the caller makes the next piece.
-constexpr size_t kMostRunning = 4;
+constexpr size_t kMostRunning = 8;
 
 DeflatedPiece deflateValidUtf8(const std::string &bytes, bool last)
 {
