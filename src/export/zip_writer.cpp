@@ -2,8 +2,6 @@
 
 #include <zlib.h>
 
-#include <new>
-
 namespace velloran {
 
 namespace {
@@ -15,7 +13,7 @@ constexpr quint16 kVersion = 20;  // 2.0: deflate
 constexpr quint16 kDeflated = 8;
 // 1 January 1980, midnight, in MS-DOS form: the workbook's members carry no time of their own,
 // as Excel's do not, so the same rows always make the same file.
-constexpr quint16 kDosDate = (0 << 9) | (1 << 5) | 1;
+constexpr quint16 kDosDate = (1 << 5) | 1;  // years since 1980 << 9, month << 5, day
 constexpr qsizetype kLocalHeaderSize = 30;
 constexpr qsizetype kCentralHeaderSize = 46;
 constexpr qsizetype kEndSize = 22;
@@ -123,18 +121,20 @@ public:
     RawDeflater(const RawDeflater &) = delete;
     RawDeflater &operator=(const RawDeflater &) = delete;
 
+    // The deflated bytes; nothing (a null array) when zlib could not get the memory it needs.
     QByteArray deflate(QByteArrayView bytes, bool last)
     {
-        if (!m_ok)
-            throw std::bad_alloc();
-        deflateReset(&m_stream);
+        if (!m_ok || deflateReset(&m_stream) != Z_OK)
+            return {};
         m_out.resize(qsizetype(deflateBound(&m_stream, uLong(bytes.size()))) + 16);
         m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
         m_stream.avail_in = uInt(bytes.size());
         m_stream.next_out = reinterpret_cast<Bytef *>(m_out.data());
         m_stream.avail_out = uInt(m_out.size());
         // A full flush ends the piece on a byte boundary and leaves the stream open for the next.
-        ::deflate(&m_stream, last ? Z_FINISH : Z_FULL_FLUSH);
+        const int done = ::deflate(&m_stream, last ? Z_FINISH : Z_FULL_FLUSH);
+        if (done != (last ? Z_STREAM_END : Z_OK) || m_stream.avail_in != 0)
+            return {};
         return QByteArray(m_out.constData(), qsizetype(m_stream.total_out));
     }
 
@@ -161,6 +161,7 @@ DeflatedPiece deflatePiece(QByteArrayView bytes, bool last)
     // bytes it deflates to.
     thread_local RawDeflater deflater;
     piece.data = deflater.deflate(bytes, last);
+    piece.deflated = !piece.data.isNull();
     return piece;
 }
 
@@ -170,6 +171,10 @@ QString writeZip(const std::vector<ZipEntry> &entries, QIODevice &out)
     qint64 total = kEndSize;
     for (const ZipEntry &entry : entries) {
         summaries.push_back(summaryOf(entry));
+        for (const DeflatedPiece &piece : entry.pieces) {
+            if (!piece.deflated)
+                return QStringLiteral("there was not memory enough to compress it.");
+        }
         const EntrySummary &summary = summaries.back();
         if (summary.size > kMostZipBytes || summary.deflatedSize > kMostZipBytes)
             return tooBig();
