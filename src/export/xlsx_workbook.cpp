@@ -174,11 +174,11 @@ QByteArray XlsxWorkbook::stylesXml() const
 
 QString XlsxWorkbook::writeTo(QIODevice &out)
 {
-    std::vector<ZipEntry> parts;
-    parts.push_back(smallEntry("[Content_Types].xml", contentTypesXml()));
+    std::vector<ZipEntry> members;
+    members.push_back(smallEntry("[Content_Types].xml", contentTypesXml()));
     const QString officeDocument =
         QString::fromLatin1(kRelationshipTypes) + QStringLiteral("officeDocument");
-    parts.push_back(smallEntry(
+    members.push_back(smallEntry(
         "_rels/.rels",
         (QString::fromLatin1(kXmlDeclaration) +
          QStringLiteral("<Relationships "
@@ -186,11 +186,11 @@ QString XlsxWorkbook::writeTo(QIODevice &out)
          relationship(1, officeDocument, QStringLiteral("xl/workbook.xml")) +
          QStringLiteral("</Relationships>"))
             .toUtf8()));
-    parts.push_back(smallEntry("xl/workbook.xml", workbookXml()));
-    parts.push_back(smallEntry("xl/_rels/workbook.xml.rels", relationshipsXml()));
-    parts.push_back(smallEntry("xl/styles.xml", stylesXml()));
-    parts.insert(parts.end(), m_sheets.begin(), m_sheets.end());
-    return writeZip(parts, out);
+    members.push_back(smallEntry("xl/workbook.xml", workbookXml()));
+    members.push_back(smallEntry("xl/_rels/workbook.xml.rels", relationshipsXml()));
+    members.push_back(smallEntry("xl/styles.xml", stylesXml()));
+    members.insert(members.end(), m_sheets.begin(), m_sheets.end());
+    return writeZip(members, out);
 }
 
 }  // namespace velloran

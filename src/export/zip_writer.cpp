@@ -97,7 +97,7 @@ void putEnd(QByteArray &out, qsizetype entries, qint64 directorySize, qint64 dir
     put16(out, 0);  // comment
 }
 
-// Writes all of bytes; a pipe may take part of them at a time.
+// Writes all of bytes; a pipe may take fewer of them at a time.
 bool writeAll(QIODevice &out, QByteArrayView bytes)
 {
     for (qint64 done = 0; done < bytes.size();) {
