@@ -2,7 +2,7 @@
 # Sourced by scripts/run, scripts/test, scripts/package and scripts/try-mysql.
 
 VELLORAN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev qt6-qpa-plugins libgtest-dev
-    libmariadb-dev libical-dev zlib1g-dev libxlsxwriter-dev fonts-dejavu-core)
+    libmariadb-dev libical-dev zlib1g-dev fonts-dejavu-core)
 # What only the tests use: python3-openpyxl reads the Excel export back, a reader not ours.
 VELLORAN_TEST_PACKAGES=(python3-openpyxl)
 # openssl makes the self-signed certificate of the HTTPS download test.

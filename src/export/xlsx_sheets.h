@@ -2,15 +2,14 @@
 
 #include <QString>
 
-struct lxw_workbook;
-
 namespace velloran {
 
 class EventTable;
 class TableBilling;
+class XlsxWorkbook;
 
-// Adds sheet "Events" (and, with billing, sheet "Totals") to the workbook. The reason when a
-// cell cannot be written, empty on success.
-QString addXlsxSheets(lxw_workbook *workbook, const EventTable &table, const TableBilling *billing);
+// Adds sheet "Events" (and, with billing, sheet "Totals") to the workbook. The reason when the
+// sheets cannot be made, empty on success.
+QString addXlsxSheets(XlsxWorkbook &workbook, const EventTable &table, const TableBilling *billing);
 
 }  // namespace velloran

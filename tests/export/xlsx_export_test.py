@@ -18,12 +18,16 @@ import sys
 import tempfile
 import threading
 import unittest
+import zipfile
+from xml.etree import ElementTree
 
 import openpyxl
 from openpyxl.utils import get_column_letter
 
 CLI = sys.argv[1]
 FIXTURES = sys.argv[2]
+MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+XML_SPACE = "{http://www.w3.org/XML/1998/namespace}space"
 LONG_TEXT = "0123456789" * 4000  # longer than the 32,767 characters a cell keeps
 
 CALENDAR = f"""BEGIN:VCALENDAR
@@ -141,6 +145,31 @@ class ExcelExport(unittest.TestCase):
             with self.subTest(calendar=damaged):
                 self.assert_same_rows(["--from", "2024-01-01"],
                                       calendar=os.path.join(FIXTURES, damaged))
+
+    def test_a_long_list_reads_back_whole_from_a_sound_zip(self):
+        # Rows enough for the sheet to be deflated in several pieces; texts with spaces around
+        # them, which a reader keeps only when told to.
+        series = os.path.join(self.dir, "series.ics")
+        with open(series, "w", encoding="utf-8", newline="\r\n") as f:
+            f.write(CALENDAR.replace("END:VCALENDAR\n", f"""BEGIN:VEVENT
+UID:series
+DTSTART;TZID=Europe/Berlin:20100104T083000
+DTEND;TZID=Europe/Berlin:20100104T084500
+RRULE:FREQ=DAILY;COUNT=5000
+SUMMARY:\\n Stand-up & <review> \\n
+DESCRIPTION:{"Notes of the day, kept for the team. " * 12}
+END:VEVENT
+END:VCALENDAR
+"""))
+        self.assert_same_rows(["--sort", "1"], calendar=series)
+        with zipfile.ZipFile(self.export("rows.xlsx", calendar=series)) as workbook:
+            self.assertIsNone(workbook.testzip())
+            self.assertGreater(workbook.getinfo("xl/worksheets/sheet1.xml").file_size, 3 << 20)
+            # openpyxl keeps the spaces either way; Excel drops them unless told to keep them.
+            sheet = ElementTree.fromstring(workbook.read("xl/worksheets/sheet1.xml"))
+            spaced = [t for t in sheet.iter(f"{{{MAIN}}}t") if t.text != t.text.strip()]
+            self.assertGreaterEqual(len(spaced), 5000)
+            self.assertTrue(all(t.get(XML_SPACE) == "preserve" for t in spaced))
 
     def test_each_column_has_its_type_and_the_heading_row_stays(self):
         book = openpyxl.load_workbook(self.export("rows.xlsx"))
