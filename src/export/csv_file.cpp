@@ -13,7 +13,9 @@ namespace {
 CsvFileSaved replaceWhole(const ShownTable &table, const QString &path)
 {
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered (the writer hands over large pieces): a write that fails while commit() flushes
+    // a buffer goes unnoticed, and the file would be put in place cut short.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return {false, CsvFileSaved::Step::Create, out.errorString()};
     QString error;
     if (!writeCsv(table, out, &error) || !out.commit())

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -82,6 +83,39 @@ TEST(CsvFile, AFifoWhoseReaderGoesAwaySaysSo)
     sigset_t pending;
     sigpending(&pending);
     EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+}
+
+// A file that cannot be written whole (a full disk; here a limit on file sizes) is not put in
+// place cut short: the old one stays, nothing is left beside it, and the export says why. The
+// CSV is smaller than a write buffer, so the failure comes at the last write.
+TEST(CsvFile, AFileThatCannotBeWrittenWholeLeavesTheOldOne)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("kept.csv"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old rows\n");
+    old.close();
+    const vtest::PlainTable table = tableOf(100);
+    ASSERT_LT(csvOf(table).size(), 16 * 1024);
+
+    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    rlimit smaller = limit;
+    smaller.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &smaller), 0);
+    const CsvFileSaved saved = velloran::saveCsvFile(table, path);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, ignored);
+
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.failedStep, CsvFileSaved::Step::Write);
+    EXPECT_FALSE(saved.error.isEmpty());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("the old rows\n"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList(QStringLiteral("kept.csv")));
 }
 
 TEST(CsvFile, CharacterDevicesAreWrittenToAsTheyAre)
