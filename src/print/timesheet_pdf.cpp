@@ -184,7 +184,9 @@ QString writeTimesheetPdf(const Timesheet &sheet, const QString &path)
             .arg(shown,
                  QFileInfo(path).isDir() ? QStringLiteral("Is a directory") : file.errorString());
     writePdf(sheet, file);
-    if (!file.commit())
+    // Flushed first: a write that fails while commit() flushes goes unnoticed, and a file cut
+    // short would take the place of the whole one.
+    if (!file.flush() || !file.commit())
         return QStringLiteral("Could not write the timesheet to %1: %2")
             .arg(shown, file.errorString());
     return {};

@@ -86,7 +86,9 @@ QString writePreferencesBytes(const QString &path, const QByteArray &bytes)
         file.cancelWriting();
         return saveError(path, reason);
     }
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // Flushed first: a write that fails while commit() flushes goes unnoticed, and a file cut
+    // short would take the place of the whole one.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         return saveError(path, file.errorString());
     return {};
 }

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "../support/file_size_limit.h"
 #include "../support/program_run.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +279,35 @@ TEST(CliTimesheet, WhereItIsWritten)
         EXPECT_EQ(written.out.startsWith("%PDF-"), status == 0) << path.toStdString();
     }
     EXPECT_TRUE(QFileInfo(folder.path()).isDir());
+}
+
+// A timesheet that cannot be written whole (a full disk; here a limit on file sizes that the
+// last piece written passes) leaves the old file as it was and says why.
+TEST(CliTimesheet, AFileThatCannotBeWrittenWholeLeavesTheOldOne)
+{
+    const QTemporaryDir folder;
+    const QString pdf = folder.filePath(u"sheet.pdf"_s);
+    ASSERT_EQ(run(QStringLiteral(VELLORAN_CLI), {u"--timesheet"_s, pdf, kFourEvents}).status, 0);
+    const qint64 size = QFileInfo(pdf).size();
+    ASSERT_GT(size, 1000);
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    old.write("the old timesheet");
+    old.close();
+
+    ProgramRun written;
+    {
+        const vtest::FileSizeLimit limit(rlim_t(size - 100));  // the child process inherits it
+        ASSERT_TRUE(limit.isSet());
+        written = run(QStringLiteral(VELLORAN_CLI), {u"--timesheet"_s, pdf, kFourEvents});
+    }
+    EXPECT_EQ(written.status, 2) << written.err.toStdString();
+    EXPECT_TRUE(written.err.contains("Could not write the timesheet to"))
+        << written.err.toStdString();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("the old timesheet"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList(u"sheet.pdf"_s));
 }
 
 }  // namespace

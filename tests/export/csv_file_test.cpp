@@ -6,6 +6,7 @@
 #include "export/output_target.h"
 
 #include "export_test_support.h"
+#include "support/file_size_limit.h"
 #include "support/output_targets.h"
 
 #include <QBuffer>
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -99,19 +99,16 @@ TEST(CsvFile, AFileThatCannotBeWrittenWholeLeavesTheOldOne)
     const vtest::PlainTable table = tableOf(100);
     ASSERT_LT(csvOf(table).size(), 16 * 1024);
 
-    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-    rlimit smaller = limit;
-    smaller.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &smaller), 0);
-    const CsvFileSaved saved = velloran::saveCsvFile(table, path);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, ignored);
+    std::optional<CsvFileSaved> saved;
+    {
+        const vtest::FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.isSet());
+        saved = velloran::saveCsvFile(table, path);
+    }
 
-    EXPECT_FALSE(saved.ok);
-    EXPECT_EQ(saved.failedStep, CsvFileSaved::Step::Write);
-    EXPECT_FALSE(saved.error.isEmpty());
+    EXPECT_FALSE(saved->ok);
+    EXPECT_EQ(saved->failedStep, CsvFileSaved::Step::Write);
+    EXPECT_FALSE(saved->error.isEmpty());
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("the old rows\n"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -4,6 +4,7 @@
 #include "settings/preferences_reader.h"
 #include "settings/preferences_writer.h"
 #include "settings_test_support.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,9 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <csignal>
 
 namespace {
 
@@ -147,30 +146,31 @@ TEST(PreferencesFile, SaveIntoAFolderThatCannotBeMadeFails)
     EXPECT_EQ(read.preferences, vtest::newFileSettings());
 }
 
+// A file-size limit makes the write fail part-way, as a full disk would: with a long entry
+// while the text is written, with a short file only when the last of it is flushed.
 TEST(PreferencesFile, AFailedWriteLeavesTheOldFileWhole)
 {
-    QTemporaryDir home;
-    const QString path = home.filePath(QStringLiteral("ics-prefs.ini"));
-    const QByteArray old = vtest::fixture("full-settings.ini");
-    writeBytes(path, old);
+    for (const qsizetype entryLength : {20000, 10}) {
+        SCOPED_TRACE(entryLength);
+        QTemporaryDir home;
+        const QString path = home.filePath(QStringLiteral("ics-prefs.ini"));
+        const QByteArray old = vtest::fixture("full-settings.ini");
+        writeBytes(path, old);
 
-    // A file-size limit makes the write fail part-way, as a full disk would (root included).
-    StoredPreferences p = vtest::newFileSettings();
-    p.MySQLmatch.setEntry(15, QString(20000, u'x'));
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const QString error = writePreferencesFile(path, p);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+        StoredPreferences p = vtest::newFileSettings();
+        p.MySQLmatch.setEntry(15, QString(entryLength, u'x'));
+        QString error;
+        {
+            const vtest::FileSizeLimit limit(256);
+            ASSERT_TRUE(limit.isSet());
+            error = writePreferencesFile(path, p);
+        }
 
-    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
-    EXPECT_EQ(contents(path), old);
-    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList(QStringLiteral("ics-prefs.ini")));
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+        EXPECT_EQ(contents(path), old);
+        EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList(QStringLiteral("ics-prefs.ini")));
+    }
 }
 
 TEST(PreferencesFile, WhatCannotBeReadGivesTheDefaults)
