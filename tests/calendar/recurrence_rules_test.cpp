@@ -473,6 +473,59 @@ TEST(RecurrenceRules, SetPositionsUpToTheLargestSet)
     });
 }
 
+// A rule that starts before 1583 keeps to the Gregorian calendar the file is written in (libical
+// alone would read such a start in the Julian one, ten days and more apart): its days are those
+// python-dateutil lists, in the present and at its start.
+TEST(RecurrenceRules, RulesFromBeforeTheGregorianYears)
+{
+    const struct {
+        const char *start;
+        const char *rule;
+        QDate first;
+        QDate last;
+        QStringList expected;
+    } cases[] = {
+        {"10000101T090000",
+         "FREQ=WEEKLY;BYDAY=MO,TU",
+         QDate(2024, 1, 1),
+         QDate(2024, 1, 14),
+         {u"2024-01-01 09:00"_s, u"2024-01-02 09:00"_s, u"2024-01-08 09:00"_s,
+          u"2024-01-09 09:00"_s}},
+        {"10000101T090000",
+         "FREQ=WEEKLY;BYDAY=MO,TU",
+         QDate(1000, 1, 1),
+         QDate(1000, 1, 14),
+         {u"1000-01-01 09:00"_s, u"1000-01-06 09:00"_s, u"1000-01-07 09:00"_s,
+          u"1000-01-13 09:00"_s, u"1000-01-14 09:00"_s}},
+        {"00010101T090000",
+         "FREQ=WEEKLY;UNTIL=20240104T235959;BYDAY=MO,TU,WE,TH,FR",
+         QDate(2024, 1, 1),
+         QDate(2024, 1, 14),
+         {u"2024-01-01 09:00"_s, u"2024-01-02 09:00"_s, u"2024-01-03 09:00"_s,
+          u"2024-01-04 09:00"_s}},
+        {"08260724T090000",
+         "FREQ=WEEKLY;INTERVAL=3",
+         QDate(2024, 1, 1),
+         QDate(2024, 2, 14),
+         {u"2024-01-12 09:00"_s, u"2024-02-02 09:00"_s}},
+        {"10000101T090000",
+         "FREQ=MONTHLY;BYDAY=2TU",
+         QDate(2024, 1, 1),
+         QDate(2024, 3, 31),
+         {u"2024-01-09 09:00"_s, u"2024-02-13 09:00"_s, u"2024-03-12 09:00"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " " + c.rule);
+        const QByteArray text = QByteArray("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:old\nDTSTART:") +
+                                c.start + "\nRRULE:" + c.rule + "\nEND:VEVENT\nEND:VCALENDAR\n";
+        const EventTable table =
+            vtest::build(vtest::crlf(text.constData()),
+                         vtest::rangeOptions(QDateTime(c.first, QTime(0, 0)),
+                                             QDateTime(c.last, QTime(23, 59, 59))));
+        EXPECT_EQ(vtest::startTimes(table), c.expected);
+    }
+}
+
 // A range that begins after the start lists the same occurrences of a counted rule as a range
 // from the start does.
 TEST(RecurrenceRules, CountedOccurrencesAreTheSameInALaterRange)

@@ -129,6 +129,50 @@ void moveUntil(icalrecurrencetype &rule, const WrittenTime &start, TimeZones &zo
     until.zone = nullptr;
 }
 
+// libical reads a date before 1583 in the Julian calendar, where the calendar's dates are
+// Gregorian ones: a weekly rule from the year 1000 made Wednesdays of its Mondays, and one from the
+// year 1 took seconds to reach the present. Such a start is moved on by whole cycles of 400
+// Gregorian years times the rule's interval: 146,097 days each, a whole number of weeks, months
+// and years and of its interval in any unit, so that the same days and times of the week, month
+// and year follow each other.
+constexpr int kFirstGregorianYear = 1583;
+constexpr qint64 kDaysIn400Years = 146'097;
+
+// The days of the fewest such cycles that bring a start into 1583 or later; 0 for a later start,
+// or where they would pass 2400 (libical is not to be trusted far ahead either).
+qint64 gregorianShiftDays(const QDate &start, int interval)
+{
+    constexpr int kLastShiftedYear = 2400;
+    if (start.year() >= kFirstGregorianYear)
+        return 0;
+    const qint64 cycleYears = 400 * qint64(interval);
+    // QDate counts no year 0: one year more is at worst one cycle more.
+    const qint64 cycles = (kFirstGregorianYear - start.year() + cycleYears - 1) / cycleYears;
+    if (start.year() + cycles * cycleYears > kLastShiftedYear)
+        return 0;
+    return cycles * interval * kDaysIn400Years;
+}
+
+// The days of the most such cycles that keep a start before 1583 from passing `latest`.
+qint64 gregorianShiftDays(const QDate &start, int interval, const QDate &latest)
+{
+    if (start.year() >= kFirstGregorianYear || !(start < latest))
+        return 0;
+    const qint64 cycleDays = interval * kDaysIn400Years;
+    return (start.daysTo(latest) / cycleDays) * cycleDays;
+}
+
+icaltimetype shiftedDays(icaltimetype time, qint64 days)
+{
+    if (days == 0)
+        return time;
+    const QDate date = dateOf(time).addDays(days);
+    time.year = date.year();
+    time.month = date.month();
+    time.day = date.day();
+    return time;
+}
+
 // The earlier of the rule's own UNTIL and a wall time: libical stops looking there.
 icaltimetype untilAtMost(const icalrecurrencetype &rule, const WallTime &to, bool isDate)
 {
@@ -388,8 +432,12 @@ std::optional<RecurrenceRule> RecurrenceRule::parse(QByteArrayView value, const 
         return std::nullopt;
     icalrecur_iterator_free(probe);
     const qint64 cycleDays = cycleDaysOf(recurrence);
-    std::vector<WallTime> cycle =
-        firstCycle(recurrence, startTime, start.isDate, start.wall.secondOfDay, cycleDays);
+    // Made where libical reads dates as Gregorian ones, and moved back.
+    const qint64 shift = gregorianShiftDays(start.wall.date, recurrence.interval);
+    std::vector<WallTime> cycle = firstCycle(recurrence, shiftedDays(startTime, shift),
+                                             start.isDate, start.wall.secondOfDay, cycleDays);
+    for (WallTime &wall : cycle)
+        wall.date = wall.date.addDays(-shift);
     std::unique_ptr<const Stretches> stretches;
     if (recurrence.freq <= ICAL_DAILY_RECURRENCE && cycle.empty()) {
         const icalrecurrencetype stretchRule = stretchRuleOf(recurrence, startTime);
@@ -453,8 +501,14 @@ void RecurrenceRule::walkDays(const WallTime &from, const WallTime &to, WalkBudg
     const Rule &rule = *m_rule;
     icalrecurrencetype recurrence = rule.recurrence;
     recurrence.until = untilAtMost(recurrence, to, rule.isDate);
-    icalrecur_iterator *iterator = icalrecur_iterator_new(recurrence, rule.start);
-    if (iterator && recurrence.count == 0 && wallSeconds(wallOf(rule.start)) < wallSeconds(from))
+    // Without COUNT, what lies before `from` is not made: a start before 1583 is moved on.
+    const icaltimetype start =
+        recurrence.count == 0
+            ? shiftedDays(rule.start,
+                          gregorianShiftDays(dateOf(rule.start), recurrence.interval, from.date))
+            : rule.start;
+    icalrecur_iterator *iterator = icalrecur_iterator_new(recurrence, start);
+    if (iterator && recurrence.count == 0 && wallSeconds(wallOf(start)) < wallSeconds(from))
         icalrecur_iterator_set_start(iterator, icalWall(from, rule.isDate));
     const bool finished = iterate(iterator, budget, [&](const icaltimetype &time) {
         const WallTime wall{dateOf(time), rule.isDate ? rule.secondOfDay : secondOfDayOf(time)};
