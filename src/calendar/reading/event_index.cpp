@@ -113,6 +113,8 @@ void EventIndex::keepTexts(ScannedEvent &event, const RawEvent &raw)
     char *at = m_texts.allot(total);
     event.texts = at;
     for (size_t i = 0; i < texts.size(); ++i) {
+        if (event.textSizes[i] == 0)
+            continue;  // an empty view may have no data at all
         std::memcpy(at, texts[i].data(), event.textSizes[i]);
         at += event.textSizes[i];
     }

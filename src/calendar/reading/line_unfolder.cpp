@@ -29,6 +29,8 @@ void LineUnfolder::added(qsizetype size)
 
 void LineUnfolder::append(QByteArrayView bytes)
 {
+    if (bytes.isEmpty())
+        return;
     std::memcpy(room(bytes.size()), bytes.data(), size_t(bytes.size()));
     added(bytes.size());
 }
@@ -109,6 +111,8 @@ void LineUnfolder::unfold(bool atEnd, LineWatcher &watcher)
 
 void LineUnfolder::drop(qsizetype offset)
 {
+    if (m_text.isEmpty())
+        return;
     char *const text = m_text.data();
     const qsizetype kept = m_written - offset;
     std::memmove(text, text + offset, size_t(kept));
