@@ -18,16 +18,18 @@ bool isProperty(QByteArrayView line, QByteArrayView name)
 
 void CalendarFacts::line(QByteArrayView line)
 {
-    const bool isStart = equalsNoCase(line, "BEGIN:VCALENDAR");
+    // Every line passes here: its first letter rules out nearly all of them at once.
+    const char first = line[0] >= 'a' && line[0] <= 'z' ? char(line[0] - 'a' + 'A') : line[0];
+    const bool isStart = first == 'B' && equalsNoCase(line, "BEGIN:VCALENDAR");
     if (m_lines++ == 0) {
         m_firstIsStart = isStart;
-        m_firstIsTag = line.startsWith('<');
+        m_firstIsTag = first == '<';
     }
     m_holdsStart = m_holdsStart || isStart;
-    m_lastIsEnd = equalsNoCase(line, "END:VCALENDAR");
+    m_lastIsEnd = first == 'E' && equalsNoCase(line, "END:VCALENDAR");
     if (!m_nameDone)
         readName(line);
-    m_zones.line(line);
+    m_zones.line(line, first);
 }
 
 // A calendar starts with BEGIN:VCALENDAR; a stray line before it (a continuation that has

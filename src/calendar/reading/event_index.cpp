@@ -124,23 +124,36 @@ void EventIndex::keepTexts(ScannedEvent &event, const RawEvent &raw)
 // which occurrences it has or replaces.
 void EventIndex::keepTimeLines(const RawEvent &raw)
 {
-    m_lines.clear();
-    auto keep = [this](QByteArrayView line) {
-        if (!line.isEmpty())
-            m_lines.append(line).append('\n');
-    };
-    keep(raw.start);
-    keep(raw.end);
-    keep(raw.duration);
+    m_rest.clear();
     if (raw.isSeries() || !raw.recurrenceId.isEmpty()) {
-        keep(raw.uid);
-        keep(raw.recurrenceId);
+        for (QByteArrayView line : {raw.uid, raw.recurrenceId}) {
+            if (!line.isEmpty())
+                m_rest.append(line).append('\n');
+        }
         for (const auto *lines : {&raw.rules, &raw.dates, &raw.exdates}) {
             for (QByteArrayView line : *lines)
-                keep(line);
+                m_rest.append(line).append('\n');
         }
     }
-    m_timeLines.push_back(m_timeLinePool.store(m_lines));
+    const std::array<QByteArrayView, 4> parts = {raw.start, raw.end, raw.duration, m_rest};
+    KeptTimes kept;
+    qsizetype total = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const auto size = quint32(std::min<qsizetype>(parts[i].size(), kLongestText));
+        (i < kept.sizes.size() ? kept.sizes[i] : kept.restSize) = size;
+        total += size;
+    }
+    if (total > 0) {
+        char *at = m_timeLinePool.allot(total);
+        kept.lines = at;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const qsizetype size = i < kept.sizes.size() ? kept.sizes[i] : kept.restSize;
+            if (size > 0)
+                std::memcpy(at, parts[i].data(), size_t(size));
+            at += size;
+        }
+    }
+    m_timeLines.push_back(kept);
 }
 
 RawText EventIndex::text(const ScannedEvent &event, EventText which) const
@@ -160,8 +173,15 @@ void EventIndex::finish(const ZoneDefinitions &definitions)
     QHash<QByteArrayView, int> seriesByUid;
     for (size_t number = 0; number < m_events.size(); ++number) {
         raw.clear();
+        const KeptTimes &kept = m_timeLines[number];
+        const char *at = kept.lines;
+        const std::array<QByteArrayView *, 3> written = {&raw.start, &raw.end, &raw.duration};
+        for (size_t i = 0; i < written.size(); ++i) {
+            *written[i] = QByteArrayView(at, kept.sizes[i]);
+            at += kept.sizes[i];
+        }
         QByteArrayView line;
-        for (qsizetype offset = 0; nextLine(m_timeLines[number], offset, line);)
+        for (qsizetype offset = 0; nextLine(QByteArrayView(at, kept.restSize), offset, line);)
             keepProperty(line, raw);
 
         ScannedEvent &event = m_events[number];
@@ -188,8 +208,8 @@ void EventIndex::finish(const ZoneDefinitions &definitions)
     }
     matchOverrides(overrides, m_series, seriesByUid, times, m_events);
     m_timeLinePool = TextPool();
-    m_timeLines = ChunkedList<QByteArrayView>();
-    m_lines = QByteArray();
+    m_timeLines = ChunkedList<KeptTimes>();
+    m_rest = QByteArray();
 }
 
 }  // namespace velloran

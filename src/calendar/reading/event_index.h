@@ -67,14 +67,21 @@ private:
     void keepTexts(ScannedEvent &event, const RawEvent &raw);
     void keepTimeLines(const RawEvent &raw);
 
+    // Until finish(): the lines an event's times are read from, one after another: DTSTART,
+    // DTEND and DURATION (each empty when missing), then for a series or an override the lines
+    // that make or name its occurrences, each followed by "\n".
+    struct KeptTimes {
+        const char *lines = nullptr;
+        std::array<quint32, 3> sizes{};
+        quint32 restSize = 0;
+    };
+
     ChunkedList<ScannedEvent> m_events;
     TextPool m_texts;
-    // Until finish(): the lines of each event's times, and for a series or an override also
-    // those of its occurrences, each followed by "\n".
     TextPool m_timeLinePool;
-    ChunkedList<QByteArrayView> m_timeLines;
+    ChunkedList<KeptTimes> m_timeLines;
     std::string m_attendees;  // the Attendees text being made
-    QByteArray m_lines;       // an event's time lines being gathered
+    QByteArray m_rest;        // a series' lines being gathered
     TimeZones m_zones;
     std::vector<Series> m_series;
     qint64 m_lastWritten = 0;

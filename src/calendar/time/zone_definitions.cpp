@@ -28,19 +28,21 @@ bool isCalendarZoneLine(QByteArrayView line)
 
 }  // namespace
 
-void ZoneDefinitionReader::line(QByteArrayView line)
+void ZoneDefinitionReader::line(QByteArrayView line, char first)
 {
-    if (equalsNoCase(line, "BEGIN:VTIMEZONE")) {
+    if (!m_inBlock && first != 'B' && first != 'X')
+        return;
+    if (first == 'B' && equalsNoCase(line, "BEGIN:VTIMEZONE")) {
         m_inBlock = true;
         m_block.clear();
         m_tzid.clear();
     } else if (!m_inBlock) {
-        if (m_found.calendarZoneName.isEmpty() && isCalendarZoneLine(line))
+        if (first == 'X' && m_found.calendarZoneName.isEmpty() && isCalendarZoneLine(line))
             m_found.calendarZoneName = propertyValue(line).trimmed().toByteArray();
         return;
     } else if (m_tzid.isEmpty() && startsWithNoCase(line, "TZID")) {
         m_tzid = propertyValue(line).toByteArray();
-    } else if (equalsNoCase(line, "END:VTIMEZONE")) {
+    } else if (first == 'E' && equalsNoCase(line, "END:VTIMEZONE")) {
         m_block.append(line).append('\n');
         const QByteArray name = unescapedName(m_tzid);
         if (!name.isEmpty() && !m_found.blocks.contains(name))

@@ -17,7 +17,8 @@ struct ZoneDefinitions {
 // Gathers the VTIMEZONE blocks and the X-WR-TIMEZONE outside them, one logical line at a time.
 class ZoneDefinitionReader {
 public:
-    void line(QByteArrayView line);
+    // first: the line's first letter, in upper case.
+    void line(QByteArrayView line, char first);
     ZoneDefinitions take() { return std::move(m_found); }
 
 private:
