@@ -17,7 +17,7 @@ void appendAttendeeNames(std::string &out, const std::vector<QByteArrayView> &at
                 name = value;
             else if (!email && equalsNoCase(parameter, "EMAIL"))
                 email = value;
-            return false;
+            return name && email;  // the first of each is the one shown
         });
         if (!name)
             continue;

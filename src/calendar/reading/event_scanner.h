@@ -8,7 +8,7 @@
 namespace velloran {
 
 // The property lines of one VEVENT that the table uses, kept whole (name and parameters
-// included). Views point into the calendar's lines.
+// included). Views point into the piece of the calendar being read.
 struct RawEvent {
     QByteArrayView start;                   // the last DTSTART line
     QByteArrayView end;                     // the last DTEND line
