@@ -243,7 +243,7 @@ int main(int argc, char **argv)
     const double totalsWeekMs = timeTotals(TotalsGrouping::Week);
 
     std::printf("file_bytes        %llu\n", static_cast<unsigned long long>(fileBytes));
-    std::printf("lines             %lld\n", static_cast<long long>(lines.size()));
+    std::printf("lines             %lld\n", static_cast<long long>(lines.lineCount()));
     std::printf("rows              %d\n", rowsFirst);
     std::printf("read_ms           %.2f\n", readMs);
     std::printf("build_ms          %.2f\n", buildMs);

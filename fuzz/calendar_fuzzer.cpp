@@ -7,6 +7,8 @@
 
 #include "base/utf8_space.h"
 #include "calendar/reading/calendar_lines.h"
+#include "calendar/reading/calendar_reader.h"
+#include "calendar/reading/line_unfolder.h"
 #include "calendar/series/series_rows.h"
 #include "calendar/table/columns.h"
 #include "calendar/table/date_range.h"
@@ -122,19 +124,43 @@ Variant variantOf(const uint8_t *data, size_t size)
     return v;
 }
 
-// The lines are unfolded and trimmed, blank ones dropped.
-void checkLines(const CalendarLines &lines)
+class Collect : public LineWatcher {
+public:
+    void line(QByteArrayView line) override { lines.push_back(line.toByteArray()); }
+    std::vector<QByteArray> lines;
+};
+
+// The logical lines of bytes unfolded as they come, piece bytes at a time.
+std::vector<QByteArray> unfoldInPieces(QByteArrayView bytes, qsizetype piece)
 {
-    qsizetype count = 0;
-    QByteArrayView line;
-    for (qsizetype offset = 0; lines.nextLine(offset, line); ++count) {
+    LineUnfolder unfolder;
+    Collect collect;
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
+        unfolder.append(bytes.sliced(at, std::min(piece, bytes.size() - at)));
+        unfolder.unfold(false, collect);
+        unfolder.drop(unfolder.lines().size());
+    }
+    unfolder.unfold(true, collect);
+    return collect.lines;
+}
+
+// The lines are unfolded and trimmed, blank ones dropped, and the same whatever pieces the
+// bytes come in.
+void checkLines(QByteArrayView bytes, qsizetype piece, const CalendarLines &read)
+{
+    const std::vector<QByteArray> lines = unfoldInPieces(bytes, bytes.size() + 1);
+    for (const QByteArray &line : lines) {
         expect(!line.isEmpty(), "no line is blank");
         expect(!line.contains('\r') && !line.contains('\n'), "no line holds a line end");
         expect(utf8LeadingSpace(line.data(), line.size()) == 0 &&
                    utf8TrailingSpace(line.data(), line.size()) == 0,
                "lines are trimmed");
     }
-    expect(count == lines.size(), "size() counts the lines");
+    // UTF-16 is unfolded once it is UTF-8.
+    if (!CalendarReader::isUtf16(bytes)) {
+        expect(unfoldInPieces(bytes, piece) == lines, "pieces unfold as the whole does");
+        expect(qsizetype(lines.size()) == read.lineCount(), "lineCount() counts the lines");
+    }
 }
 
 // Rows in file order start in the range and are numbered from 1.
@@ -269,9 +295,26 @@ void readCells(const EventTable &table)
     expect(table.headings().size() == table.columnCount(), "one heading per column");
 }
 
+// Read a piece at a time, the calendar lists the same.
+void checkPieces(QByteArrayView bytes, qsizetype piece, const EventTable &whole,
+                 const TableOptions &options)
+{
+    CalendarReader reader;
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+        reader.append(bytes.sliced(at, std::min(piece, bytes.size() - at)));
+    const EventTable table = buildTable(CalendarLines(reader.finish()), options);
+    expect(table.rowCount() == whole.rowCount(), "pieces list as many rows as the whole");
+    for (int row = 0; row < table.rowCount(); row = nextReadRow(row, table.rowCount())) {
+        for (int column = 0; column < table.columnCount(); ++column) {
+            expect(table.cellText(row, column) == whole.cellText(row, column),
+                   "pieces list the cells of the whole");
+        }
+    }
+}
+
 // Over all time, each event as written: every event with a start is one row, nothing is cut
 // and no rule is walked; the cells of any year read both ways.
-void checkAsWritten(const CalendarLines &lines)
+void checkAsWritten(const CalendarLines &lines, QByteArrayView bytes, qsizetype piece)
 {
     const EventIndex &events = lines.events();
     int withStart = 0;
@@ -285,6 +328,7 @@ void checkAsWritten(const CalendarLines &lines)
     expect(!table.gaveUp(), "without expansion no rule stops looking");
     checkRows(table, once);
     readCells(table);
+    checkPieces(bytes, piece, table, once);
 }
 
 }  // namespace
@@ -293,12 +337,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QLocale pinned(QLocale::English, QLocale::UnitedStates);
     QLocale::setDefault(pinned);
-    const CalendarLines lines =
-        CalendarLines::fromBytes(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
-    checkLines(lines);
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const CalendarLines lines = CalendarLines::fromBytes(bytes);
+    // Pieces of 1 to 64 bytes end inside lines, folds and events.
+    const qsizetype piece = size > 4 ? data[4] % 64 + 1 : 1;
+    checkLines(bytes, piece, lines);
     const Variant variant = variantOf(data, size);
 
-    checkAsWritten(lines);
+    checkAsWritten(lines, bytes, piece);
     const TableOptions listed = listedYears();
     EventTable all = buildTable(lines, listed);
     checkExpansion(lines, all, listed);

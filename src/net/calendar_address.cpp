@@ -1,6 +1,6 @@
 #include "net/calendar_address.h"
 
-#include "calendar/reading/calendar_name.h"
+#include "calendar/reading/calendar_lines.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -77,7 +77,7 @@ QString calendarTitle(const QString &location, const CalendarLines &lines)
 {
     if (!isWebAddress(location))
         return QFileInfo(location).fileName();
-    if (QString name = calendarName(lines); !name.isEmpty())
+    if (QString name = lines.name(); !name.isEmpty())
         return name;
     const QUrl url(location.trimmed());
     const QString last = url.fileName();

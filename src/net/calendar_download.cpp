@@ -316,7 +316,7 @@ DownloadedCalendar CalendarDownload::outcome(QNetworkReply &reply)
     } catch (const std::bad_alloc &) {
         return {false, {}, failure(QStringLiteral("it is too large for the memory available."))};
     }
-    if (const CalendarShape shape = calendarShape(result.lines); shape != CalendarShape::Whole)
+    if (const CalendarShape shape = result.lines.shape(); shape != CalendarShape::Whole)
         return {false, {}, failure(shapeReason(shape))};
     result.ok = true;
     return result;

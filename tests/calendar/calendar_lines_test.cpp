@@ -1,11 +1,14 @@
-// The reader: line ends, unfolding (RFC 5545), trimming, the byte-order mark, and the line
-// cache keyed by path; unreadable files.
+// The reader: line ends, unfolding (RFC 5545), trimming, the byte-order mark, reading in pieces,
+// and the line cache keyed by path; unreadable files.
 
 #include "calendar/reading/calendar_lines.h"
+#include "calendar/reading/calendar_reader.h"
+#include "calendar/reading/line_unfolder.h"
 
 #include "test_support.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
@@ -19,13 +22,45 @@ using namespace vtest;  // the helpers of test_support.h, Qt's string literals
 
 namespace {
 
+// The logical lines that bytes unfold into when they come piece bytes at a time, as the reader
+// takes them: each piece unfolded and the lines closed so far dropped, as the reader drops those
+// it has scanned. The lines shown to the watcher are the lines that were dropped.
+class Collect : public LineWatcher {
+public:
+    void line(QByteArrayView line) override { seen << QString::fromUtf8(line); }
+    QStringList seen;
+};
+
+QStringList unfold(QByteArrayView bytes, qsizetype piece)
+{
+    LineUnfolder unfolder;
+    Collect watcher;
+    QStringList dropped;
+    auto takeLines = [&] {
+        const QByteArrayView lines = unfolder.lines();
+        QByteArrayView line;
+        for (qsizetype offset = 0; nextLine(lines, offset, line);)
+            dropped << QString::fromUtf8(line);
+        unfolder.drop(lines.size());
+    };
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
+        unfolder.append(bytes.sliced(at, std::min(piece, bytes.size() - at)));
+        unfolder.unfold(false, watcher);
+        takeLines();
+    }
+    unfolder.unfold(true, watcher);
+    takeLines();
+    EXPECT_EQ(dropped, watcher.seen);
+    return dropped;
+}
+
 struct ReaderCase {
     const char *name;
     QByteArray bytes;
     QStringList lines;
 };
 
-TEST(CalendarLines, SplitsUnfoldsTrimsAndDropsBlankLines)
+TEST(LineUnfolder, SplitsUnfoldsTrimsAndDropsBlankLinesWhateverThePieces)
 {
     const std::vector<ReaderCase> cases{
         {"LF", "A\nB\nC\n", {u"A"_s, u"B"_s, u"C"_s}},
@@ -52,26 +87,25 @@ TEST(CalendarLines, SplitsUnfoldsTrimsAndDropsBlankLines)
          "\xEF\xBB\xBF"
          "BEGIN:VCALENDAR\r\nX\r\n",
          {u"BEGIN:VCALENDAR"_s, u"X"_s}},
+        {"only a byte-order mark", "\xEF\xBB\xBF", {}},
         {"fold inside a UTF-8 character", "S:Caf\xC3\r\n \xA9\r\n", {u"S:Caf\u00e9"_s}},
         {"UTF-8 kept", "S:\xE6\x9D\xB1\xE4\xBA\xAC \xC3\xBC\r\n", {u"S:\u6771\u4eac \u00fc"_s}},
         {"empty input", "", {}},
         {"only blank and white-space lines", "\r\n \r\n\t\r\n\r\n", {}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const CalendarLines lines = CalendarLines::fromBytes(c.bytes);
-        EXPECT_EQ(linesOf(lines), c.lines);
-        EXPECT_EQ(lines.size(), c.lines.size());
-        EXPECT_EQ(lines.isEmpty(), c.lines.isEmpty());
+        for (const qsizetype piece : {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(1000)}) {
+            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+            EXPECT_EQ(unfold(c.bytes, piece), c.lines);
+        }
     }
 }
 
-TEST(CalendarLines, ContinuationBeforeAnyLineDoesNotDisturbTheRest)
+TEST(LineUnfolder, ContinuationBeforeAnyLineDoesNotDisturbTheRest)
 {
     // Left to the implementer: dropped or kept as a line of its own; either way the lines
     // after it are read as usual.
-    const CalendarLines lines = CalendarLines::fromBytes(" orphan\r\nBEGIN:VCALENDAR\r\nX:1\r\n");
-    const QStringList got = linesOf(lines);
+    const QStringList got = unfold(" orphan\r\nBEGIN:VCALENDAR\r\nX:1\r\n", 1000);
     ASSERT_GE(got.size(), 2);
     ASSERT_LE(got.size(), 3);
     EXPECT_EQ(got.mid(got.size() - 2), (QStringList{u"BEGIN:VCALENDAR"_s, u"X:1"_s}));
@@ -80,98 +114,136 @@ TEST(CalendarLines, ContinuationBeforeAnyLineDoesNotDisturbTheRest)
     }
 }
 
-TEST(CalendarLines, NextLineWalksTheUtf8Lines)
+// The texts of a calendar's events and its facts, read by a CalendarReader that is handed the
+// bytes piece bytes at a time.
+CalendarLines readInPieces(QByteArrayView bytes, qsizetype piece)
 {
-    const CalendarLines lines = CalendarLines::fromBytes("A:\xC3\xA9\r\nB:2\r\n \r\n\r\nC\r\n");
-    ASSERT_EQ(lines.size(), 3);
-    QList<QByteArray> walked;
-    qsizetype offset = 0;
-    QByteArrayView line;
-    while (lines.nextLine(offset, line))
-        walked << line.toByteArray();
-    EXPECT_EQ(walked, (QList<QByteArray>{"A:\xC3\xA9", "B:2", "C"}));
-    EXPECT_EQ(lines.lines().size(), 3);
-    EXPECT_FALSE(lines.nextLine(offset, line));
-
-    const CalendarLines none;
-    qsizetype start = 0;
-    EXPECT_FALSE(none.nextLine(start, line));
-    EXPECT_TRUE(none.lines().isEmpty());
+    CalendarReader reader;
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+        reader.append(bytes.sliced(at, std::min(piece, bytes.size() - at)));
+    return CalendarLines(reader.finish());
 }
 
 TEST(CalendarLines, Utf16WithAByteOrderMark)
 {
     const QString text =
-        u"BEGIN:VCALENDAR\r\nSUMMARY:Caf\u00e9\r\n \u6771\u4eac\r\nEND:VCALENDAR\r\n"_s;
-    const QStringList expected{u"BEGIN:VCALENDAR"_s, u"SUMMARY:Caf\u00e9\u6771\u4eac"_s,
-                               u"END:VCALENDAR"_s};
+        u"BEGIN:VCALENDAR\r\nX-WR-CALNAME:K\u00f6ln\r\nBEGIN:VEVENT\r\nDTSTART:20240305T090000\r\n"
+        u"SUMMARY:Caf\u00e9\r\n \u6771\u4eac\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"_s;
     QByteArray le("\xFF\xFE", 2), be("\xFE\xFF", 2);
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
         le.append(char(u & 0xFF)).append(char(u >> 8));
         be.append(char(u >> 8)).append(char(u & 0xFF));
     }
-    EXPECT_EQ(linesOf(CalendarLines::fromBytes(le)), expected);
-    EXPECT_EQ(linesOf(CalendarLines::fromBytes(be)), expected);
+    for (const QByteArray &bytes : {le, be}) {
+        for (const qsizetype piece : {qsizetype(1), qsizetype(3), bytes.size()}) {
+            SCOPED_TRACE(piece);
+            const CalendarLines lines = readInPieces(bytes, piece);
+            EXPECT_EQ(lines.shape(), CalendarShape::Whole);
+            EXPECT_EQ(lines.name(), u"K\u00f6ln"_s);
+            EXPECT_EQ(lines.lineCount(), 7);
+            const EventTable table = buildTable(lines, wideOptions());
+            EXPECT_EQ(columnTexts(table, Summary), QStringList{u"Caf\u00e9\u6771\u4eac"_s});
+        }
+    }
 }
 
-TEST(CalendarLines, ClearEmptiesAndCopiesKeepTheirLines)
+TEST(CalendarLines, ClearEmptiesAndCopiesKeepTheirEvents)
 {
-    CalendarLines lines = CalendarLines::fromBytes("A\r\nB\r\n");
+    CalendarLines lines = CalendarLines::fromBytes(oneEvent("DTSTART:20240305T090000\n"));
     const CalendarLines copy = lines;
     lines.clear();
     EXPECT_TRUE(lines.isEmpty());
-    EXPECT_EQ(lines.size(), 0);
-    EXPECT_TRUE(lines.lines().isEmpty());
-    EXPECT_EQ(linesOf(copy), (QStringList{u"A"_s, u"B"_s}));
+    EXPECT_EQ(lines.events().size(), 0U);
+    EXPECT_EQ(lines.lineCount(), 0);
+    EXPECT_EQ(copy.events().size(), 1U);
+}
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(VELLORAN_FIXTURES) + u'/' + name;
+}
+
+// The row count and every cell of a table's first rows (a fuzz seed makes rows by the minute).
+QList<QStringList> cellsOf(const EventTable &table)
+{
+    QList<QStringList> rows{{QString::number(table.rowCount())}};
+    for (int row = 0; row < std::min(table.rowCount(), 200); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table.columnCount(); ++column)
+            cells << table.cellText(row, column);
+        rows << cells;
+    }
+    return rows;
+}
+
+// A piece may end anywhere: inside a line, a folded line, a CR LF, a UTF-8 character, an event
+// or an alarm. Whatever the pieces, every calendar of the tests lists the same (over the years
+// most of them are in: series from 1904 on would make the test slow).
+TEST(CalendarReader, ListsTheSameWhateverThePieces)
+{
+    const TableOptions options = dayRange(QDate(2023, 1, 1), QDate(2026, 12, 31));
+    QDirIterator files(QStringLiteral(VELLORAN_FIXTURES), {u"*.ics"_s}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    int read = 0;
+    while (files.hasNext()) {
+        const QString path = files.next();
+        SCOPED_TRACE(path.toStdString());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const CalendarLines whole = CalendarLines::fromBytes(bytes);
+        const QList<QStringList> expected = cellsOf(buildTable(whole, options));
+        for (const qsizetype piece : {qsizetype(1), qsizetype(2), qsizetype(7), qsizetype(64)}) {
+            SCOPED_TRACE(piece);
+            const CalendarLines lines = readInPieces(bytes, piece);
+            EXPECT_EQ(cellsOf(buildTable(lines, options)), expected);
+            EXPECT_EQ(lines.shape(), whole.shape());
+            EXPECT_EQ(lines.name(), whole.name());
+            EXPECT_EQ(lines.lineCount(), whole.lineCount());
+        }
+        ++read;
+    }
+    EXPECT_GT(read, 20);
 }
 
 // --- files ---------------------------------------------------------------------------------------
 
-QString fixture(const char *name)
-{
-    return QStringLiteral(VELLORAN_FIXTURES) + u'/' + QString::fromUtf8(name);
-}
-
 struct FileCase {
-    const char *file;
-    QStringList lines;
+    QString file;
+    qsizetype lines;
+    QString summary;
+    QString description;
 };
 
 TEST(ReadCalendarFile, FixtureFiles)
 {
     const std::vector<FileCase> cases{
-        {"reader_mixed_line_ends.ics",
-         {u"BEGIN:VCALENDAR"_s, u"VERSION:2.0"_s, u"BEGIN:VEVENT"_s, u"DTSTART:20240305T090000"_s,
-          u"SUMMARY:Mixed ends"_s, u"END:VEVENT"_s, u"END:VCALENDAR"_s}},
-        {"reader_bom_utf8.ics",
-         {u"BEGIN:VCALENDAR"_s, u"BEGIN:VEVENT"_s, u"DTSTART:20240305T090000"_s,
-          u"SUMMARY:Caf\u00e9 f\u00fcr J\u00fcrgen \u2013 \u6771\u4eac"_s, u"END:VEVENT"_s,
-          u"END:VCALENDAR"_s}},
-        {"reader_folded_space_and_tab.ics",
-         {u"BEGIN:VCALENDAR"_s, u"BEGIN:VEVENT"_s, u"DTSTART:20240305T090000"_s,
-          u"DESCRIPTION:This is a long description that continues with a tab"_s,
-          u"SUMMARY:Caf\u00e9 au lait"_s, u"END:VEVENT"_s, u"END:VCALENDAR"_s}},
+        {u"reader_mixed_line_ends.ics"_s, 7, u"Mixed ends"_s, {}},
+        {u"reader_bom_utf8.ics"_s, 6, u"Caf\u00e9 f\u00fcr J\u00fcrgen \u2013 \u6771\u4eac"_s, {}},
+        {u"reader_folded_space_and_tab.ics"_s, 7, u"Caf\u00e9 au lait"_s,
+         u"This is a long description that continues with a tab"_s},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.file.toStdString());
         CalendarLines lines;
         const ReadOutcome outcome = readCalendarFile(fixture(c.file), lines);
         EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
-        EXPECT_EQ(linesOf(lines), c.lines);
+        EXPECT_EQ(lines.lineCount(), c.lines);
+        const EventTable table = buildTable(lines, wideOptions());
+        ASSERT_EQ(table.rowCount(), 1);
+        EXPECT_EQ(cell(table, 0, Summary), c.summary);
+        EXPECT_EQ(cell(table, 0, Description), c.description);
     }
 }
 
 TEST(ReadCalendarFile, ContinuationFirstInTheFile)
 {
     CalendarLines lines;
-    const ReadOutcome outcome = readCalendarFile(fixture("reader_continuation_first.ics"), lines);
+    const ReadOutcome outcome =
+        readCalendarFile(fixture(u"reader_continuation_first.ics"_s), lines);
     EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
-    const QStringList got = linesOf(lines);
-    ASSERT_GE(got.size(), 6);
-    EXPECT_EQ(got.mid(got.size() - 6),
-              (QStringList{u"BEGIN:VCALENDAR"_s, u"BEGIN:VEVENT"_s, u"DTSTART:20240305T090000"_s,
-                           u"SUMMARY:After orphan"_s, u"END:VEVENT"_s, u"END:VCALENDAR"_s}));
+    EXPECT_EQ(lines.shape(), CalendarShape::Whole);
     const EventTable table = buildTable(lines, vtest::wideOptions());
     ASSERT_EQ(table.rowCount(), 1);
     EXPECT_EQ(vtest::cell(table, 0, Summary), u"After orphan"_s);
@@ -180,22 +252,23 @@ TEST(ReadCalendarFile, ContinuationFirstInTheFile)
 class LineCache : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    // A calendar file of the given lines.
-    QString write(const QString &name, const QByteArray &lines)
+    // A calendar file of one event with each of the summaries.
+    QString write(const QString &name, const QByteArrayList &summaries)
     {
         const QString path = dir.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("BEGIN:VCALENDAR\r\n" + lines + "END:VCALENDAR\r\n");
+        file.write("BEGIN:VCALENDAR\r\n");
+        for (const QByteArray &summary : summaries) {
+            file.write("BEGIN:VEVENT\r\nDTSTART:20240305T090000\r\nSUMMARY:" + summary +
+                       "\r\nEND:VEVENT\r\n");
+        }
+        file.write("END:VCALENDAR\r\n");
         file.close();
         return path;
     }
-    // The lines read, those between BEGIN:VCALENDAR and END:VCALENDAR.
-    QStringList held() const
-    {
-        const QStringList lines = linesOf(calLines);
-        return lines.mid(1, lines.size() - 2);
-    }
+    // The summaries of the events read.
+    QStringList held() const { return columnTexts(buildTable(calLines, wideOptions()), Summary); }
     QTemporaryDir dir;
     QString filesv;
     CalendarLines calLines;
@@ -203,45 +276,45 @@ protected:
 
 TEST_F(LineCache, FirstRunReadsTheFileAndRemembersItsPath)
 {
-    const QString path = write(u"a.ics"_s, "X:1\r\n");
+    const QString path = write(u"a.ics"_s, {"1"});
     const ReadOutcome outcome = refreshLineCache(path, filesv, calLines);
     EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
-    EXPECT_EQ(held(), QStringList{u"X:1"_s});
+    EXPECT_EQ(held(), QStringList{u"1"_s});
     EXPECT_EQ(filesv.compare(path, Qt::CaseInsensitive), 0);
 }
 
 TEST_F(LineCache, SamePathAfterTheFileChangedKeepsTheOldLines)
 {
-    const QString path = write(u"a.ics"_s, "X:old\r\n");
+    const QString path = write(u"a.ics"_s, {"old"});
     ASSERT_TRUE(refreshLineCache(path, filesv, calLines).ok);
-    write(u"a.ics"_s, "X:new\r\nY:more\r\n");
+    write(u"a.ics"_s, {"new", "more"});
     EXPECT_TRUE(refreshLineCache(path, filesv, calLines).ok);
-    EXPECT_EQ(held(), QStringList{u"X:old"_s});
+    EXPECT_EQ(held(), QStringList{u"old"_s});
 }
 
 TEST_F(LineCache, PathComparedIgnoringLetterCase)
 {
-    const QString path = write(u"a.ics"_s, "X:old\r\n");
+    const QString path = write(u"a.ics"_s, {"old"});
     ASSERT_TRUE(refreshLineCache(path, filesv, calLines).ok);
-    write(u"a.ics"_s, "X:new\r\n");
+    write(u"a.ics"_s, {"new"});
     // The upper-case path names no file here; being the cached path, it is not read at all.
     const ReadOutcome outcome = refreshLineCache(path.toUpper(), filesv, calLines);
     EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
-    EXPECT_EQ(held(), QStringList{u"X:old"_s});
+    EXPECT_EQ(held(), QStringList{u"old"_s});
 }
 
 TEST_F(LineCache, AnotherPathIsReadAndReplacesTheCache)
 {
-    const QString a = write(u"a.ics"_s, "X:a\r\n");
-    const QString b = write(u"b.ics"_s, "X:b\r\n");
+    const QString a = write(u"a.ics"_s, {"a"});
+    const QString b = write(u"b.ics"_s, {"b"});
     ASSERT_TRUE(refreshLineCache(a, filesv, calLines).ok);
     ASSERT_TRUE(refreshLineCache(b, filesv, calLines).ok);
-    EXPECT_EQ(held(), QStringList{u"X:b"_s});
+    EXPECT_EQ(held(), QStringList{u"b"_s});
     EXPECT_EQ(filesv.compare(b, Qt::CaseInsensitive), 0);
     // Back to the first path: the cache held only b, so a is read again, with its new content.
-    write(u"a.ics"_s, "X:a2\r\n");
+    write(u"a.ics"_s, {"a2"});
     ASSERT_TRUE(refreshLineCache(a, filesv, calLines).ok);
-    EXPECT_EQ(held(), QStringList{u"X:a2"_s});
+    EXPECT_EQ(held(), QStringList{u"a2"_s});
 }
 
 TEST_F(LineCache, MissingFileFailsWithAMessageNamingTheFile)
@@ -256,25 +329,25 @@ TEST_F(LineCache, FailedReadIsRetriedOnceTheFileIsThere)
 {
     const QString path = dir.filePath(u"late.ics"_s);
     EXPECT_FALSE(refreshLineCache(path, filesv, calLines).ok);
-    write(u"late.ics"_s, "X:late\r\n");
+    write(u"late.ics"_s, {"late"});
     const ReadOutcome outcome = refreshLineCache(path, filesv, calLines);
     EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
-    EXPECT_EQ(held(), QStringList{u"X:late"_s});
+    EXPECT_EQ(held(), QStringList{u"late"_s});
 }
 
 TEST_F(LineCache, FailedReadLeavesAConsistentCache)
 {
-    const QString a = write(u"a.ics"_s, "X:a\r\n");
+    const QString a = write(u"a.ics"_s, {"a"});
     ASSERT_TRUE(refreshLineCache(a, filesv, calLines).ok);
     EXPECT_FALSE(refreshLineCache(dir.filePath(u"missing.ics"_s), filesv, calLines).ok);
     // Whether a is read again or its lines were kept, they must be a's lines.
     EXPECT_TRUE(refreshLineCache(a, filesv, calLines).ok);
-    EXPECT_EQ(held(), QStringList{u"X:a"_s});
+    EXPECT_EQ(held(), QStringList{u"a"_s});
 }
 
 TEST_F(LineCache, FileWithoutACalendarIsRefusedAndNothingOfItKept)
 {
-    const QString a = write(u"a.ics"_s, "X:a\r\n");
+    const QString a = write(u"a.ics"_s, {"a"});
     ASSERT_TRUE(refreshLineCache(a, filesv, calLines).ok);
     const QString notes = dir.filePath(u"notes.txt"_s);
     QFile file(notes);
@@ -321,7 +394,7 @@ TEST_F(LineCache, UnreadableFileFailsWithAMessageNamingIt)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads files whatever their permissions";
-    const QString path = write(u"locked.ics"_s, "X:1\r\n");
+    const QString path = write(u"locked.ics"_s, {"1"});
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions{}));
     CalendarLines lines;
     const ReadOutcome outcome = readCalendarFile(path, lines);

@@ -45,19 +45,6 @@ QByteArray crlf(const char *text)
     return bytes;
 }
 
-velloran::CalendarLines linesFrom(const char *text)
-{
-    return velloran::CalendarLines::fromBytes(crlf(text));
-}
-
-QStringList linesOf(const velloran::CalendarLines &lines)
-{
-    QStringList out;
-    for (const QByteArrayView line : lines.lines())
-        out << QString::fromUtf8(line);
-    return out;
-}
-
 velloran::EventTable build(const char *text, const velloran::TableOptions &options)
 {
     return build(crlf(text), options);

@@ -73,8 +73,6 @@ velloran::TableOptions dayRange(QDate first, QDate last);
 
 // Text written with "\n" line ends, turned into CR LF as calendar programs write it.
 QByteArray crlf(const char *text);
-velloran::CalendarLines linesFrom(const char *text);
-QStringList linesOf(const velloran::CalendarLines &lines);
 
 velloran::EventTable build(const char *text, const velloran::TableOptions &options = wideOptions());
 velloran::EventTable build(const QByteArray &bytes, const velloran::TableOptions &options);

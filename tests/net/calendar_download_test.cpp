@@ -2,7 +2,7 @@
 // itself against small HTTP and HTTPS servers started here on 127.0.0.1.
 
 #include "net/calendar_download.h"
-#include "calendar/reading/calendar_name.h"
+#include "calendar/reading/calendar_lines.h"
 #include "calendar/reading/calendar_shape.h"
 #include "net/calendar_address.h"
 #include "support/event_wait.h"
@@ -147,7 +147,7 @@ TEST(CalendarShape, TellsACalendarFromAPageAndACutOffBody)
     };
     for (const auto &[body, shape] : cases) {
         SCOPED_TRACE(body.toStdString());
-        EXPECT_EQ(calendarShape(CalendarLines::fromBytes(body)), shape);
+        EXPECT_EQ(CalendarLines::fromBytes(body).shape(), shape);
     }
 }
 
@@ -250,7 +250,7 @@ TEST(CalendarDownload, FetchesACalendarOrSaysWhyNot)
         const DownloadedCalendar &result = *fetched.result;
         EXPECT_EQ(result.ok, c.error.isEmpty());
         if (c.error.isEmpty()) {
-            EXPECT_EQ(calendarName(result.lines), u"Client work, 2024"_s);
+            EXPECT_EQ(result.lines.name(), u"Client work, 2024"_s);
             EXPECT_EQ(result.lines.events().size(), 1u);
         } else {
             EXPECT_EQ(result.error, u"The calendar at %1/… cannot be opened: %2"_s.arg(
@@ -461,7 +461,7 @@ TEST(CalendarDownload, SelfSignedCertificateIsRefusedUnlessTrusted)
     });
     ASSERT_TRUE(trusted.result);
     EXPECT_TRUE(trusted.result->ok) << trusted.result->error.toStdString();
-    EXPECT_EQ(calendarName(trusted.result->lines), u"Client work, 2024"_s);
+    EXPECT_EQ(trusted.result->lines.name(), u"Client work, 2024"_s);
 }
 
 TEST(CalendarDownload, NeverFollowsHttpsToHttp)

@@ -1,34 +1,51 @@
 #include "calendar/reading/calendar_lines.h"
 
 #include "base/file_kind.h"
-#include "base/huge_pages.h"
 #include "base/text_encoding.h"
-#include "calendar/reading/calendar_shape.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 namespace velloran {
 
-CalendarLines CalendarLines::fromBytes(QByteArray bytes)
+CalendarLines CalendarLines::fromBytes(QByteArrayView bytes)
 {
-    CalendarLines lines(UnfoldedLines::fromBytes(std::move(bytes)));
-    lines.m_events = std::make_shared<const EventIndex>(EventIndex::scan(lines));
-    return lines;
+    CalendarReader reader;
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype size = std::min(reader.pieceSize(), bytes.size() - at);
+        reader.append(bytes.sliced(at, size));
+        at += size;
+    }
+    return CalendarLines(reader.finish());
 }
 
 void CalendarLines::clear()
 {
-    UnfoldedLines::clear();
-    m_events.reset();
+    m_data.reset();
 }
 
 const EventIndex &CalendarLines::events() const
 {
     static const EventIndex none;
-    return m_events ? *m_events : none;
+    return m_data ? *m_data->events : none;
+}
+
+CalendarShape CalendarLines::shape() const
+{
+    return m_data ? m_data->shape : CalendarShape::NotCalendar;
+}
+
+QString CalendarLines::name() const
+{
+    return m_data ? m_data->name : QString();
+}
+
+qsizetype CalendarLines::lineCount() const
+{
+    return m_data ? m_data->lineCount : 0;
 }
 
 namespace {
@@ -90,31 +107,37 @@ ReadOutcome readCalendarFile(const QString &path, CalendarLines &out)
     // A file larger than the memory there is (a disk image chosen by mistake, a sparse file)
     // is refused like any unreadable file rather than ending the program.
     try {
-        // Read into one buffer of the file's size (it may have changed since): no copies, and
-        // few page faults on a large file.
-        QByteArray bytes(qsizetype(kind.size) + 1, Qt::Uninitialized);
-        adviseHugePages(bytes.data(), bytes.size());
-        qsizetype total = 0;
-        for (;;) {
-            if (total == bytes.size())
-                bytes.resize(bytes.size() * 2);
-            const qint64 read = file.read(bytes.data() + total, bytes.size() - total);
-            if (read < 0)
-                return failure(file.errorString());
-            if (read == 0)
-                break;
-            total += read;
-        }
-        bytes.truncate(total);
         // UTF-32, or UTF-16 without its mark, would give lines of letters and zero bytes: an
         // empty table without a word. Such a file holds no calendar the program reads.
-        if (const TextEncoding encoding = textEncoding(bytes); !isCalendarEncoding(encoding))
+        const QByteArray start = file.peek(4);
+        if (const TextEncoding encoding = textEncoding(start); !isCalendarEncoding(encoding))
             return notCalendar(path, unreadEncodingReason(encoding));
-        out = CalendarLines::fromBytes(std::move(bytes));
+        CalendarReader reader;
+        if (CalendarReader::isUtf16(start)) {
+            for (;;) {
+                const QByteArray piece = file.read(reader.pieceSize());
+                if (piece.isEmpty())
+                    break;
+                reader.append(piece);
+            }
+        } else {
+            for (;;) {
+                const qsizetype size = reader.pieceSize();
+                const qint64 read = file.read(reader.room(size), size);
+                if (read < 0)
+                    return failure(file.errorString());
+                reader.added(read);
+                if (read == 0)
+                    break;
+            }
+        }
+        if (file.error() != QFileDevice::NoError)
+            return failure(file.errorString());
+        out = CalendarLines(reader.finish());
     } catch (const std::bad_alloc &) {
         return failure(QStringLiteral("it is too large for the memory available."));
     }
-    ReadOutcome outcome = outcomeOfShape(path, calendarShape(out));
+    ReadOutcome outcome = outcomeOfShape(path, out.shape());
     if (!outcome.ok)
         out.clear();
     return outcome;

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "calendar/reading/event_index.h"
-#include "calendar/reading/unfolded_lines.h"
+#include "calendar/reading/calendar_reader.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <memory>
@@ -11,20 +10,29 @@
 
 namespace velloran {
 
-// A calendar file's logical lines with its events, scanned once. Copies share both.
-class CalendarLines : public UnfoldedLines {
+// A calendar as read: its events, scanned once, and what the file says about itself. The lines
+// themselves are not kept, only what the table shows of them. Copies share all of it.
+class CalendarLines {
 public:
     CalendarLines() = default;
-    // Unfolds the bytes (see UnfoldedLines) and scans the events.
-    static CalendarLines fromBytes(QByteArray bytes);
+    explicit CalendarLines(CalendarContent content)
+        : m_data(std::make_shared<const CalendarContent>(std::move(content)))
+    {
+    }
+    // Reads a calendar held in memory (see CalendarReader).
+    static CalendarLines fromBytes(QByteArrayView bytes);
 
     void clear();
+    bool isEmpty() const { return !m_data; }
     const EventIndex &events() const;
+    CalendarShape shape() const;
+    // The calendar's own name (X-WR-CALNAME); empty without one.
+    QString name() const;
+    // Its logical lines, after unfolding.
+    qsizetype lineCount() const;
 
 private:
-    explicit CalendarLines(UnfoldedLines lines) : UnfoldedLines(std::move(lines)) {}
-
-    std::shared_ptr<const EventIndex> m_events;
+    std::shared_ptr<const CalendarContent> m_data;
 };
 
 struct ReadOutcome {
@@ -38,9 +46,9 @@ struct ReadOutcome {
 // ignoring letter case): a rebuild starts from the events read then and never rereads the file.
 ReadOutcome refreshLineCache(const QString &path, QString &readPath, CalendarLines &lines);
 
-// Reads and unfolds one file; used by refreshLineCache and by the benchmarks. A file that holds
-// no calendar (calendarShape) is refused, with notCalendar set; one cut off before its end is
-// read, with cut set.
+// Reads one file a piece at a time; used by refreshLineCache and by the benchmarks. A file that
+// holds no calendar (CalendarShape) is refused, with notCalendar set; one cut off before its
+// end is read, with cut set.
 ReadOutcome readCalendarFile(const QString &path, CalendarLines &out);
 
 }  // namespace velloran

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "calendar/reading/unfolded_lines.h"
-
 namespace velloran {
 
 // What a file or a body fetched from the web holds, by one rule for both: a whole calendar (a
@@ -9,6 +7,5 @@ namespace velloran {
 // page, an HTML file), a calendar cut off before its end (written or sent only in part), or
 // something else (a text file, a picture, text in an encoding that is not read).
 enum class CalendarShape { Whole, WebPage, CutOff, NotCalendar };
-CalendarShape calendarShape(const UnfoldedLines &lines);
 
 }  // namespace velloran

@@ -8,26 +8,30 @@ QByteArrayView TextPool::store(QByteArrayView text)
 {
     if (text.isEmpty())
         return {};
-    if (text.size() > m_left) {
+    char *const stored = allot(text.size());
+    std::memcpy(stored, text.data(), size_t(text.size()));
+    return QByteArrayView(stored, text.size());
+}
+
+char *TextPool::allot(qsizetype size)
+{
+    if (size > m_left) {
         const qsizetype block = m_blocks.empty() ? kFirstBlockSize : kHugePageSize;
-        if (text.size() > block) {
+        if (size > block) {
             // A text larger than a block gets blocks of its own; the current one stays in use.
-            const qsizetype size =
-                (text.size() + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
-            m_blocks.push_back(allocateHugeBlock(size));
-            std::memcpy(m_blocks.back().get(), text.data(), size_t(text.size()));
-            return QByteArrayView(m_blocks.back().get(), text.size());
+            const qsizetype rounded = (size + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
+            m_blocks.push_back(allocateHugeBlock(rounded));
+            return m_blocks.back().get();
         }
         m_blocks.push_back(block == kHugePageSize ? allocateHugeBlock(block)
                                                   : allocateBlock(block));
         m_free = m_blocks.back().get();
         m_left = block;
     }
-    std::memcpy(m_free, text.data(), size_t(text.size()));
-    const QByteArrayView stored(m_free, text.size());
-    m_free += text.size();
-    m_left -= text.size();
-    return stored;
+    char *const allotted = m_free;
+    m_free += size;
+    m_left -= size;
+    return allotted;
 }
 
 }  // namespace velloran

@@ -6,7 +6,6 @@
 #include <QtGlobal>
 
 #include <cstddef>
-#include <functional>
 #include <new>
 #include <type_traits>
 #include <vector>
@@ -57,19 +56,13 @@ class TextPool {
 public:
     // Copies text into the pool; the copy stays where it is for the pool's lifetime.
     QByteArrayView store(QByteArrayView text);
+    // Room for size bytes in a row, to be written by the caller; it stays where it is too.
+    char *allot(qsizetype size);
 
 private:
     std::vector<HugeBlock> m_blocks;
     char *m_free = nullptr;
     qsizetype m_left = 0;
 };
-
-// Whether part lies inside whole (an empty part counts as inside).
-inline bool liesWithin(QByteArrayView part, QByteArrayView whole)
-{
-    const std::less<const char *> before;
-    return part.isEmpty() || (!before(part.data(), whole.data()) &&
-                              !before(whole.data() + whole.size(), part.data() + part.size()));
-}
 
 }  // namespace velloran

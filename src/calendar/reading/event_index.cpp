@@ -1,18 +1,24 @@
 #include "calendar/reading/event_index.h"
 
+#include "calendar/reading/attendee_names.h"
 #include "calendar/reading/event_scanner.h"
+#include "calendar/reading/line_unfolder.h"
 #include "calendar/reading/property_line.h"
-#include "calendar/reading/unfolded_lines.h"
 #include "calendar/series/series_reader.h"
 #include "calendar/time/event_time.h"
+#include "calendar/time/zone_definitions.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 namespace velloran {
 
 namespace {
+
+constexpr qsizetype kLongestText = std::numeric_limits<quint32>::max();
 
 // The event's start and end, and the length each occurrence of it would have.
 struct EventTimes {
@@ -77,62 +83,133 @@ void matchOverrides(const std::vector<OverrideCandidate> &candidates, std::vecto
 
 }  // namespace
 
-EventIndex EventIndex::scan(const UnfoldedLines &lines)
+void EventIndex::add(const RawEvent &raw)
 {
-    EventIndex index;
-    index.scanEvents(lines);
-    return index;
+    ScannedEvent event;
+    keepTexts(event, raw);
+    m_events.push_back(event);
+    keepTimeLines(raw);
 }
 
-void EventIndex::scanEvents(const UnfoldedLines &lines)
+// The event's texts go into the pool one after another.
+void EventIndex::keepTexts(ScannedEvent &event, const RawEvent &raw)
 {
-    EventTimeReader times(m_zones, lines);
-    EventScanner scanner(lines);
+    m_attendees.clear();
+    appendAttendeeNames(m_attendees, raw.attendees);
+    const std::array<QByteArrayView, kEventTexts> texts = {
+        propertyValue(raw.summary), propertyValue(raw.description), propertyValue(raw.location),
+        propertyValue(raw.categories), QByteArrayView(m_attendees)};
+    qsizetype total = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        // A text is cut at 4 GiB, far beyond what any calendar holds in one property.
+        const qsizetype size = std::min<qsizetype>(texts[i].size(), kLongestText);
+        event.textSizes[i] = quint32(size);
+        if (texts[i].first(size).contains('\\'))
+            event.escapedTexts |= quint8(1U << i);
+        total += size;
+    }
+    if (total == 0)
+        return;
+    char *at = m_texts.allot(total);
+    event.texts = at;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (event.textSizes[i] == 0)
+            continue;  // an empty view may have no data at all
+        std::memcpy(at, texts[i].data(), event.textSizes[i]);
+        at += event.textSizes[i];
+    }
+}
+
+// The lines finish() reads the event's times from: those of a series or an override also say
+// which occurrences it has or replaces.
+void EventIndex::keepTimeLines(const RawEvent &raw)
+{
+    m_rest.clear();
+    if (raw.isSeries() || !raw.recurrenceId.isEmpty()) {
+        for (QByteArrayView line : {raw.uid, raw.recurrenceId}) {
+            if (!line.isEmpty())
+                m_rest.append(line).append('\n');
+        }
+        for (const auto *lines : {&raw.rules, &raw.dates, &raw.exdates}) {
+            for (QByteArrayView line : *lines)
+                m_rest.append(line).append('\n');
+        }
+    }
+    const std::array<QByteArrayView, 4> parts = {raw.start, raw.end, raw.duration, m_rest};
+    KeptTimes kept;
+    qsizetype total = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const auto size = quint32(std::min<qsizetype>(parts[i].size(), kLongestText));
+        (i < kept.sizes.size() ? kept.sizes[i] : kept.restSize) = size;
+        total += size;
+    }
+    if (total > 0) {
+        char *at = m_timeLinePool.allot(total);
+        kept.lines = at;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const qsizetype size = i < kept.sizes.size() ? kept.sizes[i] : kept.restSize;
+            if (size > 0)
+                std::memcpy(at, parts[i].data(), size_t(size));
+            at += size;
+        }
+    }
+    m_timeLines.push_back(kept);
+}
+
+RawText EventIndex::text(const ScannedEvent &event, EventText which) const
+{
+    const char *start = event.texts;
+    for (size_t i = 0; i < size_t(which); ++i)
+        start += event.textSizes[i];
+    return {QByteArrayView(start, event.textSizes[size_t(which)]),
+            (event.escapedTexts & (1U << int(which))) != 0};
+}
+
+void EventIndex::finish(const ZoneDefinitions &definitions)
+{
+    EventTimeReader times(m_zones, definitions);
     RawEvent raw;
-    const QByteArrayView buffer = lines.buffer();
-    auto textOf = [&](QByteArrayView line) {
-        // A single line is a view into the lines already; only glued lines need a copy.
-        if (!liesWithin(line, buffer))
-            line = m_glued.store(line);
-        const QByteArrayView value = propertyValue(line);
-        return RawText{value, value.indexOf('\\') >= 0};
-    };
     std::vector<OverrideCandidate> overrides;
     QHash<QByteArrayView, int> seriesByUid;
-    while (scanner.next(raw)) {
-        const size_t number = m_events.size();
+    for (size_t number = 0; number < m_events.size(); ++number) {
+        raw.clear();
+        const KeptTimes &kept = m_timeLines[number];
+        const char *at = kept.lines;
+        const std::array<QByteArrayView *, 3> written = {&raw.start, &raw.end, &raw.duration};
+        for (size_t i = 0; i < written.size(); ++i) {
+            *written[i] = QByteArrayView(at, kept.sizes[i]);
+            at += kept.sizes[i];
+        }
+        QByteArrayView line;
+        for (qsizetype offset = 0; nextLine(QByteArrayView(at, kept.restSize), offset, line);)
+            keepProperty(line, raw);
+
+        ScannedEvent &event = m_events[number];
         const EventTimes read = readTimes(raw, times);
-        ScannedEvent event;
         event.start = read.startMoment;
         event.end = read.end;
-        event.summary = textOf(raw.summary);
-        event.description = textOf(raw.description);
-        event.location = textOf(raw.location);
-        event.categories = textOf(raw.categories);
-        event.firstAttendee = m_attendees.size();
-        event.attendeeCount = quint32(raw.attendees.size());
-        for (QByteArrayView attendee : raw.attendees)
-            m_attendees.push_back(attendee);
-        if (event.start) {
-            m_lastWritten = std::max(
-                {m_lastWritten, event.start->epoch, event.end ? event.end->epoch : m_lastWritten});
-            if (!raw.recurrenceId.isEmpty() && !raw.uid.isEmpty()) {
-                overrides.push_back(readOverrideCandidate(
-                    number, raw, event.start->epoch,
-                    event.end ? std::optional(event.end->epoch) : std::nullopt, times));
-            } else if (raw.isSeries()) {
-                event.series = qint32(m_series.size());
-                m_series.push_back(
-                    readSeries(number, raw, *read.start, read.length, times, m_datesCut));
-                if (!m_series.back().dates.empty())
-                    m_lastWritten = std::max(m_lastWritten, m_series.back().dates.back().epoch);
-                if (!raw.uid.isEmpty())
-                    seriesByUid.insert(propertyValue(raw.uid), event.series);
-            }
+        if (!event.start)
+            continue;
+        m_lastWritten = std::max(
+            {m_lastWritten, event.start->epoch, event.end ? event.end->epoch : m_lastWritten});
+        if (!raw.recurrenceId.isEmpty() && !raw.uid.isEmpty()) {
+            overrides.push_back(readOverrideCandidate(
+                number, raw, event.start->epoch,
+                event.end ? std::optional(event.end->epoch) : std::nullopt, times));
+        } else if (raw.isSeries()) {
+            event.series = qint32(m_series.size());
+            m_series.push_back(
+                readSeries(number, raw, *read.start, read.length, times, m_datesCut));
+            if (!m_series.back().dates.empty())
+                m_lastWritten = std::max(m_lastWritten, m_series.back().dates.back().epoch);
+            if (!raw.uid.isEmpty())
+                seriesByUid.insert(propertyValue(raw.uid), event.series);
         }
-        m_events.push_back(event);
     }
     matchOverrides(overrides, m_series, seriesByUid, times, m_events);
+    m_timeLinePool = TextPool();
+    m_timeLines = ChunkedList<KeptTimes>();
+    m_rest = QByteArray();
 }
 
 }  // namespace velloran

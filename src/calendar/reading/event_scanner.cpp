@@ -1,22 +1,11 @@
 #include "calendar/reading/event_scanner.h"
 
+#include "calendar/reading/line_unfolder.h"
 #include "calendar/reading/property_line.h"
 
 namespace velloran {
 
 namespace {
-
-void clear(RawEvent &event)
-{
-    // The lists keep their memory from one event to the next.
-    event.start = event.end = event.location = event.categories = {};
-    event.summary = event.description = QByteArray();
-    event.uid = event.duration = event.recurrenceId = {};
-    event.attendees.clear();
-    event.rules.clear();
-    event.dates.clear();
-    event.exdates.clear();
-}
 
 // The line's property is name: the name is followed by parameters or the value.
 bool isProperty(QByteArrayView line, QByteArrayView name)
@@ -71,15 +60,31 @@ constexpr KeptProperty kKeptProperties[] = {
 
 }  // namespace
 
-bool EventScanner::next(RawEvent &event)
+void RawEvent::clear()
+{
+    // The lists keep their memory from one event to the next.
+    start = end = location = categories = {};
+    summary = description = QByteArray();
+    uid = duration = recurrenceId = {};
+    attendees.clear();
+    rules.clear();
+    dates.clear();
+    exdates.clear();
+}
+
+bool EventScanner::next(QByteArrayView lines, qsizetype &offset, RawEvent &event)
 {
     bool inEvent = false;
+    qsizetype eventStart = 0;
+    bool alarmAtStart = false;
     QByteArrayView line;
-    while (m_lines.nextLine(m_offset, line)) {
+    for (qsizetype lineStart = offset; nextLine(lines, offset, line); lineStart = offset) {
         const char first = upperFirst(line);
         if (first == 'B' && equalsNoCase(line, "BEGIN:VEVENT")) {
             inEvent = true;
-            clear(event);
+            eventStart = lineStart;
+            alarmAtStart = m_inAlarm;
+            event.clear();
         } else if (!inEvent) {
             continue;
         } else if (first == 'B' && equalsNoCase(line, "BEGIN:VALARM")) {
@@ -89,14 +94,19 @@ bool EventScanner::next(RawEvent &event)
         } else if (first == 'E' && equalsNoCase(line, "END:VEVENT")) {
             return true;
         } else if (!m_inAlarm) {
-            capture(line, first, event);
+            keepProperty(line, event);
         }
+    }
+    if (inEvent) {
+        offset = eventStart;
+        m_inAlarm = alarmAtStart;
     }
     return false;
 }
 
-void EventScanner::capture(QByteArrayView line, char first, RawEvent &event) const
+void keepProperty(QByteArrayView line, RawEvent &event)
 {
+    const char first = upperFirst(line);
     for (const KeptProperty &property : kKeptProperties) {
         // The first letter, already upper case, rules out nearly every name at once.
         if (property.name[0] != first)

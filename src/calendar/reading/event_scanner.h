@@ -1,7 +1,5 @@
 #pragma once
 
-#include "calendar/reading/unfolded_lines.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -10,7 +8,7 @@
 namespace velloran {
 
 // The property lines of one VEVENT that the table uses, kept whole (name and parameters
-// included). Views point into the calendar's lines.
+// included). Views point into the piece of the calendar being read.
 struct RawEvent {
     QByteArrayView start;                   // the last DTSTART line
     QByteArrayView end;                     // the last DTEND line
@@ -28,21 +26,24 @@ struct RawEvent {
     std::vector<QByteArrayView> exdates;  // every EXDATE line
 
     bool isSeries() const { return !rules.empty() || !dates.empty(); }
+    void clear();
 };
 
-// Walks the lines and yields each VEVENT that is closed by END:VEVENT, in file order. Lines
-// outside events and inside alarms are skipped; a BEGIN:VEVENT inside an open event starts it
-// afresh. An alarm lasts until END:VALARM, even across events, as the lines say.
+// Keeps the line in the event when its property is one the table uses.
+void keepProperty(QByteArrayView line, RawEvent &event);
+
+// Walks the logical lines of a calendar, a piece at a time, and yields each VEVENT that is closed
+// by END:VEVENT, in file order. Lines outside events and inside alarms are skipped; a BEGIN:VEVENT
+// inside an open event starts it afresh. An alarm lasts until END:VALARM, even across events, as
+// the lines say.
 class EventScanner {
 public:
-    explicit EventScanner(const UnfoldedLines &lines) : m_lines(lines) {}
-    bool next(RawEvent &event);
+    // The next event closed in lines (as LineUnfolder::lines() gives them) from offset on; false
+    // at their end. An event still open there waits for the next piece: offset is put back to
+    // its BEGIN:VEVENT, where the next call starts again with the lines that follow it added.
+    bool next(QByteArrayView lines, qsizetype &offset, RawEvent &event);
 
 private:
-    void capture(QByteArrayView line, char first, RawEvent &event) const;
-
-    const UnfoldedLines &m_lines;
-    qsizetype m_offset = 0;
     bool m_inAlarm = false;
 };
 

@@ -9,58 +9,32 @@ namespace velloran {
 
 namespace {
 
-// Each attendee with a name gives it, then its address in parentheses when it has one.
-void appendAttendees(std::string &out, const EventIndex &events, const ScannedEvent &event)
-{
-    const size_t cellStart = out.size();
-    for (size_t i = event.firstAttendee; i < event.firstAttendee + event.attendeeCount; ++i) {
-        std::optional<QByteArrayView> name;
-        std::optional<QByteArrayView> email;
-        forEachParameter(events.attendee(i), [&](QByteArrayView parameter, QByteArrayView value) {
-            if (!name && equalsNoCase(parameter, "CN"))
-                name = value;
-            else if (!email && equalsNoCase(parameter, "EMAIL"))
-                email = value;
-            return false;
-        });
-        if (!name)
-            continue;
-        if (out.size() > cellStart)
-            out.append(", ");
-        out.append(name->data(), size_t(name->size()));
-        if (email) {
-            out.append(" (");
-            out.append(email->data(), size_t(email->size()));
-            out.push_back(')');
-        }
-    }
-}
-
 // A column of the event's own text, and how its escapes are read. Small enough to come back in
 // registers: it is asked for on every cell.
 struct TextColumn {
     enum class Escapes { None, Text, Location };
-    const RawText *text = nullptr;  // none: not a text column
+    bool isText = false;
+    RawText text;
     Escapes escapes = Escapes::None;
 
-    bool isDecoded() const { return escapes != Escapes::None && text->escaped; }
+    bool isDecoded() const { return escapes != Escapes::None && text.escaped; }
     EscapeStyle style() const
     {
         return escapes == Escapes::Location ? EscapeStyle::Location : EscapeStyle::Text;
     }
 };
 
-TextColumn textColumn(int column, const ScannedEvent &event)
+TextColumn textColumn(int column, const EventIndex &events, const ScannedEvent &event)
 {
     switch (column) {
     case Summary:
-        return {&event.summary, TextColumn::Escapes::Text};
+        return {true, events.text(event, EventText::Summary), TextColumn::Escapes::Text};
     case Description:
-        return {&event.description, TextColumn::Escapes::Text};
+        return {true, events.text(event, EventText::Description), TextColumn::Escapes::Text};
     case Location:
-        return {&event.location, TextColumn::Escapes::Location};
+        return {true, events.text(event, EventText::Location), TextColumn::Escapes::Location};
     case Categories:
-        return {&event.categories, TextColumn::Escapes::None};
+        return {true, events.text(event, EventText::Categories), TextColumn::Escapes::None};
     default:
         return {};
     }
@@ -98,17 +72,17 @@ QString hoursText(qint64 hundredths, char separator)
 
 std::optional<QByteArrayView> CellFormatter::sharedText(int column, const ScannedEvent &event) const
 {
-    const TextColumn text = textColumn(column, event);
-    if (!text.text || text.isDecoded())
+    const TextColumn text = textColumn(column, *m_events, event);
+    if (!text.isText || text.isDecoded())
         return std::nullopt;
-    return text.text->value;
+    return text.text.value;
 }
 
 void CellFormatter::append(std::string &out, int column, const ScannedEvent &event,
                            const Occurrence &times, int lineNo)
 {
-    if (const TextColumn text = textColumn(column, event); text.text) {
-        const QByteArrayView value = text.text->value;
+    if (const TextColumn text = textColumn(column, *m_events, event); text.isText) {
+        const QByteArrayView value = text.text.value;
         if (text.isDecoded())
             appendUnescaped(out, value, text.style());
         else
@@ -133,8 +107,11 @@ void CellFormatter::append(std::string &out, int column, const ScannedEvent &eve
         if (end)
             m_forms.appendDayAndTime(out, end->date, end->secondOfDay);
         return;
-    case Attendees:
-        return appendAttendees(out, *m_events, event);
+    case Attendees: {
+        const QByteArrayView names = m_events->text(event, EventText::Attendees).value;
+        out.append(names.data(), size_t(names.size()));
+        return;
+    }
     case Hours:
         if (end)
             appendHours(out, hundredthsOfHours(minutesBetween(start, *end)), m_separator);

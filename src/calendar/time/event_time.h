@@ -34,8 +34,8 @@ Length lengthFrom(const WrittenTime &start, Length length);
 // a TZID are read in that zone (see ZoneNames); others and dates are local as written.
 class EventTimeReader {
 public:
-    EventTimeReader(TimeZones &zones, const UnfoldedLines &lines)
-        : m_zones(zones), m_names(zones, lines)
+    EventTimeReader(TimeZones &zones, const ZoneDefinitions &definitions)
+        : m_zones(zones), m_names(zones, definitions)
     {
     }
 

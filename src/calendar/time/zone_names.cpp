@@ -1,9 +1,8 @@
 #include "calendar/time/zone_names.h"
 
-#include "calendar/reading/property_line.h"
-#include "calendar/reading/unfolded_lines.h"
 #include "calendar/time/defined_zone.h"
 #include "calendar/time/time_zones.h"
+#include "calendar/time/zone_definitions.h"
 
 #include <QFile>
 #include <QList>
@@ -58,24 +57,6 @@ QTimeZone systemZoneOrTrailingNames(const QByteArray &tzid)
     return zone;
 }
 
-// The TZID property is text, so a writer escapes the commas of a name such as
-// "(UTC+01:00) Amsterdam, Berlin, ..." there, while the TZID parameter quotes it instead.
-QByteArray unescapedName(QByteArrayView tzid)
-{
-    if (!tzid.contains('\\'))
-        return tzid.toByteArray();
-    std::string name;
-    appendUnescaped(name, tzid, EscapeStyle::Text);
-    return QByteArray::fromStdString(name);
-}
-
-bool isCalendarZoneLine(QByteArrayView line)
-{
-    constexpr QByteArrayView name = "X-WR-TIMEZONE";
-    return startsWithNoCase(line, name) && line.size() > name.size() &&
-           (line[name.size()] == ':' || line[name.size()] == ';');
-}
-
 }  // namespace
 
 int ZoneNames::zoneOf(QByteArrayView tzid)
@@ -95,8 +76,8 @@ int ZoneNames::lookUp(const QByteArray &tzid)
     if (const QTimeZone system = systemZoneOrTrailingNames(tzid); system.isValid()) {
         zone = m_zones.add(system);
     } else {
-        findDefinitions();
-        if (const auto text = m_definitions.constFind(tzid); text != m_definitions.constEnd()) {
+        const auto &blocks = m_definitions.blocks;
+        if (const auto text = blocks.constFind(tzid); text != blocks.constEnd()) {
             if (auto defined = DefinedZone::fromText(*text))
                 zone = m_zones.add(std::move(defined));
         }
@@ -109,11 +90,12 @@ int ZoneNames::calendarZone()
 {
     if (m_calendarZone)
         return *m_calendarZone;
-    findDefinitions();
-    int zone = m_calendarZoneName.isEmpty() ? TimeZones::kLocal : zoneOf(m_calendarZoneName);
+    const QByteArray &named = m_definitions.calendarZoneName;
+    int zone = named.isEmpty() ? TimeZones::kLocal : zoneOf(named);
     if (zone == TimeZones::kLocal) {
         int defined = 0;
-        for (auto name = m_definitions.keyBegin(); name != m_definitions.keyEnd(); ++name) {
+        const auto &blocks = m_definitions.blocks;
+        for (auto name = blocks.keyBegin(); name != blocks.keyEnd(); ++name) {
             const int candidate = zoneOf(*name);
             if (candidate != TimeZones::kLocal && !keepsUtcClock(candidate)) {
                 zone = candidate;
@@ -138,36 +120,6 @@ bool ZoneNames::keepsUtcClock(int zone)
             return false;
     }
     return true;
-}
-
-// Collects the calendar's VTIMEZONE blocks by their TZID, and its X-WR-TIMEZONE, once: when a
-// zone name is not in the system's database, or when the calendar's zone is asked for. The
-// unfolded lines of a block lie one after another in the buffer.
-void ZoneNames::findDefinitions()
-{
-    if (m_definitionsFound)
-        return;
-    m_definitionsFound = true;
-    QByteArrayView line;
-    qsizetype blockStart = -1;
-    QByteArrayView tzid;
-    const QByteArrayView buffer = m_lines.buffer();
-    for (qsizetype offset = 0, lineStart = 0; m_lines.nextLine(offset, line); lineStart = offset) {
-        if (equalsNoCase(line, "BEGIN:VTIMEZONE")) {
-            blockStart = lineStart;
-            tzid = {};
-        } else if (blockStart < 0) {
-            if (m_calendarZoneName.isEmpty() && isCalendarZoneLine(line))
-                m_calendarZoneName = propertyValue(line).trimmed();
-        } else if (tzid.isEmpty() && startsWithNoCase(line, "TZID")) {
-            tzid = propertyValue(line);
-        } else if (equalsNoCase(line, "END:VTIMEZONE")) {
-            const QByteArray name = unescapedName(tzid);
-            if (!name.isEmpty() && !m_definitions.contains(name))
-                m_definitions.insert(name, buffer.sliced(blockStart, offset - blockStart));
-            blockStart = -1;
-        }
-    }
 }
 
 }  // namespace velloran
