@@ -112,7 +112,8 @@ void SheetXml::startCell(int column, int style)
     }
 }
 
-void SheetXml::number(int column, double value, int style)
+template <typename Number>
+void SheetXml::numberCell(int column, Number value, int style)
 {
     startCell(column, style);
     m_buffer.append("><v>");
@@ -121,13 +122,14 @@ void SheetXml::number(int column, double value, int style)
     m_nextColumn = m_cellColumn + 1;
 }
 
+void SheetXml::number(int column, double value, int style)
+{
+    numberCell(column, value, style);
+}
+
 void SheetXml::integer(int column, qint64 value, int style)
 {
-    startCell(column, style);
-    m_buffer.append("><v>");
-    appendNumber(m_buffer, value);
-    m_buffer.append("</v></c>");
-    m_nextColumn = m_cellColumn + 1;
+    numberCell(column, value, style);
 }
 
 void SheetXml::text(int column, QStringView text, int style)

@@ -54,6 +54,8 @@ public:
 
 private:
     void startCell(int column, int style);
+    template <typename Number>
+    void numberCell(int column, Number value, int style);
     std::string head() const;
     std::string tail() const;
     std::string lastCell() const;
